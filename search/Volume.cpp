@@ -1,0 +1,133 @@
+#include "Volume.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "VolumeDeviceApi.h"
+
+namespace {
+
+// Deeper than any real tree (NTFS paths stop at 32,767 characters, so at most ~16,000
+// levels of one-letter names, but real trees stay far below this); a longer walk can only
+// come from a corrupt cache whose parents form a loop that the repeat check did not catch.
+constexpr size_t kMaxPathDepth = 512;
+
+bool RecordLess(const IndexRecord& left, const IndexRecord& right)
+{
+    if (left.fileReference != right.fileReference) return left.fileReference < right.fileReference;
+    return left.nameOffset < right.nameOffset;
+}
+
+}  // namespace
+
+CVolume::CVolume(char driveLetter)
+    : m_driveLetter(driveLetter),
+      m_journalData(),
+      m_journalCreation(),
+      m_volume(INVALID_HANDLE_VALUE),
+      m_sortedCount(0),
+      m_recordCount(0),
+      m_nextUsn(0),
+      m_owner(nullptr),
+      m_dirty(false),
+      m_stop(false)
+{
+    InitializeCriticalSection(&m_lock);
+}
+
+CVolume::~CVolume()
+{
+    if (m_volume != INVALID_HANDLE_VALUE) GetVolumeDeviceApi().CloseHandle(m_volume);
+    DeleteCriticalSection(&m_lock);
+}
+
+uint32_t CVolume::AppendName(const std::string& utf8Name)
+{
+    const uint32_t offset = static_cast<uint32_t>(m_nameBuffer.size());
+    m_nameBuffer.insert(m_nameBuffer.end(), utf8Name.begin(), utf8Name.end());
+    m_nameBuffer.push_back('\0');
+    return offset;
+}
+
+size_t CVolume::AddRecord(uint64_t fileReference, uint64_t parentReference, const std::string& utf8Name)
+{
+    const uint32_t nameOffset = AppendName(utf8Name);
+    m_records.push_back(IndexRecord{fileReference, parentReference, nameOffset, false});
+    return m_records.size() - 1;
+}
+
+void CVolume::SortRecords()
+{
+    std::sort(m_records.begin(), m_records.end(), RecordLess);
+    m_sortedCount = m_records.size();
+}
+
+ptrdiff_t CVolume::FindRecord(uint64_t fileReference) const
+{
+    const size_t sorted = std::min(m_sortedCount, m_records.size());
+    if (sorted != 0 && fileReference >= m_records.front().fileReference &&
+        fileReference <= m_records[sorted - 1].fileReference) {
+        size_t low = 0;
+        size_t high = sorted;  // the range still open is [low, high)
+        while (low < high) {
+            const size_t middle = low + (high - low - 1) / 2;
+            const uint64_t found = m_records[middle].fileReference;
+            if (found == fileReference) return static_cast<ptrdiff_t>(middle);
+            if (found < fileReference) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+    }
+    // Records pushed since the last sort: only a watcher batch in progress has any, and few.
+    for (size_t index = sorted; index < m_records.size(); ++index) {
+        if (m_records[index].fileReference == fileReference) return static_cast<ptrdiff_t>(index);
+    }
+    return -1;
+}
+
+std::string CVolume::BuildFullPath(size_t recordIndex) const
+{
+    // Collected leaf first and joined once, instead of prepending to the path at every level.
+    std::vector<size_t> chain{recordIndex};
+    for (uint64_t parent = m_records[recordIndex].parentReference; parent != 0 && chain.size() < kMaxPathDepth;) {
+        const ptrdiff_t found = FindRecord(parent);
+        if (found < 0) break;
+        const size_t ancestor = static_cast<size_t>(found);
+        if (std::find(chain.begin(), chain.end(), ancestor) != chain.end()) break;
+        chain.push_back(ancestor);
+        parent = m_records[ancestor].parentReference;
+    }
+    std::string path;
+    for (auto level = chain.rbegin(); level != chain.rend(); ++level) {
+        if (level != chain.rbegin()) path += '\\';
+        path += NameAt(*level);
+    }
+    return path;
+}
+
+void CVolume::AddOrUpdate(uint64_t fileReference, uint64_t parentReference, const std::string& utf8Name)
+{
+    const uint32_t nameOffset = AppendName(utf8Name);
+    const ptrdiff_t found = FindRecord(fileReference);
+    if (found < 0) {
+        m_records.push_back(IndexRecord{fileReference, parentReference, nameOffset, false});
+    } else {
+        IndexRecord& record = m_records[static_cast<size_t>(found)];
+        record.parentReference = parentReference;
+        record.nameOffset = nameOffset;
+        record.deleted = false;
+    }
+    ++m_recordCount;
+    m_dirty = true;
+}
+
+void CVolume::MarkDeleted(uint64_t fileReference)
+{
+    const ptrdiff_t found = FindRecord(fileReference);
+    if (found < 0) return;
+    m_records[static_cast<size_t>(found)].deleted = true;
+    --m_recordCount;
+    m_dirty = true;
+}

@@ -1,0 +1,130 @@
+// The in-memory index of one NTFS volume, built from its change journal.
+//
+// Every file and directory is one IndexRecord; names live once, back to back, in a UTF-8
+// name buffer and are reached by 32-bit offsets, so an index of millions of entries stays
+// compact and goes to disk in a few large blocks. The tree exists only as parent references;
+// a lookup by file reference is a binary search over the records sorted by reference.
+#pragma once
+
+#include <windows.h>
+#include <winioctl.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SearchResult;
+
+struct IndexRecord {
+    uint64_t fileReference;
+    uint64_t parentReference;  // 0 for the root record
+    uint32_t nameOffset;       // into the volume's name buffer
+    bool deleted;              // reported deleted or renamed away; the record keeps its place
+};
+
+// The NTFS reference of a volume's root directory: MFT record 5, sequence number 5.
+constexpr uint64_t kRootFileReference = 0x0005000000000005ULL;
+
+class CVolume {
+public:
+    // The search engine, asked between records whether a running search is to stop.
+    class CancelSearchDelegate {
+    public:
+        virtual bool IsSearchCancelled() = 0;
+
+    protected:
+        ~CancelSearchDelegate() = default;
+    };
+
+    // Holds a volume's lock for one scope.
+    class ScopedLock {
+    public:
+        explicit ScopedLock(CVolume& volume) : m_volume(volume) { m_volume.Lock(); }
+        ~ScopedLock() { m_volume.Unlock(); }
+        ScopedLock(const ScopedLock&) = delete;
+        ScopedLock& operator=(const ScopedLock&) = delete;
+
+    private:
+        CVolume& m_volume;
+    };
+
+    explicit CVolume(char driveLetter);
+    ~CVolume();
+    CVolume(const CVolume&) = delete;
+    CVolume& operator=(const CVolume&) = delete;
+
+    // Opens the device and its journal and builds the index (from the cache when it fits).
+    bool Open(CancelSearchDelegate* owner);
+    bool BuildIndex();
+
+    bool LoadCache();
+    // False when a file could not be written completely; the volume then stays dirty.
+    bool SaveCache();
+
+    static DWORD WINAPI WatchThreadProc(LPVOID volume);
+    bool WatchJournal();
+
+    // Appends one volume's hits to the result list (implemented with the search engine).
+    void SearchNames(const std::string& keyword, bool wildcard, std::vector<SearchResult>* results,
+                     const std::string& folder);
+
+    uint32_t AppendName(const std::string& utf8Name);
+    // Index of a record with that file reference, or -1.
+    ptrdiff_t FindRecord(uint64_t fileReference) const;
+    std::string BuildFullPath(size_t recordIndex) const;
+
+    // Appends the name and pushes an unsorted record at the end; returns its index.
+    size_t AddRecord(uint64_t fileReference, uint64_t parentReference, const std::string& utf8Name);
+    void SortRecords();
+
+    // Applies the records of one FSCTL_ENUM_USN_DATA output (`returned` bytes, header included).
+    void ApplyEnumerationBatch(const BYTE* output, DWORD returned);
+    // Applies one FSCTL_READ_USN_JOURNAL output under the lock and advances the next USN;
+    // false when the stop flag ended the batch midway.
+    bool ApplyJournalBatch(const BYTE* output, DWORD returned);
+
+    void Lock() { EnterCriticalSection(&m_lock); }
+    void Unlock() { LeaveCriticalSection(&m_lock); }
+
+    char DriveLetter() const { return m_driveLetter; }
+    const USN_JOURNAL_DATA& JournalData() const { return m_journalData; }
+    // For volumes fed without a device (tests, tools): the journal the cache is checked against.
+    void SetJournalData(const USN_JOURNAL_DATA& journalData) { m_journalData = journalData; }
+    const std::vector<IndexRecord>& Records() const { return m_records; }
+    const std::vector<char>& NameBuffer() const { return m_nameBuffer; }
+    const char* NameAt(size_t recordIndex) const { return &m_nameBuffer[m_records[recordIndex].nameOffset]; }
+    uint64_t RecordCount() const { return m_recordCount; }
+    int64_t NextUsn() const { return m_nextUsn; }
+    void SetNextUsn(int64_t usn) { m_nextUsn = usn; }
+    CancelSearchDelegate* Owner() const { return m_owner; }
+    bool IsDirty() const { return m_dirty; }
+    void MarkDirty() { m_dirty = true; }
+    void RequestStop() { m_stop = true; }
+    bool IsStopRequested() const { return m_stop; }
+
+private:
+    void MarkDeleted(uint64_t fileReference);
+    void AddOrUpdate(uint64_t fileReference, uint64_t parentReference, const std::string& utf8Name);
+    std::string CacheFileName(const char* pattern) const;
+
+    char m_driveLetter;
+    USN_JOURNAL_DATA m_journalData;
+    CREATE_USN_JOURNAL_DATA m_journalCreation;
+    HANDLE m_volume;
+    std::vector<IndexRecord> m_records;
+    // Records [0, m_sortedCount) are in record order; a watcher batch pushes unsorted ones
+    // behind them until its re-sort, and lookups must still find those.
+    size_t m_sortedCount;
+    std::vector<char> m_nameBuffer;
+    uint64_t m_recordCount;
+    int64_t m_nextUsn;
+    CRITICAL_SECTION m_lock;
+    CancelSearchDelegate* m_owner;
+    bool m_dirty;
+    std::atomic<bool> m_stop;
+};
+
+// True when the drive's file system is exactly "NTFS".
+bool IsNtfsDrive(char driveLetter);

@@ -1,0 +1,251 @@
+// Storing a volume's index in two cache files and restoring it at the next start.
+//
+// Record file "cache\X_usninfo.dat" (X = upper-case drive letter), packed, little-endian:
+//   offset 0   u8   version, always 1
+//   offset 1   u64  UsnJournalID of the journal the index was built from
+//   offset 9   i64  next USN: where the journal watcher goes on reading
+//   offset 17  u64  record count (only sizes the reservation on load; need not match)
+//   offset 25  entries of 20 bytes, one per record not marked deleted, in index order:
+//                +0 u64 file reference, +8 u64 parent reference, +16 u32 name offset
+//              a trailing partial entry is ignored
+// Name file "cache\X_buffer.dat": the name buffer byte for byte, NUL-terminated UTF-8 names
+// back to back, including the names of deleted records (stored offsets point into it).
+//
+// A cache is used only when it fits the live journal (same id, next USN still inside the
+// journal) and is self-consistent (every name offset inside a NUL-terminated name file);
+// anything else is ignored and the volume is enumerated afresh.
+#include <io.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "FileSystemUtil.h"
+#include "TextUtil.h"
+#include "Volume.h"
+
+namespace {
+
+constexpr uint8_t kCacheVersion = 1;
+constexpr size_t kHeaderSize = 25;
+constexpr size_t kEntrySize = 20;
+// Large sequential blocks: the files are read once at start and written once at close.
+constexpr size_t kEntriesPerChunk = 25000;  // 500,000 bytes
+constexpr size_t kNameChunkSize = 1024 * 1024;
+// Name offsets are 32 bits and the buffer lives in one 32-bit address space.
+constexpr uint64_t kMaxNameFileSize = 0x7FFFFFFF;
+
+const char kRecordFilePattern[] = "cache\\%c_usninfo.dat";
+const char kNameFilePattern[] = "cache\\%c_buffer.dat";
+const char kTemporarySuffix[] = ".tmp";
+
+struct CacheContents {
+    uint64_t journalId = 0;
+    int64_t nextUsn = 0;
+    uint64_t recordCount = 0;
+    std::vector<IndexRecord> records;
+    std::vector<char> names;
+};
+
+template <typename Value>
+Value ReadAt(const unsigned char* bytes, size_t offset)
+{
+    Value value;
+    memcpy(&value, bytes + offset, sizeof(value));
+    return value;
+}
+
+template <typename Value>
+void WriteAt(unsigned char* bytes, size_t offset, Value value)
+{
+    memcpy(bytes + offset, &value, sizeof(value));
+}
+
+bool FileExists(const std::string& path)
+{
+    return _waccess(Utf8ToWide(path).c_str(), 0) == 0;
+}
+
+bool ReadExactly(FILE* file, void* target, size_t bytes)
+{
+    return fread(target, 1, bytes, file) == bytes;
+}
+
+bool ReadRecordFile(const std::string& path, CacheContents* cache)
+{
+    const uint64_t fileSize = FileSize(path);
+    if (fileSize < kHeaderSize) return false;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return false;
+
+    unsigned char header[kHeaderSize];
+    bool complete = ReadExactly(file, header, kHeaderSize) && header[0] == kCacheVersion;
+    if (complete) {
+        cache->journalId = ReadAt<uint64_t>(header, 1);
+        cache->nextUsn = ReadAt<int64_t>(header, 9);
+        cache->recordCount = ReadAt<uint64_t>(header, 17);
+        uint64_t entriesLeft = (fileSize - kHeaderSize) / kEntrySize;
+        // The stored count is only a hint; the file's size bounds what can really arrive.
+        cache->records.reserve(static_cast<size_t>(std::min(cache->recordCount, entriesLeft)));
+        std::vector<unsigned char> chunk(kEntriesPerChunk * kEntrySize);
+        while (complete && entriesLeft != 0) {
+            const size_t entries = static_cast<size_t>(std::min<uint64_t>(entriesLeft, kEntriesPerChunk));
+            complete = ReadExactly(file, chunk.data(), entries * kEntrySize);
+            for (size_t entry = 0; complete && entry < entries; ++entry) {
+                const unsigned char* bytes = chunk.data() + entry * kEntrySize;
+                cache->records.push_back(IndexRecord{ReadAt<uint64_t>(bytes, 0), ReadAt<uint64_t>(bytes, 8),
+                                                     ReadAt<uint32_t>(bytes, 16), false});
+            }
+            entriesLeft -= entries;
+        }
+    }
+    fclose(file);
+    return complete;
+}
+
+bool ReadNameFile(const std::string& path, std::vector<char>* names)
+{
+    const uint64_t fileSize = FileSize(path);
+    if (fileSize > kMaxNameFileSize) return false;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return false;
+    names->resize(static_cast<size_t>(fileSize));
+    bool complete = true;
+    for (size_t done = 0; complete && done < names->size(); done += kNameChunkSize) {
+        complete = ReadExactly(file, names->data() + done, std::min(kNameChunkSize, names->size() - done));
+    }
+    fclose(file);
+    return complete;
+}
+
+bool FitsJournal(const CacheContents& cache, const USN_JOURNAL_DATA& journal)
+{
+    return cache.journalId == journal.UsnJournalID && cache.nextUsn >= journal.FirstUsn &&
+           cache.nextUsn <= journal.NextUsn;
+}
+
+// Every name must be readable as a C string inside the buffer.
+bool NamesAreSound(const CacheContents& cache)
+{
+    if (cache.names.empty()) return cache.records.empty();
+    if (cache.names.back() != '\0') return false;
+    return std::all_of(cache.records.begin(), cache.records.end(),
+                       [&](const IndexRecord& record) { return record.nameOffset < cache.names.size(); });
+}
+
+bool WriteAll(FILE* file, const void* bytes, size_t size)
+{
+    return fwrite(bytes, 1, size, file) == size;
+}
+
+bool WriteRecordFile(const std::string& path, uint64_t journalId, int64_t nextUsn, uint64_t recordCount,
+                     const std::vector<IndexRecord>& records)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) return false;
+    unsigned char header[kHeaderSize];
+    header[0] = kCacheVersion;
+    WriteAt(header, 1, journalId);
+    WriteAt(header, 9, nextUsn);
+    WriteAt(header, 17, recordCount);
+    bool written = WriteAll(file, header, kHeaderSize);
+
+    std::vector<unsigned char> chunk(kEntriesPerChunk * kEntrySize);
+    size_t used = 0;
+    for (auto record = records.begin(); written && record != records.end(); ++record) {
+        if (record->deleted) continue;
+        unsigned char* bytes = chunk.data() + used;
+        WriteAt(bytes, 0, record->fileReference);
+        WriteAt(bytes, 8, record->parentReference);
+        WriteAt(bytes, 16, record->nameOffset);
+        used += kEntrySize;
+        if (used == chunk.size()) {
+            written = WriteAll(file, chunk.data(), used);
+            used = 0;
+        }
+    }
+    written = written && WriteAll(file, chunk.data(), used);
+    return fclose(file) == 0 && written;
+}
+
+bool WriteNameFile(const std::string& path, const std::vector<char>& names)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool written = true;
+    for (size_t done = 0; written && done < names.size(); done += kNameChunkSize) {
+        written = WriteAll(file, names.data() + done, std::min(kNameChunkSize, names.size() - done));
+    }
+    return fclose(file) == 0 && written;
+}
+
+bool SwapInFile(const std::string& from, const std::string& to)
+{
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+}  // namespace
+
+std::string CVolume::CacheFileName(const char* pattern) const
+{
+    char name[64];
+    snprintf(name, sizeof(name), pattern, m_driveLetter);
+    return name;
+}
+
+bool CVolume::LoadCache()
+{
+    const std::string recordFile = CacheFileName(kRecordFilePattern);
+    const std::string nameFile = CacheFileName(kNameFilePattern);
+    if (!FileExists(recordFile) || !FileExists(nameFile)) return false;
+
+    // Everything is read into a side copy first: a cache that fails half-way must leave the
+    // volume exactly as it was, to be enumerated from the start.
+    CacheContents cache;
+    if (!ReadRecordFile(recordFile, &cache) || !FitsJournal(cache, m_journalData) ||
+        !ReadNameFile(nameFile, &cache.names) || !NamesAreSound(cache)) {
+        return false;
+    }
+
+    ScopedLock lock(*this);
+    m_records.swap(cache.records);
+    m_nameBuffer.swap(cache.names);
+    m_nextUsn = cache.nextUsn;
+    m_recordCount = cache.recordCount;
+    // Written in index order, so normally sorted; a cache that is not still loads, and
+    // lookups then fall back to scanning the unsorted rest.
+    m_sortedCount = static_cast<size_t>(
+        std::is_sorted_until(m_records.begin(), m_records.end(),
+                             [](const IndexRecord& left, const IndexRecord& right) {
+                                 return left.fileReference < right.fileReference;
+                             }) -
+        m_records.begin());
+    return true;
+}
+
+bool CVolume::SaveCache()
+{
+    ScopedLock lock(*this);
+    if (!m_dirty) return true;
+    if (!MakeDirectories("cache")) return false;
+
+    const std::string recordFile = CacheFileName(kRecordFilePattern);
+    const std::string nameFile = CacheFileName(kNameFilePattern);
+    const std::string recordTemporary = recordFile + kTemporarySuffix;
+    const std::string nameTemporary = nameFile + kTemporarySuffix;
+    // Both files are written aside and then swapped in, the name file first: names are only
+    // ever appended, so the old record file still reads correctly against the new names if
+    // the second swap fails, whereas new records against old names would not.
+    const bool saved = WriteNameFile(nameTemporary, m_nameBuffer) &&
+                       WriteRecordFile(recordTemporary, m_journalData.UsnJournalID, m_nextUsn, m_recordCount,
+                                       m_records) &&
+                       SwapInFile(nameTemporary, nameFile) && SwapInFile(recordTemporary, recordFile);
+    if (!saved) {
+        DeleteFileA(nameTemporary.c_str());
+        DeleteFileA(recordTemporary.c_str());
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}

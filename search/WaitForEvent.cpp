@@ -1,0 +1,6 @@
+#include "WaitForEvent.h"
+
+DWORD WaitForEvent(HANDLE event)
+{
+    return WaitForSingleObject(event, INFINITE);
+}
