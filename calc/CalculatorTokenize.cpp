@@ -1,0 +1,161 @@
+#include "Calculator.h"
+
+#include <sstream>
+
+namespace Calculator {
+
+namespace {
+
+bool TextAt(const std::string& text, size_t position, const std::string& word) {
+    return text.compare(position, word.size(), word) == 0;
+}
+
+const OperatorEntry* OperatorForSymbol(char symbol) {
+    for (const auto& idAndEntry : OperatorTable()) {
+        if (idAndEntry.second.symbol.size() == 1 && idAndEntry.second.symbol[0] == symbol)
+            return &idAndEntry.second;
+    }
+    return nullptr;
+}
+
+bool IsParenthesis(int16_t operatorId) {
+    return operatorId == OperatorId::OpenParenthesis || operatorId == OperatorId::CloseParenthesis;
+}
+
+bool IsBinaryOperator(const Token& token) {
+    return token.kind == TokenKind::Operator && !IsParenthesis(token.operatorId);
+}
+
+// An operator right after a function or another binary operator has no left operand of its
+// own, so it is refused; parentheses may go anywhere.
+bool OperatorMayFollow(const std::vector<Token>& tokens, int16_t operatorId) {
+    if (IsParenthesis(operatorId) || tokens.empty())
+        return true;
+    return tokens.back().kind != TokenKind::Function && !IsBinaryOperator(tokens.back());
+}
+
+// A binary operator needs an operand after it. Without this check "1+2-" or "(5-)" would
+// pass, and the evaluator, finding a lone value for "-", would take it for a leading sign.
+bool OperandMissingBefore(const std::vector<Token>& tokens) {
+    return !tokens.empty() && IsBinaryOperator(tokens.back());
+}
+
+bool FunctionMayFollow(const std::vector<Token>& tokens) {
+    return tokens.empty() || (tokens.back().kind != TokenKind::Number &&
+                              tokens.back().kind != TokenKind::Function);
+}
+
+}  // namespace
+
+Token Token::Number(double value) {
+    Token token;
+    token.kind = TokenKind::Number;
+    token.number = value;
+    return token;
+}
+
+Token Token::Operator(int16_t id) {
+    Token token;
+    token.kind = TokenKind::Operator;
+    token.operatorId = id;
+    return token;
+}
+
+Token Token::Function(int32_t id) {
+    Token token;
+    token.kind = TokenKind::Function;
+    token.functionId = id;
+    return token;
+}
+
+bool ScanNumber(const std::string& text, size_t& position, double& value) {
+    // The stream's extraction can consume only these characters; handing it just their run
+    // keeps a long expression from being copied once for every number in it.
+    size_t runEnd = text.find_first_not_of("0123456789.eE+-", position);
+    if (runEnd == std::string::npos)
+        runEnd = text.size();
+    std::istringstream stream(text.substr(position, runEnd - position));
+    double read = 0;
+    stream >> read;
+    // After a failed extraction the stream has no position to continue from.
+    if (stream.fail())
+        return false;
+    if (stream.eof()) {
+        // tellg() would report failure once the end was reached.
+        position = runEnd;
+    } else {
+        position += static_cast<size_t>(stream.tellg());
+    }
+    value = read;
+    return true;
+}
+
+bool StartsWithConstant(const std::string& text, size_t position, const ConstantEntry& constant) {
+    return TextAt(text, position, constant.name);
+}
+
+const ConstantEntry* MatchConstant(const std::string& text, size_t position) {
+    for (const ConstantEntry& constant : ConstantTable()) {
+        if (StartsWithConstant(text, position, constant))
+            return &constant;
+    }
+    return nullptr;
+}
+
+const FunctionEntry* StartsWithFunction(const std::string& text, size_t position) {
+    for (const auto& idAndEntry : FunctionTable()) {
+        if (TextAt(text, position, idAndEntry.second.name))
+            return &idAndEntry.second;
+    }
+    return nullptr;
+}
+
+bool Tokenize(const std::string& text, std::vector<Token>& tokens) {
+    tokens.clear();
+    int depth = 0;
+    size_t position = 0;
+    while (position < text.size()) {
+        const char c = text[position];
+        if (c == ' ' || c == ',') {
+            ++position;
+            continue;
+        }
+        if (c >= '0' && c <= '9') {
+            double number;
+            if (!ScanNumber(text, position, number))
+                return false;
+            tokens.push_back(Token::Number(number));
+            continue;
+        }
+        if (const ConstantEntry* constant = MatchConstant(text, position)) {
+            tokens.push_back(Token::Number(constant->value));
+            position += constant->name.size();
+            continue;
+        }
+        if (const OperatorEntry* op = OperatorForSymbol(c)) {
+            if (!OperatorMayFollow(tokens, op->id))
+                return false;
+            if (op->id == OperatorId::OpenParenthesis) {
+                ++depth;
+            } else if (op->id == OperatorId::CloseParenthesis) {
+                if (OperandMissingBefore(tokens))
+                    return false;
+                --depth;
+            }
+            tokens.push_back(Token::Operator(op->id));
+            ++position;
+            continue;
+        }
+        if (const FunctionEntry* function = StartsWithFunction(text, position)) {
+            if (!FunctionMayFollow(tokens))
+                return false;
+            tokens.push_back(Token::Function(function->id));
+            position += function->name.size();
+            continue;
+        }
+        return false;
+    }
+    return depth == 0 && !OperandMissingBefore(tokens);
+}
+
+}  // namespace Calculator
