@@ -12,17 +12,26 @@ constexpr size_t kStackBufferSize = 1024;
 // Output that would need more than this is given up rather than grabbing the address space.
 constexpr size_t kMaxBufferSize = 32u * 1024 * 1024;
 
-// Formats into the buffer; the length written, or -1 when the output did not fit. Returns
-// the needed length (C99 behaviour) through `needed`, negative when unknown.
+// The msvcrt formatter, as the system's own printf: mingw's C99 one pads on the stack and
+// overflows it on very wide fields. It writes at most `size - 1` characters; the length
+// written, or -1 when the output did not fit, with the needed length (negative when
+// unknown) in `needed`.
 int FormatInto(char* buffer, size_t size, const char* format, va_list args, int* needed)
 {
     va_list copy;
     va_copy(copy, args);
     errno = 0;
-    const int length = vsnprintf(buffer, size, format, copy);
+    const int length = _vsnprintf(buffer, size - 1, format, copy);
     va_end(copy);
-    *needed = length;
-    return length >= 0 && static_cast<size_t>(length) < size ? length : -1;
+    if (length >= 0) {
+        buffer[length] = '\0';
+        *needed = length;
+        return length;
+    }
+    va_copy(copy, args);
+    *needed = _vscprintf(format, copy);
+    va_end(copy);
+    return -1;
 }
 
 }  // namespace

@@ -1,0 +1,341 @@
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "ScratchDirectory.h"
+#include "UsnBytes.h"
+#include "Volume.h"
+
+namespace {
+
+constexpr uint64_t kRoot = kRootFileReference;
+constexpr uint64_t kJournalId = 0x1122334455667788ULL;
+
+USN_JOURNAL_DATA Journal(uint64_t id = kJournalId, int64_t firstUsn = 1000, int64_t nextUsn = 90000)
+{
+    USN_JOURNAL_DATA journal = {};
+    journal.UsnJournalID = id;
+    journal.FirstUsn = firstUsn;
+    journal.NextUsn = nextUsn;
+    journal.MaxUsn = 0x7FFFFFFFFFFF0000LL;
+    return journal;
+}
+
+std::vector<unsigned char> ReadFile(const char* path)
+{
+    std::vector<unsigned char> bytes;
+    FILE* file = fopen(path, "rb");
+    if (!file) return bytes;
+    unsigned char chunk[4096];
+    for (size_t got; (got = fread(chunk, 1, sizeof(chunk), file)) != 0;) bytes.insert(bytes.end(), chunk, chunk + got);
+    fclose(file);
+    return bytes;
+}
+
+void WriteFile(const char* path, const std::vector<unsigned char>& bytes)
+{
+    FILE* file = fopen(path, "wb");
+    REQUIRE(file);
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+}
+
+template <typename Value>
+void Put(std::vector<unsigned char>& bytes, size_t offset, Value value)
+{
+    if (bytes.size() < offset + sizeof(value)) bytes.resize(offset + sizeof(value));
+    memcpy(&bytes[offset], &value, sizeof(value));
+}
+
+template <typename Value>
+Value Get(const std::vector<unsigned char>& bytes, size_t offset)
+{
+    Value value;
+    memcpy(&value, &bytes[offset], sizeof(value));
+    return value;
+}
+
+// The name file's bytes: the literal with its terminating NUL.
+template <size_t Size>
+std::vector<unsigned char> Names(const char (&text)[Size])
+{
+    return std::vector<unsigned char>(text, text + Size);
+}
+
+// A record file written by hand: header, then 20-byte entries.
+struct RawCache {
+    uint8_t version = 1;
+    uint64_t journalId = kJournalId;
+    int64_t nextUsn = 5000;
+    uint64_t recordCount = 2;
+    std::vector<IndexRecord> entries{{kRoot, 0, 0, false}, {0x100, kRoot, 3, false}};
+    std::vector<unsigned char> names = Names("C:\0Win");
+
+    std::vector<unsigned char> RecordBytes() const
+    {
+        std::vector<unsigned char> bytes;
+        Put(bytes, 0, version);
+        Put(bytes, 1, journalId);
+        Put(bytes, 9, nextUsn);
+        Put(bytes, 17, recordCount);
+        for (const IndexRecord& entry : entries) {
+            const size_t at = bytes.size();
+            Put(bytes, at, entry.fileReference);
+            Put(bytes, at + 8, entry.parentReference);
+            Put(bytes, at + 16, entry.nameOffset);
+        }
+        return bytes;
+    }
+    void Write() const
+    {
+        CreateDirectoryW(L"cache", nullptr);
+        WriteFile("cache\\C_usninfo.dat", RecordBytes());
+        WriteFile("cache\\C_buffer.dat", names);
+    }
+};
+
+// A volume holding C:\Windows\notepad.exe and C:\Users, ready to be saved.
+void FillVolume(CVolume& volume)
+{
+    volume.SetJournalData(Journal());
+    volume.AddRecord(kRoot, 0, "C:");
+    volume.AddRecord(0x100, kRoot, "Windows");
+    volume.AddRecord(0x200, 0x100, "notepad.exe");
+    volume.AddRecord(0x50, kRoot, "\xe7\x94\xa8\xe6\x88\xb7");
+    volume.SortRecords();
+    volume.SetNextUsn(5000);
+    volume.MarkDirty();
+}
+
+bool SameEntry(const IndexRecord& left, const IndexRecord& right)
+{
+    return left.fileReference == right.fileReference && left.parentReference == right.parentReference &&
+           left.nameOffset == right.nameOffset && left.deleted == right.deleted;
+}
+
+void CheckSameIndex(const CVolume& loaded, const CVolume& saved)
+{
+    CHECK(std::equal(loaded.Records().begin(), loaded.Records().end(), saved.Records().begin(),
+                     saved.Records().end(), SameEntry));
+    CHECK(loaded.NameBuffer() == saved.NameBuffer());
+    CHECK(loaded.NextUsn() == saved.NextUsn());
+    CHECK(loaded.RecordCount() == saved.RecordCount());
+}
+
+}  // namespace
+
+TEST_CASE("cache round trip")
+{
+    ScratchDirectory scratch;
+    CVolume saved('C');
+    FillVolume(saved);
+    CHECK(saved.SaveCache());
+    CHECK_FALSE(saved.IsDirty());
+
+    SUBCASE("the record file is packed little-endian, 25 bytes of header and 20 per record")
+    {
+        const std::vector<unsigned char> bytes = ReadFile("cache\\C_usninfo.dat");
+        REQUIRE(bytes.size() == 25 + 4 * 20);
+        CHECK(bytes[0] == 1);
+        CHECK(Get<uint64_t>(bytes, 1) == kJournalId);
+        CHECK(Get<int64_t>(bytes, 9) == 5000);
+        CHECK(Get<uint64_t>(bytes, 17) == saved.RecordCount());
+        CHECK(Get<uint64_t>(bytes, 25) == 0x50);
+        CHECK(Get<uint64_t>(bytes, 33) == kRoot);
+        CHECK(Get<uint32_t>(bytes, 41) == saved.Records()[0].nameOffset);
+        CHECK(ReadFile("cache\\C_buffer.dat") ==
+              std::vector<unsigned char>(saved.NameBuffer().begin(), saved.NameBuffer().end()));
+        CHECK(ReadFile("cache\\C_usninfo.dat.tmp").empty());
+    }
+    SUBCASE("a load gives the same index, not dirty, with working lookups")
+    {
+        CVolume loaded('C');
+        loaded.SetJournalData(Journal());
+        REQUIRE(loaded.LoadCache());
+        CheckSameIndex(loaded, saved);
+        CHECK_FALSE(loaded.IsDirty());
+        CHECK(loaded.BuildFullPath(static_cast<size_t>(loaded.FindRecord(0x200))) == "C:\\Windows\\notepad.exe");
+    }
+    SUBCASE("a clean volume writes nothing")
+    {
+        DeleteFileW(L"cache\\C_usninfo.dat");
+        CHECK(saved.SaveCache());
+        CHECK(ReadFile("cache\\C_usninfo.dat").empty());
+    }
+    SUBCASE("deleted records are left out, their names stay in the name file")
+    {
+        UsnBytes batch(6000);
+        batch.Record(0x200, 0x100, L"notepad.exe", USN_REASON_FILE_DELETE | USN_REASON_CLOSE);
+        REQUIRE(saved.ApplyJournalBatch(batch.Data(), batch.Size()));
+        REQUIRE(saved.SaveCache());
+        CVolume loaded('C');
+        loaded.SetJournalData(Journal());
+        REQUIRE(loaded.LoadCache());
+        CHECK(loaded.Records().size() == 3);
+        CHECK(loaded.FindRecord(0x200) == -1);
+        CHECK(loaded.NameBuffer() == saved.NameBuffer());
+        CHECK(loaded.NextUsn() == 6000);
+    }
+}
+
+TEST_CASE("caches that do not fit or are damaged are rejected and leave the volume as it was")
+{
+    ScratchDirectory scratch;
+    struct Case {
+        const char* what;
+        void (*damage)(RawCache&);
+    };
+    const Case cases[] = {
+        {"version other than 1", [](RawCache& c) { c.version = 2; }},
+        {"another journal", [](RawCache& c) { c.journalId = kJournalId + 1; }},
+        {"next USN before the journal's first", [](RawCache& c) { c.nextUsn = 999; }},
+        {"next USN past the journal's end", [](RawCache& c) { c.nextUsn = 90001; }},
+        {"name offset at the end of the name file", [](RawCache& c) { c.entries[1].nameOffset = 7; }},
+        {"name offset far outside", [](RawCache& c) { c.entries[1].nameOffset = 0xFFFFFFF0; }},
+        {"name file without a final NUL", [](RawCache& c) { c.names.back() = 'n'; }},
+        {"empty name file with records", [](RawCache& c) { c.names.clear(); }},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        RawCache cache;
+        c.damage(cache);
+        cache.Write();
+        CVolume volume('C');
+        volume.SetJournalData(Journal());
+        volume.AddRecord(0x77, kRoot, "before");
+        CHECK_FALSE(volume.LoadCache());
+        REQUIRE(volume.Records().size() == 1);
+        CHECK(volume.Records()[0].fileReference == 0x77);
+        CHECK(volume.NameBuffer().size() == 7);
+        CHECK(volume.NextUsn() == 0);
+        CHECK(volume.RecordCount() == 0);
+    }
+
+    SUBCASE("the journal's own bounds are accepted")
+    {
+        for (int64_t nextUsn : {1000, 90000}) {
+            RawCache cache;
+            cache.nextUsn = nextUsn;
+            cache.Write();
+            CVolume volume('C');
+            volume.SetJournalData(Journal());
+            CHECK(volume.LoadCache());
+        }
+    }
+    SUBCASE("a record file shorter than its header, or either file missing")
+    {
+        RawCache cache;
+        cache.Write();
+        std::vector<unsigned char> shortFile = cache.RecordBytes();
+        shortFile.resize(24);
+        WriteFile("cache\\C_usninfo.dat", shortFile);
+        CVolume volume('C');
+        volume.SetJournalData(Journal());
+        CHECK_FALSE(volume.LoadCache());
+        cache.Write();
+        DeleteFileW(L"cache\\C_buffer.dat");
+        CHECK_FALSE(volume.LoadCache());
+        cache.Write();
+        DeleteFileW(L"cache\\C_usninfo.dat");
+        CHECK_FALSE(volume.LoadCache());
+        CHECK(volume.Records().empty());
+    }
+}
+
+TEST_CASE("cache files of unusual shapes")
+{
+    ScratchDirectory scratch;
+    CVolume volume('C');
+    volume.SetJournalData(Journal());
+
+    SUBCASE("a record file of exactly 25 bytes loads no records and the name file")
+    {
+        RawCache cache;
+        cache.entries.clear();
+        cache.Write();
+        REQUIRE(volume.LoadCache());
+        CHECK(volume.Records().empty());
+        CHECK(volume.NameBuffer().size() == 7);
+        CHECK(volume.RecordCount() == 2);
+    }
+    SUBCASE("a trailing partial entry is ignored")
+    {
+        RawCache cache;
+        cache.Write();
+        std::vector<unsigned char> bytes = cache.RecordBytes();
+        bytes.insert(bytes.end(), 13, 0xAB);
+        WriteFile("cache\\C_usninfo.dat", bytes);
+        REQUIRE(volume.LoadCache());
+        CHECK(volume.Records().size() == 2);
+    }
+    SUBCASE("a record count far beyond the file only sizes nothing")
+    {
+        RawCache cache;
+        cache.recordCount = 1ULL << 62;
+        cache.Write();
+        REQUIRE(volume.LoadCache());
+        CHECK(volume.Records().size() == 2);
+        CHECK(volume.RecordCount() == 1ULL << 62);
+    }
+    SUBCASE("records stored out of order are still found")
+    {
+        RawCache cache;
+        cache.entries = {{0x300, kRoot, 3, false}, {kRoot, 0, 0, false}, {0x100, kRoot, 3, false}};
+        cache.Write();
+        REQUIRE(volume.LoadCache());
+        for (uint64_t reference : {0x100ULL, 0x300ULL, kRoot}) {
+            CAPTURE(reference);
+            CHECK(volume.FindRecord(reference) >= 0);
+        }
+    }
+}
+
+TEST_CASE("30,000 records load across two chunks exactly as saved")
+{
+    ScratchDirectory scratch;
+    CVolume saved('C');
+    saved.SetJournalData(Journal());
+    saved.AddRecord(kRoot, 0, "C:");
+    for (uint64_t i = 1; i < 30000; ++i) saved.AddRecord(0x1000 + i, kRoot, "f" + std::to_string(i));
+    saved.SortRecords();
+    saved.SetNextUsn(5000);
+    saved.MarkDirty();
+    REQUIRE(saved.SaveCache());
+    CHECK(ReadFile("cache\\C_usninfo.dat").size() == 25 + 30000 * 20);
+
+    CVolume loaded('C');
+    loaded.SetJournalData(Journal());
+    REQUIRE(loaded.LoadCache());
+    CheckSameIndex(loaded, saved);
+    CHECK(loaded.BuildFullPath(static_cast<size_t>(loaded.FindRecord(0x1000 + 25001))) == "C:\\f25001");
+}
+
+TEST_CASE("a save that cannot complete keeps the old pair on disk and the volume dirty")
+{
+    ScratchDirectory scratch;
+    RawCache old;
+    old.Write();
+    const std::vector<unsigned char> oldRecords = ReadFile("cache\\C_usninfo.dat");
+    const std::vector<unsigned char> oldNames = ReadFile("cache\\C_buffer.dat");
+
+    CVolume volume('C');
+    FillVolume(volume);
+    SUBCASE("the record file cannot be written")
+    {
+        REQUIRE(CreateDirectoryW(L"cache\\C_usninfo.dat.tmp", nullptr));
+        CHECK_FALSE(volume.SaveCache());
+    }
+    SUBCASE("the name file cannot be written")
+    {
+        REQUIRE(CreateDirectoryW(L"cache\\C_buffer.dat.tmp", nullptr));
+        CHECK_FALSE(volume.SaveCache());
+    }
+    CHECK(volume.IsDirty());
+    CHECK(ReadFile("cache\\C_usninfo.dat") == oldRecords);
+    CHECK(ReadFile("cache\\C_buffer.dat") == oldNames);
+}
