@@ -245,7 +245,7 @@ ZipResult CZipReader::ExtractItem(int index, void* target, DWORD size, int targe
 {
     if (targetKind != ZIP_TARGET_MEMORY || (target == NULL && size != 0) || m_archive == NULL)
         return ZIP_BAD_ARGUMENT;
-    if (index != m_openItem) {
+    if (index < 0 || index != m_openItem) {
         CloseOpenItem();
         if (index < 0 || index >= m_itemCount)
             return ZIP_BAD_ARGUMENT;

@@ -1,0 +1,141 @@
+#include "DPIScaler.h"
+
+#include "DpiPlatform.h"
+
+namespace SkinUI {
+
+namespace {
+
+const int kDefaultDpi = 96;
+const int kFullScale = 100;
+
+typedef HRESULT(WINAPI* SetProcessDpiAwarenessFunction)(int awareness);
+typedef HRESULT(WINAPI* GetDpiForMonitorFunction)(HMONITOR monitor, int dpiType, UINT* dpiX, UINT* dpiY);
+const int kEffectiveDpi = 0;   // MDT_EFFECTIVE_DPI
+
+} // namespace
+
+CDPIScaler::CDPIScaler() : m_scale(0), m_firstScale(0), m_awareness(kPerMonitorAware)
+{
+    SetDPI(kDefaultDpi);
+}
+
+int CDPIScaler::SetDPI(int dpi)
+{
+    m_scale = MulDiv(dpi, kFullScale, kDefaultDpi);
+    if (m_firstScale == 0)
+        m_firstScale = m_scale;
+    return m_scale;
+}
+
+int CDPIScaler::GetScale() const
+{
+    switch (m_awareness) {
+    case kUnaware: return kFullScale;
+    case kSystemAware: return m_firstScale;
+    default: return m_scale;
+    }
+}
+
+int CDPIScaler::GetDPI() const
+{
+    if (m_awareness == kUnaware)
+        return kDefaultDpi;
+    return MulDiv(GetScale(), kDefaultDpi, kFullScale);
+}
+
+bool CDPIScaler::SetAwareness(Awareness level)
+{
+    const DpiPlatform& platform = CurrentDpiPlatform();
+    if (!platform.isWindows81OrLater()) {
+        m_awareness = level;
+        return false;
+    }
+    SetProcessDpiAwarenessFunction setAwareness =
+        FunctionFromProc<SetProcessDpiAwarenessFunction>(platform.findShcoreFunction("SetProcessDpiAwareness"));
+    if (setAwareness == NULL || setAwareness(level) != S_OK)
+        return false;
+    m_awareness = level;
+    return true;
+}
+
+int CDPIScaler::Scale(int value) const
+{
+    if (m_awareness == kUnaware)
+        return value;
+    return MulDiv(value, GetScale(), kFullScale);
+}
+
+int CDPIScaler::ScaleBack(int value) const
+{
+    if (m_awareness == kUnaware)
+        return value;
+    return MulDiv(value, kFullScale, GetScale());
+}
+
+RECT CDPIScaler::ScaleRect(const RECT& rect) const
+{
+    RECT scaled = rect;
+    ScaleRect(&scaled);
+    return scaled;
+}
+
+// Width and height are scaled on their own, so a rectangle's size never depends on where
+// it sits (scaling both edges would let rounding grow or shrink it by a pixel).
+void CDPIScaler::ScaleRect(RECT* rect) const
+{
+    const int width = Scale(rect->right - rect->left);
+    const int height = Scale(rect->bottom - rect->top);
+    rect->left = Scale(rect->left);
+    rect->top = Scale(rect->top);
+    rect->right = rect->left + width;
+    rect->bottom = rect->top + height;
+}
+
+void CDPIScaler::ScaleRectBack(RECT* rect) const
+{
+    const int width = ScaleBack(rect->right - rect->left);
+    const int height = ScaleBack(rect->bottom - rect->top);
+    rect->left = ScaleBack(rect->left);
+    rect->top = ScaleBack(rect->top);
+    rect->right = rect->left + width;
+    rect->bottom = rect->top + height;
+}
+
+SIZE CDPIScaler::ScaleSize(const SIZE& size) const
+{
+    SIZE scaled = size;
+    ScaleSize(&scaled);
+    return scaled;
+}
+
+void CDPIScaler::ScaleSize(SIZE* size) const
+{
+    size->cx = Scale(size->cx);
+    size->cy = Scale(size->cy);
+}
+
+int CDPIScaler::GetMonitorDPI(HMONITOR monitor)
+{
+    const DpiPlatform& platform = CurrentDpiPlatform();
+    if (!platform.isWindows81OrLater())
+        return platform.screenDpi();
+    GetDpiForMonitorFunction getDpi =
+        FunctionFromProc<GetDpiForMonitorFunction>(platform.findShcoreFunction("GetDpiForMonitor"));
+    if (getDpi == NULL)
+        return kDefaultDpi;
+    UINT dpiX = 0, dpiY = 0;
+    if (getDpi(monitor, kEffectiveDpi, &dpiX, &dpiY) != S_OK) {
+        platform.showMessage(L"GetDpiForMonitor failed", L"Notification");
+        return kDefaultDpi;
+    }
+    return static_cast<int>(dpiX);
+}
+
+int CDPIScaler::GetDPIAtPoint(int x, int y)
+{
+    POINT point = {x, y};
+    return GetMonitorDPI(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST));
+}
+
+} // namespace SkinUI

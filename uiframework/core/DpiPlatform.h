@@ -1,0 +1,34 @@
+#pragma once
+
+#include <windows.h>
+
+namespace SkinUI {
+
+// What the DPI scaler asks of the system, behind one table so the scaling rules read and
+// test on their own. Shcore exists from Windows 8.1 on; its functions are looked up by
+// name at run time so the programs still start on Windows 7.
+struct DpiPlatform
+{
+    bool (*isWindows81OrLater)();
+    // Loads "Shcore.dll" (never freed) and looks the function up; null when either is missing.
+    FARPROC (*findShcoreFunction)(const char* name);
+    // LOGPIXELSX of the screen, for systems without per-monitor DPI.
+    int (*screenDpi)();
+    void (*showMessage)(const wchar_t* text, const wchar_t* caption);
+};
+
+// GetProcAddress hands out a generic function pointer; going through void (*)() is the
+// conversion compilers accept between unrelated function types without complaint.
+template <typename Function>
+Function FunctionFromProc(FARPROC proc)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(proc));
+}
+
+// The table in use; tests may replace entries and must put the old table back.
+DpiPlatform& CurrentDpiPlatform();
+
+bool IsWindowsVersionAtLeast(WORD major, WORD minor, WORD servicePackMajor);
+bool IsWindows81OrLater();
+
+} // namespace SkinUI
