@@ -3,17 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ByteFields.h"
 #include "TextUtil.h"
 
 namespace {
-
-template <typename Value>
-Value ReadAt(const BYTE* bytes, size_t offset)
-{
-    Value value;
-    memcpy(&value, bytes + offset, sizeof(value));
-    return value;
-}
 
 // Names are at most 255 UTF-16 units on NTFS; longer ones only come from a broken source.
 constexpr size_t kMaxNameUnits = 1024;
@@ -28,23 +21,23 @@ UsnRecordReader::UsnRecordReader(const BYTE* output, size_t returned)
 
 uint64_t UsnRecordReader::NextStart() const
 {
-    return HasHeader() ? ReadAt<uint64_t>(m_output, 0) : 0;
+    return HasHeader() ? ReadField<uint64_t>(m_output, 0) : 0;
 }
 
 bool UsnRecordReader::Next(UsnRecordView* record)
 {
     if (m_position >= m_size || m_size - m_position < kNameOffset) return false;
     const BYTE* bytes = m_output + m_position;
-    const size_t length = ReadAt<uint32_t>(bytes, 0);
-    const size_t nameBytes = ReadAt<uint16_t>(bytes, 56);
+    const size_t length = ReadField<uint32_t>(bytes, 0);
+    const size_t nameBytes = ReadField<uint16_t>(bytes, 56);
     if (length < kNameOffset || length > m_size - m_position || nameBytes > length - kNameOffset) {
         m_position = m_size;
         return false;
     }
-    record->fileReference = ReadAt<uint64_t>(bytes, 8);
-    record->parentReference = ReadAt<uint64_t>(bytes, 16);
-    record->usn = ReadAt<int64_t>(bytes, 24);
-    record->reason = ReadAt<uint32_t>(bytes, 40);
+    record->fileReference = ReadField<uint64_t>(bytes, 8);
+    record->parentReference = ReadField<uint64_t>(bytes, 16);
+    record->usn = ReadField<int64_t>(bytes, 24);
+    record->reason = ReadField<uint32_t>(bytes, 40);
     record->name = bytes + kNameOffset;
     record->nameBytes = nameBytes;
     m_position += length;

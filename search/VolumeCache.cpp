@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "FileSystemUtil.h"
+#include "ByteFields.h"
 #include "TextUtil.h"
 #include "Volume.h"
 
@@ -48,20 +49,6 @@ struct CacheContents {
     std::vector<char> names;
 };
 
-template <typename Value>
-Value ReadAt(const unsigned char* bytes, size_t offset)
-{
-    Value value;
-    memcpy(&value, bytes + offset, sizeof(value));
-    return value;
-}
-
-template <typename Value>
-void WriteAt(unsigned char* bytes, size_t offset, Value value)
-{
-    memcpy(bytes + offset, &value, sizeof(value));
-}
-
 bool FileExists(const std::string& path)
 {
     return _waccess(Utf8ToWide(path).c_str(), 0) == 0;
@@ -82,9 +69,9 @@ bool ReadRecordFile(const std::string& path, CacheContents* cache)
     unsigned char header[kHeaderSize];
     bool complete = ReadExactly(file, header, kHeaderSize) && header[0] == kCacheVersion;
     if (complete) {
-        cache->journalId = ReadAt<uint64_t>(header, 1);
-        cache->nextUsn = ReadAt<int64_t>(header, 9);
-        cache->recordCount = ReadAt<uint64_t>(header, 17);
+        cache->journalId = ReadField<uint64_t>(header, 1);
+        cache->nextUsn = ReadField<int64_t>(header, 9);
+        cache->recordCount = ReadField<uint64_t>(header, 17);
         uint64_t entriesLeft = (fileSize - kHeaderSize) / kEntrySize;
         // The stored count is only a hint; the file's size bounds what can really arrive.
         cache->records.reserve(static_cast<size_t>(std::min(cache->recordCount, entriesLeft)));
@@ -94,8 +81,8 @@ bool ReadRecordFile(const std::string& path, CacheContents* cache)
             complete = ReadExactly(file, chunk.data(), entries * kEntrySize);
             for (size_t entry = 0; complete && entry < entries; ++entry) {
                 const unsigned char* bytes = chunk.data() + entry * kEntrySize;
-                cache->records.push_back(IndexRecord{ReadAt<uint64_t>(bytes, 0), ReadAt<uint64_t>(bytes, 8),
-                                                     ReadAt<uint32_t>(bytes, 16), false});
+                cache->records.push_back(IndexRecord{ReadField<uint64_t>(bytes, 0), ReadField<uint64_t>(bytes, 8),
+                                                     ReadField<uint32_t>(bytes, 16), false});
             }
             entriesLeft -= entries;
         }
@@ -146,9 +133,9 @@ bool WriteRecordFile(const std::string& path, uint64_t journalId, int64_t nextUs
     if (!file) return false;
     unsigned char header[kHeaderSize];
     header[0] = kCacheVersion;
-    WriteAt(header, 1, journalId);
-    WriteAt(header, 9, nextUsn);
-    WriteAt(header, 17, recordCount);
+    WriteField(header, 1, journalId);
+    WriteField(header, 9, nextUsn);
+    WriteField(header, 17, recordCount);
     bool written = WriteAll(file, header, kHeaderSize);
 
     std::vector<unsigned char> chunk(kEntriesPerChunk * kEntrySize);
@@ -156,9 +143,9 @@ bool WriteRecordFile(const std::string& path, uint64_t journalId, int64_t nextUs
     for (auto record = records.begin(); written && record != records.end(); ++record) {
         if (record->deleted) continue;
         unsigned char* bytes = chunk.data() + used;
-        WriteAt(bytes, 0, record->fileReference);
-        WriteAt(bytes, 8, record->parentReference);
-        WriteAt(bytes, 16, record->nameOffset);
+        WriteField(bytes, 0, record->fileReference);
+        WriteField(bytes, 8, record->parentReference);
+        WriteField(bytes, 16, record->nameOffset);
         used += kEntrySize;
         if (used == chunk.size()) {
             written = WriteAll(file, chunk.data(), used);
