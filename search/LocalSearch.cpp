@@ -1,0 +1,271 @@
+#include "LocalSearch.h"
+
+#include <process.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "DebugTrace.h"
+#include "KeywordMatcher.h"
+#include "MatchWildcard.h"
+#include "PathUtil.h"
+#include "SearchMessages.h"
+#include "SystemToolTable.h"
+#include "TextUtil.h"
+#include "WaitForEvent.h"
+
+HWND g_mainWindow = nullptr;
+std::atomic<CLocalSearch*> g_localSearch{nullptr};
+
+namespace {
+
+// At most this many application hits go to the window.
+constexpr size_t kMaxApplicationHits = 10;
+
+// The folder of a "folder:keyword" query must exist as a directory. The text is UTF-8, so the
+// wide call is used: the narrow one would read it in the ANSI code page and never find a
+// folder with non-ASCII characters.
+bool IsExistingDirectory(const std::string& utf8Path) {
+    const std::wstring path = Utf8ToWide(utf8Path);
+    if (path.empty()) {
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsApplicationPath(const std::string& path) {
+    const std::string extension = ToLower(ExtensionPart(path));
+    return extension == "exe" || extension == "lnk" || extension == "msc";
+}
+
+char LowerAscii(char byte) {
+    return (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte + ('a' - 'A')) : byte;
+}
+
+std::string LowerAndCut(const std::string& text) {
+    return ToLower(text.substr(0, CKeywordMatcher::kMaxMatchedBytes));
+}
+
+class CriticalSectionGuard {
+public:
+    explicit CriticalSectionGuard(CRITICAL_SECTION& lock) : m_lock(lock) { EnterCriticalSection(&m_lock); }
+    ~CriticalSectionGuard() { LeaveCriticalSection(&m_lock); }
+    CriticalSectionGuard(const CriticalSectionGuard&) = delete;
+    CriticalSectionGuard& operator=(const CriticalSectionGuard&) = delete;
+
+private:
+    CRITICAL_SECTION& m_lock;
+};
+
+}  // namespace
+
+CLocalSearch::CLocalSearch()
+    : m_systemFolders(std::make_shared<const std::vector<std::string>>()),
+      m_wakeEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      m_window(g_mainWindow),
+      m_stop(false),
+      m_cancel(false),
+      m_workerExited(false),
+      m_workerStarted(false),
+      m_keywordPending(false) {
+    InitializeCriticalSection(&m_lock);
+    InitializeCriticalSection(&m_systemFoldersLock);
+}
+
+CLocalSearch::~CLocalSearch() {
+    for (CVolume* volume : m_volumes) {
+        delete volume;
+    }
+    if (m_wakeEvent) {
+        CloseHandle(m_wakeEvent);
+    }
+    DeleteCriticalSection(&m_systemFoldersLock);
+    DeleteCriticalSection(&m_lock);
+}
+
+void CLocalSearch::QueueKeyword(const std::string& keyword) {
+    {
+        CriticalSectionGuard guard(m_lock);
+        m_keywordQueue.push_back(keyword);
+        m_keywordPending = true;
+        m_cancel = false;
+    }
+    SetEvent(m_wakeEvent);
+}
+
+void CLocalSearch::Cancel() {
+    m_cancel = true;
+}
+
+void CLocalSearch::Stop() {
+    m_stop = true;
+    m_cancel = true;
+    SetEvent(m_wakeEvent);
+    if (!m_workerStarted) {
+        return;
+    }
+    while (!m_workerExited) {
+        Sleep(1000);
+    }
+}
+
+bool CLocalSearch::IsSearchCancelled() {
+    return m_cancel.load(std::memory_order_relaxed) || m_keywordPending.load(std::memory_order_relaxed);
+}
+
+std::string CLocalSearch::TakeLatestKeyword() {
+    CriticalSectionGuard guard(m_lock);
+    if (m_keywordQueue.empty()) {
+        return std::string();
+    }
+    std::string latest = std::move(m_keywordQueue.back());
+    m_keywordQueue.clear();
+    m_keywordPending = false;
+    return latest;
+}
+
+void CLocalSearch::AddVolume(CVolume* volume) {
+    m_volumes.push_back(volume);
+}
+
+void CLocalSearch::SetSystemFolders(std::vector<std::string> paths) {
+    auto handedOver = std::make_shared<const std::vector<std::string>>(std::move(paths));
+    CriticalSectionGuard guard(m_systemFoldersLock);
+    m_systemFolders = std::move(handedOver);
+}
+
+std::shared_ptr<const std::vector<std::string>> CLocalSearch::SystemFolders() const {
+    CriticalSectionGuard guard(m_systemFoldersLock);
+    return m_systemFolders;
+}
+
+bool CLocalSearch::StartWorker() {
+    const uintptr_t thread = _beginthreadex(nullptr, 0, &CLocalSearch::SearchThreadProc, this, 0, nullptr);
+    if (!thread) {
+        return false;
+    }
+    CloseHandle(reinterpret_cast<HANDLE>(thread));
+    m_workerStarted = true;
+    return true;
+}
+
+unsigned __stdcall CLocalSearch::SearchThreadProc(void* engine) {
+    CLocalSearch* self = static_cast<CLocalSearch*>(engine);
+    while (!self->m_stop) {
+        WaitForEvent(self->m_wakeEvent);
+        if (self->m_stop) {
+            break;
+        }
+        const std::string keyword = self->TakeLatestKeyword();
+        if (!keyword.empty()) {
+            self->Search(keyword);
+        }
+    }
+    for (CVolume* volume : self->m_volumes) {
+        volume->SaveCache();
+    }
+    self->m_workerExited = true;
+    return 0;
+}
+
+void CLocalSearch::Search(const std::string& typed) {
+    if (typed == "*") {
+        return;
+    }
+    // "folder:keyword", the folder written with its drive's colon: c:\Windows:note.
+    std::string keyword = typed;
+    std::string folder;
+    bool filterActive = false;
+    char filterDrive = 0;
+    const std::vector<std::string> pieces = SplitString(typed, ":");
+    if (pieces.size() == 3) {
+        folder = pieces[0] + ":" + pieces[1];
+        if (IsExistingDirectory(folder)) {
+            filterActive = true;
+            keyword = pieces[2];
+            // Never 0: an existing folder's text does not start with the colon.
+            filterDrive = LowerAscii(pieces[0][0]);
+        }
+    }
+    const bool wildcard = keyword.find('*') != std::string::npos;
+    const std::string lowered = LowerAndCut(keyword);
+
+    auto results = new std::vector<SearchResult>();
+    if (!SearchSystemFolders(keyword, lowered, wildcard, filterDrive, folder, results)) {
+        DeleteSearchResults(results);
+        return;
+    }
+
+    DebugTrace("lumoro Start Search keyword:%s\n", keyword.c_str());
+    const DWORD startTicks = GetTickCount();
+    for (CVolume* volume : m_volumes) {
+        if (filterActive && LowerAscii(volume->DriveLetter()) != filterDrive) {
+            continue;
+        }
+        volume->SearchNames(keyword, wildcard, results, folder);
+        if (IsSearchCancelled()) {
+            break;
+        }
+    }
+    if (IsSearchCancelled()) {
+        DebugTrace("lumoro Cancel Search keyword:%s\n", keyword.c_str());
+        DeleteSearchResults(results);
+        return;
+    }
+    const DWORD endTicks = GetTickCount();
+    DebugTrace("lumoro End Search keyword:%s\n", keyword.c_str());
+    DebugTrace("lumoro Start Sort ResultList keyword:%s\n", keyword.c_str());
+    SortSearchResults(*results);
+    DebugTrace("lumoro End Sort ResultList keyword:%s\n", keyword.c_str());
+    PostSearchResults(m_window, WM_SEARCH_RESULTS, results, static_cast<LPARAM>(endTicks - startTicks));
+}
+
+bool CLocalSearch::SearchSystemFolders(const std::string& keyword, const std::string& loweredKeyword, bool wildcard,
+                                       char filterDrive, const std::string& folder,
+                                       std::vector<SearchResult>* results) {
+    const bool filterActive = filterDrive != 0;
+    const std::shared_ptr<const std::vector<std::string>> entries = SystemFolders();
+    // With a filter the stage runs only for the drive the system folders are on, which the
+    // first entry tells; without an entry there is nothing to tell it, nor to search.
+    if (filterActive && (entries->empty() || LowerAscii((*entries)[0].c_str()[0]) != filterDrive)) {
+        return true;
+    }
+    DebugTrace("lumoro Start Search keyword:%s In System Dir\n", keyword.c_str());
+    // A typed tool description finds the tool's program. The description lookup takes any
+    // substring, so one keystroke already yields some command; that command therefore only
+    // adds hits, it never replaces what the keyword itself matches.
+    const std::string command = ToLower(WideToUtf8(SystemToolTable::CommandOf(Utf8ToWide(keyword))));
+    const CKeywordMatcher matcher(loweredKeyword, wildcard);
+
+    auto applications = new std::vector<SearchResult>();
+    for (const std::string& path : *entries) {
+        if (IsSearchCancelled()) {
+            DebugTrace("lumoro Cancel Search keyword:%s\n", keyword.c_str());
+            DeleteSearchResults(applications);
+            return false;
+        }
+        const std::string name = FileNamePart(path);
+        const bool matches = matcher.Matches(name.c_str()) ||
+                             (!command.empty() && LowerAndCut(name).find(command) != std::string::npos);
+        if (!matches || (filterActive && path.find(folder) == std::string::npos)) {
+            continue;
+        }
+        const SearchResult hit{path, static_cast<uint16_t>(name.size() - loweredKeyword.size())};
+        results->push_back(hit);
+        if (IsApplicationPath(path)) {
+            applications->push_back(hit);
+        }
+    }
+    if (applications->empty()) {
+        DeleteSearchResults(applications);
+    } else {
+        SortSearchResults(*applications);
+        if (applications->size() > kMaxApplicationHits) {
+            applications->resize(kMaxApplicationHits);
+        }
+        PostSearchResults(m_window, WM_APP_RESULTS, applications, 0);
+    }
+    DebugTrace("lumoro End Search keyword:%s In System Dir\n", keyword.c_str());
+    return true;
+}

@@ -1,0 +1,212 @@
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "IndexedPaths.h"
+#include "LocalSearch.h"
+#include "ScratchDirectory.h"
+#include "SearchMessageSink.h"
+#include "TextUtil.h"
+
+namespace {
+
+// An engine posting to a sink window; searches run on the test thread, so everything a
+// search posts is in the sink's queue when Search returns.
+struct EngineOnSink {
+    EngineOnSink() {
+        g_mainWindow = sink.Window();
+        engine = new CLocalSearch();
+    }
+    ~EngineOnSink() { delete engine; }
+
+    std::multiset<std::string> Paths(UINT message) {
+        sink.Drain();
+        std::multiset<std::string> paths;
+        for (const SearchResult& result : sink.Take(message).results) {
+            paths.insert(result.path);
+        }
+        return paths;
+    }
+    size_t Count(UINT message) {
+        const auto& all = sink.All();
+        return static_cast<size_t>(std::count_if(all.begin(), all.end(),
+                                                 [&](const SearchMessageSink::Received& r) { return r.message == message; }));
+    }
+
+    SearchMessageSink sink;
+    CLocalSearch* engine;
+};
+
+const std::vector<std::string> kDriveC = {
+    "C:\\Windows\\notepad.exe",
+    "C:\\Windows\\System32\\notepad.exe",
+    "C:\\Users\\note.txt",
+};
+
+}  // namespace
+
+TEST_CASE("the keyword queue: newest wins, a queued keyword or the cancel flag stops a search") {
+    EngineOnSink fixture;
+    CLocalSearch& engine = *fixture.engine;
+    CHECK_FALSE(engine.IsSearchCancelled());
+    CHECK(engine.TakeLatestKeyword().empty());
+    engine.QueueKeyword("a");
+    engine.QueueKeyword("ab");
+    CHECK(engine.IsSearchCancelled());
+    CHECK(engine.TakeLatestKeyword() == "ab");
+    CHECK(engine.TakeLatestKeyword().empty());
+    CHECK_FALSE(engine.IsSearchCancelled());
+    engine.Cancel();  // a calculator answer took the list's place
+    CHECK(engine.IsSearchCancelled());
+    engine.QueueKeyword("abc");  // clears the cancel flag
+    CHECK(engine.TakeLatestKeyword() == "abc");
+    CHECK_FALSE(engine.IsSearchCancelled());
+}
+
+TEST_CASE("Search: a folder before the keyword limits drive, system stage and paths") {
+    EngineOnSink fixture;
+    fixture.engine->AddVolume(NewVolumeOfPaths('C', kDriveC));
+    fixture.engine->AddVolume(NewVolumeOfPaths('D', {"D:\\note.txt", "D:\\Windows\\notes.txt"}));
+    fixture.engine->SetSystemFolders({"C:\\Windows\\notepad.exe", "C:\\Windows\\write.exe"});
+    using Paths = std::multiset<std::string>;
+
+    SUBCASE("an existing folder: drive C only, paths holding it in that letter case") {
+        fixture.engine->Search("C:\\Windows:note");
+        CHECK(fixture.Paths(WM_APP_RESULTS) == Paths{"C:\\Windows\\notepad.exe"});
+        // The system hit is also a file of the volume: doubles are not removed.
+        CHECK(fixture.Paths(WM_SEARCH_RESULTS) ==
+              Paths{"C:\\Windows\\notepad.exe", "C:\\Windows\\notepad.exe", "C:\\Windows\\System32\\notepad.exe"});
+    }
+    SUBCASE("the same folder typed in lower case selects drive C but no path holds it") {
+        fixture.engine->Search("c:\\Windows:note");
+        CHECK(fixture.Count(WM_APP_RESULTS) == 0);
+        CHECK(fixture.Paths(WM_SEARCH_RESULTS).empty());
+    }
+    SUBCASE("x:y:z is no folder: the whole text is the keyword, and nothing holds it") {
+        fixture.engine->Search("x:y:z");
+        REQUIRE(fixture.Count(WM_SEARCH_RESULTS) == 1);
+        CHECK(fixture.Paths(WM_SEARCH_RESULTS).empty());
+    }
+    SUBCASE("two colons at the end leave an empty keyword: everything under the folder") {
+        fixture.engine->Search("C:\\Windows::");
+        CHECK(fixture.Paths(WM_APP_RESULTS) == Paths{"C:\\Windows\\notepad.exe", "C:\\Windows\\write.exe"});
+        CHECK(fixture.Paths(WM_SEARCH_RESULTS) ==
+              Paths{"C:\\Windows\\notepad.exe", "C:\\Windows\\write.exe", "C:\\Windows",
+                    "C:\\Windows\\notepad.exe", "C:\\Windows\\System32", "C:\\Windows\\System32\\notepad.exe"});
+    }
+    SUBCASE("system folders on another drive are not searched for a filter on C") {
+        fixture.engine->SetSystemFolders({"D:\\Windows\\notepad.exe"});
+        fixture.engine->Search("C:\\Windows:note");
+        CHECK(fixture.Count(WM_APP_RESULTS) == 0);
+        CHECK(fixture.Paths(WM_SEARCH_RESULTS).size() == 2);
+    }
+    SUBCASE("an active filter with no system-folder entry yet") {
+        fixture.engine->SetSystemFolders({});
+        fixture.engine->Search("C:\\Windows:note");
+        CHECK(fixture.Count(WM_APP_RESULTS) == 0);
+        CHECK(fixture.Paths(WM_SEARCH_RESULTS).size() == 2);
+    }
+}
+
+TEST_CASE("Search: a folder with non-ASCII characters filters like any other") {
+    ScratchDirectory scratch;
+    const std::wstring folder = scratch.Path() + L"\\资料 ü";
+    REQUIRE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::string folderUtf8 = WideToUtf8(folder);
+    REQUIRE(folderUtf8.size() > 2);
+    REQUIRE(folderUtf8[1] == ':');
+
+    EngineOnSink fixture;
+    fixture.engine->AddVolume(NewVolumeOfPaths(
+        folderUtf8[0], {folderUtf8 + "\\note.txt", folderUtf8 + "\\other.txt", folderUtf8.substr(0, 2) + "\\note.md"}));
+    fixture.engine->Search(folderUtf8 + ":note");
+    CHECK(fixture.Paths(WM_SEARCH_RESULTS) == std::multiset<std::string>{folderUtf8 + "\\note.txt"});
+}
+
+TEST_CASE("Search: keywords, wildcards and scores") {
+    EngineOnSink fixture;
+    fixture.engine->AddVolume(NewVolumeOfPaths(
+        'C', {"C:\\Tools\\Setup.EXE", "C:\\Tools\\setup.exe.bak", "C:\\Tools\\a.exe", "C:\\Docs\\我的文档.txt"}));
+
+    SUBCASE("a lone star posts nothing") {
+        fixture.engine->Search("*");
+        CHECK(fixture.sink.All().empty());
+    }
+    SUBCASE("star-dot-exe: names whose first .exe ends them") {
+        fixture.engine->Search("*.EXE");
+        const auto results = (fixture.sink.Drain(), fixture.sink.Take(WM_SEARCH_RESULTS).results);
+        REQUIRE(results.size() == 2);
+        CHECK(results[0].path == "C:\\Tools\\a.exe");
+        CHECK(results[0].score == 0);
+        CHECK(results[1].path == "C:\\Tools\\Setup.EXE");
+        CHECK(results[1].score == 9 - 5);
+    }
+    SUBCASE("a name shorter than a wildcard keyword wraps its score and sorts last") {
+        fixture.engine->AddVolume(NewVolumeOfPaths('E', {"E:\\s1"}));
+        fixture.engine->Search("s*****");
+        const auto results = (fixture.sink.Drain(), fixture.sink.Take(WM_SEARCH_RESULTS).results);
+        REQUIRE(results.size() == 3);
+        CHECK(results[0].path == "C:\\Tools\\Setup.EXE");
+        CHECK(results[1].path == "C:\\Tools\\setup.exe.bak");
+        CHECK(results[2].path == "E:\\s1");
+        CHECK(results[2].score == static_cast<uint16_t>(2 - 6));
+    }
+    SUBCASE("substring in any ASCII case, sorted by name length") {
+        fixture.engine->Search("SETUP");
+        const auto results = (fixture.sink.Drain(), fixture.sink.Take(WM_SEARCH_RESULTS).results);
+        REQUIRE(results.size() == 2);
+        CHECK(results[0].path == "C:\\Tools\\Setup.EXE");
+        CHECK(results[1].path == "C:\\Tools\\setup.exe.bak");
+        CHECK(results[1].score == 13 - 5);
+    }
+    SUBCASE("a CJK keyword") {
+        fixture.engine->Search("文档");
+        CHECK(fixture.Paths(WM_SEARCH_RESULTS) == std::multiset<std::string>{"C:\\Docs\\我的文档.txt"});
+    }
+}
+
+TEST_CASE("Search: system stage, applications and tool descriptions") {
+    EngineOnSink fixture;
+    fixture.engine->AddVolume(NewVolumeOfPaths('C', {"C:\\Windows\\x.txt"}));
+
+    SUBCASE("more than 10 application hits: the 10 best are posted, all are results") {
+        std::vector<std::string> entries;
+        for (int length = 1; length <= 14; ++length) {
+            entries.push_back("C:\\Windows\\app" + std::string(static_cast<size_t>(length), 'x') + ".exe");
+        }
+        entries.push_back("C:\\Windows\\app.txt");  // a hit but not an application
+        std::reverse(entries.begin(), entries.end());
+        fixture.engine->SetSystemFolders(entries);
+        fixture.engine->Search("app");
+        const auto applications = (fixture.sink.Drain(), fixture.sink.Take(WM_APP_RESULTS).results);
+        REQUIRE(applications.size() == 10);
+        for (size_t index = 0; index < applications.size(); ++index) {
+            CHECK(applications[index].score == index + 1 + 4);
+        }
+        CHECK(fixture.Paths(WM_SEARCH_RESULTS).size() == 15);
+    }
+    SUBCASE("a single letter still finds names holding it, not only the tool it happens to describe") {
+        fixture.engine->SetSystemFolders({"C:\\Windows\\netstat.exe", "C:\\Windows\\abc.exe", "C:\\Windows\\xyz.exe"});
+        fixture.engine->Search("a");  // 'a' is in netstat's description
+        CHECK(fixture.Paths(WM_APP_RESULTS) ==
+              std::multiset<std::string>{"C:\\Windows\\abc.exe", "C:\\Windows\\netstat.exe"});
+    }
+    SUBCASE("a description finds the tool's program") {
+        fixture.engine->SetSystemFolders({"C:\\Windows\\NOTEPAD.EXE", "C:\\Windows\\regedit.exe"});
+        fixture.engine->Search("记事本");
+        CHECK(fixture.Paths(WM_APP_RESULTS) == std::multiset<std::string>{"C:\\Windows\\NOTEPAD.EXE"});
+    }
+}
+
+TEST_CASE("payloads of failed posts are freed by the sender") {
+    HWND gone = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    REQUIRE(gone);
+    DestroyWindow(gone);
+    CHECK_FALSE(PostSearchResults(gone, WM_SEARCH_RESULTS, new std::vector<SearchResult>{{"C:\\a", 1}}, 0));
+    CHECK_FALSE(PostStatusText(gone, L"初始化完成"));
+}

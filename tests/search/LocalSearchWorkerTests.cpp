@@ -1,0 +1,187 @@
+// The engine with its worker thread and the indexing start-up, on emulated NTFS volumes
+// behind the journal stand-in.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+#include <process.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "EmulatedVolume.h"
+#include "JournalStandIn.h"
+#include "LocalSearch.h"
+#include "ScratchDirectory.h"
+#include "SearchMessageSink.h"
+#include "TextUtil.h"
+
+namespace {
+
+const uint64_t kRoot = CEmulatedVolume::kRootReference;
+
+std::set<std::string> PathsOf(const std::vector<SearchResult>& results) {
+    std::set<std::string> paths;
+    for (const SearchResult& result : results) {
+        paths.insert(result.path);
+    }
+    return paths;
+}
+
+std::vector<std::wstring> StatusTexts(SearchMessageSink& sink) {
+    std::vector<std::wstring> texts;
+    for (const auto& received : sink.All()) {
+        if (received.message == WM_SEARCH_STATUS) {
+            texts.push_back(received.status);
+        }
+    }
+    return texts;
+}
+
+// The stand-in with the given volumes attached, for one test.
+class StandInScope {
+public:
+    explicit StandInScope(std::vector<std::pair<char, CEmulatedVolume*>> volumes) : m_volumes(std::move(volumes)) {
+        InstallJournalStandIn();
+        for (const auto& [letter, volume] : m_volumes) {
+            AttachEmulatedVolume(letter, volume);
+        }
+    }
+    ~StandInScope() {
+        for (const auto& [letter, volume] : m_volumes) {
+            DetachEmulatedVolume(letter);
+        }
+        RemoveJournalStandIn();
+    }
+
+private:
+    std::vector<std::pair<char, CEmulatedVolume*>> m_volumes;
+};
+
+// Waits, pumping the sink, until the engine's system-folder scan has handed its list over.
+bool WaitForSystemFolders(CLocalSearch& engine, SearchMessageSink& sink) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 60000;) {
+        if (!engine.SystemFolders()->empty()) {
+            return true;
+        }
+        sink.Drain();
+        Sleep(10);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_CASE("a newer keyword during the volume stage: the old search posts nothing, the new one runs next") {
+    ScratchDirectory scratch;
+    SearchMessageSink sink;
+    g_mainWindow = sink.Window();
+    CLocalSearch* engine = new CLocalSearch();
+    CEmulatedVolume emulated;
+    emulated.AddEntryBeforeJournal(kRoot, L"alpha.txt", false);
+    emulated.AddEntryBeforeJournal(kRoot, L"beta.txt", false);
+    {
+        StandInScope standIn({{'P', &emulated}});
+        CVolume* volume = new CVolume('P');
+        REQUIRE(volume->Open(engine));
+        engine->AddVolume(volume);
+        // A system hit makes the worker post once it is through the system stage, which
+        // tells the test that the volume stage is next.
+        engine->SetSystemFolders({"C:\\Windows\\alpha.exe"});
+        REQUIRE(engine->StartWorker());
+
+        SUBCASE("a new keyword") {
+            volume->Lock();  // the worker will wait at the volume, inside its volume stage
+            engine->QueueKeyword("alpha");
+            REQUIRE(sink.WaitFor(WM_APP_RESULTS));
+            engine->QueueKeyword("beta");
+            volume->Unlock();
+        }
+        SUBCASE("an empty keyword, which then searches nothing") {
+            volume->Lock();
+            engine->QueueKeyword("alpha");
+            REQUIRE(sink.WaitFor(WM_APP_RESULTS));
+            engine->QueueKeyword("");
+            volume->Unlock();
+            engine->QueueKeyword("beta");
+        }
+        // Searches run one after another, so the first results are those of "beta".
+        REQUIRE(sink.WaitFor(WM_SEARCH_RESULTS));
+        CHECK(PathsOf(sink.Take(WM_SEARCH_RESULTS).results) == std::set<std::string>{"P:\\beta.txt"});
+        engine->Stop();
+        sink.Drain();
+        CHECK(sink.Take(WM_SEARCH_RESULTS).message == 0);
+        delete engine;
+    }
+}
+
+TEST_CASE("start-up with two NTFS volumes and one other drive: statuses, watchers, worker") {
+    ScratchDirectory scratch;
+    SearchMessageSink sink;
+    g_mainWindow = sink.Window();
+    // Like the program's, the engine and its volumes live to the end of the process: the
+    // watcher threads hold on to them.
+    CEmulatedVolume* first = new CEmulatedVolume();
+    CEmulatedVolume* second = new CEmulatedVolume();
+    const uint64_t docs = first->AddEntryBeforeJournal(kRoot, L"Docs", true);
+    first->AddEntryBeforeJournal(docs, L"plan.doc", false);
+    second->AddEntryBeforeJournal(kRoot, L"photo.jpg", false);
+    StandInScope standIn({{'P', first}, {'Q', second}});
+    CHECK_FALSE(IsNtfsDrive('C'));
+
+    g_localSearch = nullptr;
+    const uintptr_t thread = _beginthreadex(nullptr, 0, &IndexingThreadProc, nullptr, 0, nullptr);
+    REQUIRE(thread != 0);
+    REQUIRE(WaitForSingleObject(reinterpret_cast<HANDLE>(thread), 60000) == WAIT_OBJECT_0);
+    CloseHandle(reinterpret_cast<HANDLE>(thread));
+    CLocalSearch* engine = g_localSearch;
+    REQUIRE(engine != nullptr);
+
+    CHECK(StatusTexts(sink) == std::vector<std::wstring>{L"正在扫描P盘...", L"正在扫描Q盘...", L"初始化完成"});
+    CHECK(engine->VolumeCount() == 2);
+    CHECK(engine->IsWorkerStarted());
+
+    engine->QueueKeyword("PLAN");
+    REQUIRE(sink.WaitFor(WM_SEARCH_RESULTS));
+    CHECK(PathsOf(sink.Take(WM_SEARCH_RESULTS).results) == std::set<std::string>{"P:\\Docs\\plan.doc"});
+
+    // A file made after start-up reaches the index through the watcher, at its own pace.
+    second->CreateEntry(kRoot, L"new photo.png", false);
+    bool found = false;
+    for (DWORD start = GetTickCount(); !found && GetTickCount() - start < 60000;) {
+        engine->QueueKeyword("photo");
+        REQUIRE(sink.WaitFor(WM_SEARCH_RESULTS));
+        found = PathsOf(sink.Take(WM_SEARCH_RESULTS).results) ==
+                std::set<std::string>{"Q:\\photo.jpg", "Q:\\new photo.png"};
+        if (!found) {
+            Sleep(20);
+        }
+    }
+    CHECK(found);
+
+    CHECK(WaitForSystemFolders(*engine, sink));
+    engine->Stop();
+    first->Dismount();  // ends the watchers' reads
+    second->Dismount();
+    g_localSearch = nullptr;
+}
+
+TEST_CASE("start-up without any NTFS volume: only the final status, no worker") {
+    SearchMessageSink sink;
+    g_mainWindow = sink.Window();
+    StandInScope standIn({});
+    CLocalSearch* engine = new CLocalSearch();
+    CHECK_FALSE(engine->InitializeVolumes());
+    CHECK(StatusTexts(sink) == std::vector<std::wstring>{L"初始化完成"});
+    CHECK_FALSE(engine->IsWorkerStarted());
+    CHECK(engine->VolumeCount() == 0);
+
+    // The system-folder list starts with the Windows folder's entries.
+    REQUIRE(WaitForSystemFolders(*engine, sink));
+    wchar_t windows[MAX_PATH];
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    const std::string first = engine->SystemFolders()->front();
+    CHECK(first.rfind(WideToUtf8(windows) + "\\", 0) == 0);
+    engine->Stop();  // returns at once: no worker
+    delete engine;
+}
