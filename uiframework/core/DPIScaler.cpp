@@ -80,26 +80,27 @@ RECT CDPIScaler::ScaleRect(const RECT& rect) const
     return scaled;
 }
 
-// Width and height are scaled on their own, so a rectangle's size never depends on where
-// it sits (scaling both edges would let rounding grow or shrink it by a pixel).
-void CDPIScaler::ScaleRect(RECT* rect) const
+// Width and height are converted on their own, so a rectangle's size never depends on
+// where it sits (converting both edges would let rounding grow or shrink it by a pixel).
+template <class Convert>
+static void ConvertRect(RECT* rect, Convert convert)
 {
-    const int width = Scale(rect->right - rect->left);
-    const int height = Scale(rect->bottom - rect->top);
-    rect->left = Scale(rect->left);
-    rect->top = Scale(rect->top);
+    const int width = convert(rect->right - rect->left);
+    const int height = convert(rect->bottom - rect->top);
+    rect->left = convert(rect->left);
+    rect->top = convert(rect->top);
     rect->right = rect->left + width;
     rect->bottom = rect->top + height;
 }
 
+void CDPIScaler::ScaleRect(RECT* rect) const
+{
+    ConvertRect(rect, [this](int value) { return Scale(value); });
+}
+
 void CDPIScaler::ScaleRectBack(RECT* rect) const
 {
-    const int width = ScaleBack(rect->right - rect->left);
-    const int height = ScaleBack(rect->bottom - rect->top);
-    rect->left = ScaleBack(rect->left);
-    rect->top = ScaleBack(rect->top);
-    rect->right = rect->left + width;
-    rect->bottom = rect->top + height;
+    ConvertRect(rect, [this](int value) { return ScaleBack(value); });
 }
 
 SIZE CDPIScaler::ScaleSize(const SIZE& size) const
