@@ -483,6 +483,7 @@ BOOL CEmulatedVolume::DeviceControl(DWORD code, const void* in, DWORD inSize, vo
     DWORD error;
     {
         ScopedLock lock(m_lock);
+        ++m_controlCounts[code];
         if (m_dismounted) {
             error = ERROR_NOT_READY;
         } else {
@@ -512,6 +513,13 @@ BOOL CEmulatedVolume::DeviceControl(DWORD code, const void* in, DWORD inSize, vo
         return FALSE;
     }
     return TRUE;
+}
+
+unsigned long CEmulatedVolume::ControlCount(DWORD code) const
+{
+    ScopedLock lock(m_lock);
+    const auto found = m_controlCounts.find(code);
+    return found == m_controlCounts.end() ? 0 : found->second;
 }
 
 // MFT_ENUM_DATA (version 0), 24 bytes: StartFileReferenceNumber, LowUsn, HighUsn.

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,9 @@ public:
     // bytes. FSCTL_READ_USN_JOURNAL may block (BytesToWaitFor > 0).
     BOOL DeviceControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize,
                        DWORD* returned);
+    // How many times a control was sent, whatever its result (shows whether an index was
+    // enumerated or taken from its cache).
+    unsigned long ControlCount(DWORD code) const;
 
 private:
     struct Entry {
@@ -147,4 +151,5 @@ private:
     // The stream from FirstUsn to NextUsn, and the USN of every record in it, ascending.
     std::vector<uint8_t> m_journalBytes;
     std::vector<int64_t> m_recordUsns;
+    std::map<DWORD, unsigned long> m_controlCounts;
 };

@@ -138,7 +138,8 @@ bool CMirroredVolume::TakeSnapshot(Snapshot* snapshot)
     return true;
 }
 
-void CMirroredVolume::ListDirectory(const std::wstring& path, const Identity& directory, Snapshot* snapshot,
+// `directory` is taken by value: it often lies in the node vector that this call grows.
+void CMirroredVolume::ListDirectory(const std::wstring& path, Identity directory, Snapshot* snapshot,
                                     std::vector<size_t>* directoriesToList)
 {
     // One call returns a whole buffer of entries with their ids; opening every file for its

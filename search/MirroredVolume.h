@@ -74,7 +74,7 @@ private:
     };
 
     bool TakeSnapshot(Snapshot* snapshot);
-    void ListDirectory(const std::wstring& path, const Identity& directory, Snapshot* snapshot,
+    void ListDirectory(const std::wstring& path, Identity directory, Snapshot* snapshot,
                        std::vector<size_t>* directoriesToList);
     void ApplySnapshot(Snapshot* newer);
     uint64_t ReferenceOf(const Identity& identity) const;

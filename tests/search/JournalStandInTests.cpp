@@ -1,0 +1,298 @@
+// The real index (CVolume::Open, BuildIndex, the cache, WatchJournal) over emulated volumes
+// reached through the stand-in: the same code and the same bytes as on a Windows volume.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+#include <winioctl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "EmulatedVolume.h"
+#include "JournalStandIn.h"
+#include "ScratchDirectory.h"
+#include "StandInTestSupport.h"
+#include "TextUtil.h"
+#include "Volume.h"
+
+namespace {
+
+const uint64_t kRoot = CEmulatedVolume::kRootReference;
+const char kLetter = 'Q';
+
+// The path the index should build for a live emulated entry, from the emulated tree itself.
+std::string EmulatedPath(const CEmulatedVolume& volume, uint64_t ref)
+{
+    std::wstring path;
+    for (uint64_t at = ref; at != kRoot;) {
+        std::wstring name;
+        REQUIRE(volume.GetEntry(at, &at, &name, nullptr));
+        path = L"\\" + name + path;
+    }
+    return std::string(1, kLetter) + ":" + WideToUtf8(path);
+}
+
+std::set<std::string> EmulatedPaths(const CEmulatedVolume& volume, const std::vector<uint64_t>& refs)
+{
+    std::set<std::string> paths = {std::string(1, kLetter) + ":"};
+    for (uint64_t ref : refs) {
+        if (volume.GetEntry(ref, nullptr, nullptr, nullptr))
+            paths.insert(EmulatedPath(volume, ref));
+    }
+    return paths;
+}
+
+bool WatcherCaughtUp(CVolume& volume, const CEmulatedVolume& emulated)
+{
+    CEmulatedVolume::JournalData journal;
+    REQUIRE(emulated.QueryJournal(&journal));
+    CVolume::ScopedLock lock(volume);
+    return volume.NextUsn() == journal.nextUsn;
+}
+
+// Reads the index the way a search does while the watcher changes it: every record's path
+// and a lookup of its reference, under the volume's lock. Findings are kept, not asserted,
+// on its own thread.
+class IndexReader {
+public:
+    explicit IndexReader(CVolume& volume) : m_volume(volume)
+    {
+        m_thread = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
+    }
+    ~IndexReader() { Stop(); }
+
+    void Stop()
+    {
+        if (!m_thread)
+            return;
+        m_stop = true;
+        WaitForSingleObject(m_thread, INFINITE);
+        CloseHandle(m_thread);
+        m_thread = nullptr;
+    }
+    unsigned long Passes() const { return m_passes; }
+    unsigned long Faults() const { return m_faults; }
+
+private:
+    static DWORD WINAPI ThreadProc(LPVOID reader)
+    {
+        static_cast<IndexReader*>(reader)->Run();
+        return 0;
+    }
+    void Run()
+    {
+        while (!m_stop) {
+            CVolume::ScopedLock lock(m_volume);
+            const std::vector<IndexRecord>& records = m_volume.Records();
+            for (size_t i = 0; i < records.size(); ++i) {
+                const ptrdiff_t found = m_volume.FindRecord(records[i].fileReference);
+                const std::string path = m_volume.BuildFullPath(i);
+                if (found < 0 || records[static_cast<size_t>(found)].fileReference != records[i].fileReference ||
+                    path.empty())
+                    ++m_faults;
+            }
+            ++m_passes;
+        }
+    }
+
+    CVolume& m_volume;
+    HANDLE m_thread = nullptr;
+    std::atomic<bool> m_stop{false};
+    std::atomic<unsigned long> m_passes{0};
+    std::atomic<unsigned long> m_faults{0};
+};
+
+}  // namespace
+
+TEST_CASE("under the stand-in only attached letters are NTFS drives")
+{
+    CEmulatedVolume emulated;
+    CHECK_FALSE(IsNtfsDrive(kLetter));
+    {
+        StandInScope standIn(kLetter, emulated);
+        CHECK(IsNtfsDrive(kLetter));
+        CHECK_FALSE(IsNtfsDrive('C'));  // Wine calls C: and Z: (the Linux root) NTFS
+        CHECK_FALSE(IsNtfsDrive('Z'));
+        CHECK_FALSE(IsNtfsDrive('P'));
+    }
+    CHECK_FALSE(IsNtfsDrive(kLetter));
+}
+
+TEST_CASE("Open indexes an emulated tree: CJK and 255-unit names, many batches, a header-only batch")
+{
+    ScratchDirectory scratch;
+    CEmulatedVolume emulated;
+    const std::wstring longName = std::wstring(251, L'長') + L".txt";
+    REQUIRE(longName.size() == 255);
+    std::vector<uint64_t> refs;
+    const uint64_t docs = emulated.AddEntryBeforeJournal(kRoot, L"文档", true);
+    refs = {docs, emulated.AddEntryBeforeJournal(docs, L"报告.txt", false),
+            emulated.AddEntryBeforeJournal(docs, longName, false)};
+    const uint64_t bulk = emulated.AddEntryBeforeJournal(kRoot, L"bulk", true);
+    refs.push_back(bulk);
+    std::vector<uint64_t> files;
+    for (int i = 0; i < 3000; ++i)
+        files.push_back(emulated.AddEntryBeforeJournal(bulk, L"file " + std::to_wstring(i), false));
+    // A run of freed MFT records longer than one scan: one call finds nothing to return.
+    for (int i = 1000; i < 1200; ++i)
+        REQUIRE(emulated.Delete(files[i]));
+    emulated.SetEnumScanLimit(128);
+    refs.insert(refs.end(), files.begin(), files.end());
+
+    StandInScope standIn(kLetter, emulated);
+    CVolume volume(kLetter);
+    REQUIRE(volume.Open(nullptr));
+    CHECK(emulated.IsJournalActive());
+    CHECK(volume.JournalData().UsnJournalID != 0);
+    CHECK(volume.Records().size() == emulated.EntryCount() + 1);
+    CHECK(LivePaths(volume) == EmulatedPaths(emulated, refs));
+    CHECK(LivePaths(volume).count(u8"Q:\\文档\\" + WideToUtf8(longName)) == 1);
+    CHECK(std::is_sorted(volume.Records().begin(), volume.Records().end(),
+                         [](const IndexRecord& a, const IndexRecord& b) { return a.fileReference < b.fileReference; }));
+    CHECK(emulated.ControlCount(FSCTL_ENUM_USN_DATA) > 3000 / 128);
+}
+
+TEST_CASE("the cache is reused on the next open, and rejected when the journal no longer fits it")
+{
+    ScratchDirectory scratch;
+    CEmulatedVolume emulated;
+    const uint64_t folder = emulated.AddEntryBeforeJournal(kRoot, L"folder", true);
+    std::vector<uint64_t> refs = {folder, emulated.AddEntryBeforeJournal(folder, L"kept.txt", false)};
+    StandInScope standIn(kLetter, emulated);
+    int64_t cachedNextUsn;
+    {
+        CVolume first(kLetter);
+        REQUIRE(first.Open(nullptr));
+        cachedNextUsn = first.NextUsn();
+    }
+    const unsigned long enumerations = emulated.ControlCount(FSCTL_ENUM_USN_DATA);
+    REQUIRE(enumerations > 0);
+    const uint64_t madeWhileClosed = emulated.CreateEntry(folder, L"made while closed.txt", false);
+
+    SUBCASE("same journal: loaded, not enumerated, and the watcher catches up from the cached USN")
+    {
+        CVolume second(kLetter);
+        REQUIRE(second.Open(nullptr));
+        CHECK(emulated.ControlCount(FSCTL_ENUM_USN_DATA) == enumerations);
+        CHECK(second.NextUsn() == cachedNextUsn);
+        CHECK(LivePaths(second) == EmulatedPaths(emulated, refs));
+
+        WatcherThread watcher(second);
+        REQUIRE(watcher.Started());
+        refs.push_back(madeWhileClosed);
+        CHECK(WaitUntil([&] { return LivePaths(second) == EmulatedPaths(emulated, refs); }));
+        emulated.Dismount();
+        CHECK(watcher.HasEnded());
+    }
+    SUBCASE("a new journal id: the cache is ignored")
+    {
+        emulated.CreateNewJournal();
+        CVolume second(kLetter);
+        REQUIRE(second.Open(nullptr));
+        CHECK(emulated.ControlCount(FSCTL_ENUM_USN_DATA) > enumerations);
+        refs.push_back(madeWhileClosed);
+        CHECK(LivePaths(second) == EmulatedPaths(emulated, refs));
+    }
+    SUBCASE("records purged past the cached next USN: the cache is rejected")
+    {
+        CEmulatedVolume::JournalData journal;
+        REQUIRE(emulated.QueryJournal(&journal));
+        REQUIRE(emulated.Purge(journal.nextUsn));
+        REQUIRE(emulated.QueryJournal(&journal));
+        REQUIRE(journal.firstUsn > cachedNextUsn);
+        CVolume second(kLetter);
+        REQUIRE(second.Open(nullptr));
+        CHECK(emulated.ControlCount(FSCTL_ENUM_USN_DATA) > enumerations);
+        refs.push_back(madeWhileClosed);
+        CHECK(LivePaths(second) == EmulatedPaths(emulated, refs));
+    }
+}
+
+TEST_CASE("the watcher follows creations, renames, moves and deletions while another thread reads")
+{
+    ScratchDirectory scratch;
+    CEmulatedVolume emulated;
+    const uint64_t docs = emulated.AddEntryBeforeJournal(kRoot, L"docs", true);
+    const uint64_t old = emulated.AddEntryBeforeJournal(docs, L"old.txt", false);
+    std::vector<uint64_t> refs = {docs, old};
+    StandInScope standIn(kLetter, emulated);
+    CVolume volume(kLetter);
+    REQUIRE(volume.Open(nullptr));
+    WatcherThread watcher(volume);
+    REQUIRE(watcher.Started());
+    IndexReader reader(volume);
+
+    const uint64_t a = emulated.CreateEntry(docs, L"a.txt", false);
+    const uint64_t archive = emulated.CreateEntry(kRoot, L"归档", true);
+    const uint64_t b = emulated.CreateEntry(archive, L"b.txt", false);
+    refs.insert(refs.end(), {a, archive, b});
+    REQUIRE(emulated.Rename(a, L"a2.txt"));
+    REQUIRE(emulated.Move(a, archive));
+    REQUIRE(emulated.MoveAndRename(b, docs, L"b2.txt"));
+    REQUIRE(emulated.Delete(old));
+    REQUIRE(emulated.Rename(docs, L"documents"));
+    // Enough records for several 64 KiB reads; MFT records freed above are reused.
+    std::vector<uint64_t> many;
+    for (int i = 0; i < 600; ++i)
+        many.push_back(emulated.CreateEntry(archive, L"many " + std::to_wstring(i), false));
+    for (int i = 0; i < 600; i += 3)
+        REQUIRE(emulated.Delete(many[i]));
+    refs.insert(refs.end(), many.begin(), many.end());
+
+    CHECK(WaitUntil([&] { return WatcherCaughtUp(volume, emulated); }));
+    reader.Stop();
+    CHECK(reader.Passes() > 0);
+    CHECK(reader.Faults() == 0);
+    const std::set<std::string> paths = LivePaths(volume);
+    CHECK(paths == EmulatedPaths(emulated, refs));
+    CHECK(paths.count(u8"Q:\\归档\\a2.txt") == 1);
+    CHECK(paths.count("Q:\\documents\\b2.txt") == 1);
+    CHECK(paths.count("Q:\\docs\\old.txt") == 0);
+
+    emulated.Dismount();
+    CHECK(watcher.HasEnded());
+}
+
+TEST_CASE("journal deletions remove entries from the live index")
+{
+    ScratchDirectory scratch;
+    CEmulatedVolume emulated;
+    const uint64_t file = emulated.AddEntryBeforeJournal(kRoot, L"doomed.txt", false);
+    StandInScope standIn(kLetter, emulated);
+    CVolume volume(kLetter);
+    REQUIRE(volume.Open(nullptr));
+    REQUIRE(LivePaths(volume).count("Q:\\doomed.txt") == 1);
+    WatcherThread watcher(volume);
+    REQUIRE(watcher.Started());
+
+    SUBCASE("a permanent delete, 0x80000200")
+    {
+        REQUIRE(emulated.Delete(file));
+    }
+    SUBCASE("a delete reported together with another reason bit")
+    {
+        REQUIRE(emulated.AppendRecord(file, kRoot, 0x00000200 | 0x00000004, L"doomed.txt") >= 0);
+    }
+    CHECK(WaitUntil([&] { return WatcherCaughtUp(volume, emulated); }));
+    CHECK(LivePaths(volume).count("Q:\\doomed.txt") == 0);
+    emulated.Dismount();
+    CHECK(watcher.HasEnded());
+}
+
+TEST_CASE("a dismount ends a watcher blocked in its read")
+{
+    ScratchDirectory scratch;
+    CEmulatedVolume emulated;
+    emulated.AddEntryBeforeJournal(kRoot, L"file", false);
+    StandInScope standIn(kLetter, emulated);
+    CVolume volume(kLetter);
+    REQUIRE(volume.Open(nullptr));
+    WatcherThread watcher(volume);
+    REQUIRE(watcher.Started());
+    CHECK_FALSE(watcher.HasEnded(200));  // nothing to read: it waits
+    emulated.Dismount();
+    CHECK(watcher.HasEnded());
+}

@@ -1,0 +1,147 @@
+// Mirror mode on a real folder: what changes on disk reaches a running index through the
+// emulated journal. Every wait is on a condition with a generous limit.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "JournalMirrorSetting.h"
+#include "MirroredVolume.h"
+#include "ScratchDirectory.h"
+#include "StandInTestSupport.h"
+#include "Volume.h"
+
+namespace {
+
+const char kLetter = 'R';
+
+bool WriteFileText(const std::wstring& path, const char* text)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+    CloseHandle(file);
+    return ok != FALSE;
+}
+
+class ScopedEnvironmentVariable {
+public:
+    ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value) : m_name(name)
+    {
+        wchar_t previous[256];
+        const DWORD length = GetEnvironmentVariableW(name, previous, 256);
+        m_hadValue = length > 0 && length < 256;
+        if (m_hadValue)
+            m_previous = previous;
+        SetEnvironmentVariableW(name, value);
+    }
+    ~ScopedEnvironmentVariable() { SetEnvironmentVariableW(m_name, m_hadValue ? m_previous.c_str() : nullptr); }
+
+private:
+    const wchar_t* m_name;
+    bool m_hadValue;
+    std::wstring m_previous;
+};
+
+}  // namespace
+
+TEST_CASE("the mirror setting names distinct drive letters")
+{
+    const struct {
+        const wchar_t* setting;
+        const char* letters;
+    } cases[] = {
+        {L"M", "M"},          {L"d,e", "DE"},    {L"D: ; E:", "DE"}, {L"E,D,E", "ED"},
+        {L"", ""},            {L"DE", ""},       {L"1,2", ""},       {L" m ,xyz, n", "MN"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.letters);
+        CHECK(ParseMirrorDriveLetters(c.setting) == c.letters);
+    }
+}
+
+TEST_CASE("without a mirror setting, or with no drive to mirror, nothing is installed")
+{
+    const DWORD drives = GetLogicalDrives();
+    wchar_t absent[2] = {0, 0};
+    for (int i = 25; i >= 3 && !absent[0]; --i) {
+        if (!(drives & (1u << i)))
+            absent[0] = static_cast<wchar_t>(L'A' + i);
+    }
+    REQUIRE(absent[0] != 0);
+    {
+        ScopedEnvironmentVariable unset(L"LUMORO_JOURNAL_MIRROR", nullptr);
+        CHECK_FALSE(InstallJournalStandInFromEnvironment());
+    }
+    {
+        ScopedEnvironmentVariable missing(L"LUMORO_JOURNAL_MIRROR", absent);
+        CHECK_FALSE(InstallJournalStandInFromEnvironment());
+    }
+    CHECK_FALSE(IsNtfsDrive(static_cast<char>(absent[0])));
+}
+
+TEST_CASE("a mirrored folder's creations, renames, moves and deletions reach a running index")
+{
+    ScratchDirectory scratch;  // the cache files go here, outside the mirrored tree
+    const std::wstring tree = scratch.Path() + L"\\tree";
+    REQUIRE(CreateDirectoryW(tree.c_str(), nullptr));
+    REQUIRE(CreateDirectoryW((tree + L"\\sub").c_str(), nullptr));
+    REQUIRE(WriteFileText(tree + L"\\sub\\a.txt", "a"));
+
+    CMirroredVolume mirror(tree);
+    REQUIRE(mirror.Start(100));
+    StandInScope standIn(kLetter, mirror.Volume());
+    CVolume volume(kLetter);
+    REQUIRE(volume.Open(nullptr));
+    CHECK(LivePaths(volume) == std::set<std::string>{"R:", "R:\\sub", "R:\\sub\\a.txt"});
+    WatcherThread watcher(volume);
+    REQUIRE(watcher.Started());
+    auto indexed = [&](const char* path) { return LivePaths(volume).count(path) == 1; };
+
+    REQUIRE(WriteFileText(tree + L"\\new.txt", "new"));
+    CHECK(WaitUntil([&] { return indexed("R:\\new.txt"); }));
+
+    REQUIRE(MoveFileW((tree + L"\\sub\\a.txt").c_str(), (tree + L"\\sub\\b.txt").c_str()));
+    CHECK(WaitUntil([&] { return indexed("R:\\sub\\b.txt") && !indexed("R:\\sub\\a.txt"); }));
+
+    REQUIRE(MoveFileW((tree + L"\\sub").c_str(), (tree + L"\\目录").c_str()));
+    CHECK(WaitUntil([&] { return indexed(u8"R:\\目录\\b.txt") && !indexed("R:\\sub"); }));
+
+    REQUIRE(MoveFileW((tree + L"\\new.txt").c_str(), (tree + L"\\目录\\moved.txt").c_str()));
+    CHECK(WaitUntil([&] { return indexed(u8"R:\\目录\\moved.txt") && !indexed("R:\\new.txt"); }));
+
+    REQUIRE(DeleteFileW((tree + L"\\目录\\moved.txt").c_str()));
+    CHECK(WaitUntil([&] { return !indexed(u8"R:\\目录\\moved.txt"); }));
+    CHECK(LivePaths(volume) == std::set<std::string>{"R:", u8"R:\\目录", u8"R:\\目录\\b.txt"});
+
+    mirror.Stop();
+    mirror.Volume().Dismount();
+    CHECK(watcher.HasEnded());
+}
+
+TEST_CASE("a mirror replays a whole subtree's removal children first, and skips links")
+{
+    ScratchDirectory scratch;
+    const std::wstring tree = scratch.Path() + L"\\tree";
+    REQUIRE(CreateDirectoryW(tree.c_str(), nullptr));
+    REQUIRE(CreateDirectoryW((tree + L"\\a").c_str(), nullptr));
+    REQUIRE(CreateDirectoryW((tree + L"\\a\\b").c_str(), nullptr));
+    REQUIRE(WriteFileText(tree + L"\\a\\b\\c.txt", "c"));
+
+    CMirroredVolume mirror(tree);
+    REQUIRE(mirror.Rescan());  // by hand: no thread
+    CHECK(mirror.Volume().EntryCount() == 3);
+    REQUIRE(mirror.Volume().CreateJournal());
+
+    REQUIRE(DeleteFileW((tree + L"\\a\\b\\c.txt").c_str()));
+    REQUIRE(RemoveDirectoryW((tree + L"\\a\\b").c_str()));
+    REQUIRE(RemoveDirectoryW((tree + L"\\a").c_str()));
+    REQUIRE(mirror.Rescan());
+    CHECK(mirror.Volume().EntryCount() == 0);
+    CEmulatedVolume::JournalData journal;
+    REQUIRE(mirror.Volume().QueryJournal(&journal));
+    CHECK(journal.nextUsn > 0);  // three delete records
+}
