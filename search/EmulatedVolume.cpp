@@ -119,6 +119,16 @@ bool IsValidName(const std::wstring& name)
     return !name.empty() && name.size() <= kMaxNameUnits;
 }
 
+// The size checks NTFS makes on a control that takes a request and returns records.
+DWORD CheckRecordControlSizes(const void* in, DWORD inSize, DWORD requestSize, const void* out, DWORD outSize)
+{
+    if (!in || inSize < requestSize)
+        return ERROR_INVALID_PARAMETER;
+    if (!out || outSize < 8)
+        return ERROR_INSUFFICIENT_BUFFER;
+    return ERROR_SUCCESS;
+}
+
 class ScopedLock {
 public:
     explicit ScopedLock(CRITICAL_SECTION& lock) : m_lock(lock) { EnterCriticalSection(&m_lock); }
@@ -527,10 +537,8 @@ unsigned long CEmulatedVolume::ControlCount(DWORD code) const
 DWORD CEmulatedVolume::EnumUsnData(const void* in, DWORD inSize, void* out, DWORD outSize,
                                    DWORD* returned)
 {
-    if (!in || inSize < 24)
-        return ERROR_INVALID_PARAMETER;
-    if (!out || outSize < 8)
-        return ERROR_INSUFFICIENT_BUFFER;
+    if (const DWORD error = CheckRecordControlSizes(in, inSize, 24, out, outSize))
+        return error;
     if (!m_journalActive)
         return ERROR_JOURNAL_NOT_ACTIVE;
     const uint8_t* request = static_cast<const uint8_t*>(in);
@@ -572,10 +580,8 @@ DWORD CEmulatedVolume::EnumUsnData(const void* in, DWORD inSize, void* out, DWOR
 DWORD CEmulatedVolume::ReadUsnJournal(const void* in, DWORD inSize, void* out, DWORD outSize,
                                       DWORD* returned)
 {
-    if (!in || inSize < 40)
-        return ERROR_INVALID_PARAMETER;
-    if (!out || outSize < 8)
-        return ERROR_INSUFFICIENT_BUFFER;
+    if (const DWORD error = CheckRecordControlSizes(in, inSize, 40, out, outSize))
+        return error;
     const uint8_t* request = static_cast<const uint8_t*>(in);
     const int64_t requestedStart = Get<int64_t>(request);
     const uint32_t reasonMask = Get<uint32_t>(request + 8);

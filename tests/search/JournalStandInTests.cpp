@@ -105,6 +105,15 @@ private:
     std::atomic<unsigned long> m_faults{0};
 };
 
+// An emulated drive holding "Q:\\file.txt", attached, with an index volume not yet opened.
+struct DriveWithOneFile {
+    ScratchDirectory scratch;
+    CEmulatedVolume emulated;
+    const uint64_t file = emulated.AddEntryBeforeJournal(kRoot, L"file.txt", false);
+    StandInScope standIn{kLetter, emulated};
+    CVolume volume{kLetter};
+};
+
 }  // namespace
 
 TEST_CASE("under the stand-in only attached letters are NTFS drives")
@@ -258,41 +267,33 @@ TEST_CASE("the watcher follows creations, renames, moves and deletions while ano
 
 TEST_CASE("journal deletions remove entries from the live index")
 {
-    ScratchDirectory scratch;
-    CEmulatedVolume emulated;
-    const uint64_t file = emulated.AddEntryBeforeJournal(kRoot, L"doomed.txt", false);
-    StandInScope standIn(kLetter, emulated);
-    CVolume volume(kLetter);
-    REQUIRE(volume.Open(nullptr));
-    REQUIRE(LivePaths(volume).count("Q:\\doomed.txt") == 1);
-    WatcherThread watcher(volume);
+    DriveWithOneFile drive;
+    REQUIRE(drive.volume.Open(nullptr));
+    REQUIRE(LivePaths(drive.volume).count("Q:\\file.txt") == 1);
+    WatcherThread watcher(drive.volume);
     REQUIRE(watcher.Started());
 
     SUBCASE("a permanent delete, 0x80000200")
     {
-        REQUIRE(emulated.Delete(file));
+        REQUIRE(drive.emulated.Delete(drive.file));
     }
     SUBCASE("a delete reported together with another reason bit")
     {
-        REQUIRE(emulated.AppendRecord(file, kRoot, 0x00000200 | 0x00000004, L"doomed.txt") >= 0);
+        REQUIRE(drive.emulated.AppendRecord(drive.file, kRoot, 0x00000200 | 0x00000004, L"file.txt") >= 0);
     }
-    CHECK(WaitUntil([&] { return WatcherCaughtUp(volume, emulated); }));
-    CHECK(LivePaths(volume).count("Q:\\doomed.txt") == 0);
-    emulated.Dismount();
+    CHECK(WaitUntil([&] { return WatcherCaughtUp(drive.volume, drive.emulated); }));
+    CHECK(LivePaths(drive.volume).count("Q:\\file.txt") == 0);
+    drive.emulated.Dismount();
     CHECK(watcher.HasEnded());
 }
 
 TEST_CASE("a dismount ends a watcher blocked in its read")
 {
-    ScratchDirectory scratch;
-    CEmulatedVolume emulated;
-    emulated.AddEntryBeforeJournal(kRoot, L"file", false);
-    StandInScope standIn(kLetter, emulated);
-    CVolume volume(kLetter);
-    REQUIRE(volume.Open(nullptr));
-    WatcherThread watcher(volume);
+    DriveWithOneFile drive;
+    REQUIRE(drive.volume.Open(nullptr));
+    WatcherThread watcher(drive.volume);
     REQUIRE(watcher.Started());
     CHECK_FALSE(watcher.HasEnded(200));  // nothing to read: it waits
-    emulated.Dismount();
+    drive.emulated.Dismount();
     CHECK(watcher.HasEnded());
 }
