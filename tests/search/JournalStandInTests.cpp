@@ -180,6 +180,14 @@ TEST_CASE("the cache is reused on the next open, and rejected when the journal n
     const unsigned long enumerations = emulated.ControlCount(FSCTL_ENUM_USN_DATA);
     REQUIRE(enumerations > 0);
     const uint64_t madeWhileClosed = emulated.CreateEntry(folder, L"made while closed.txt", false);
+    // A cache that does not fit: the next open enumerates again and sees today's tree.
+    auto checkEnumeratedAgain = [&] {
+        CVolume second(kLetter);
+        REQUIRE(second.Open(nullptr));
+        CHECK(emulated.ControlCount(FSCTL_ENUM_USN_DATA) > enumerations);
+        refs.push_back(madeWhileClosed);
+        CHECK(LivePaths(second) == EmulatedPaths(emulated, refs));
+    };
 
     SUBCASE("same journal: loaded, not enumerated, and the watcher catches up from the cached USN")
     {
@@ -199,11 +207,7 @@ TEST_CASE("the cache is reused on the next open, and rejected when the journal n
     SUBCASE("a new journal id: the cache is ignored")
     {
         emulated.CreateNewJournal();
-        CVolume second(kLetter);
-        REQUIRE(second.Open(nullptr));
-        CHECK(emulated.ControlCount(FSCTL_ENUM_USN_DATA) > enumerations);
-        refs.push_back(madeWhileClosed);
-        CHECK(LivePaths(second) == EmulatedPaths(emulated, refs));
+        checkEnumeratedAgain();
     }
     SUBCASE("records purged past the cached next USN: the cache is rejected")
     {
@@ -212,11 +216,7 @@ TEST_CASE("the cache is reused on the next open, and rejected when the journal n
         REQUIRE(emulated.Purge(journal.nextUsn));
         REQUIRE(emulated.QueryJournal(&journal));
         REQUIRE(journal.firstUsn > cachedNextUsn);
-        CVolume second(kLetter);
-        REQUIRE(second.Open(nullptr));
-        CHECK(emulated.ControlCount(FSCTL_ENUM_USN_DATA) > enumerations);
-        refs.push_back(madeWhileClosed);
-        CHECK(LivePaths(second) == EmulatedPaths(emulated, refs));
+        checkEnumeratedAgain();
     }
 }
 
