@@ -1,0 +1,125 @@
+#include <doctest/doctest.h>
+
+#include "../../../uiframework/core/PaintManagerUI.h"
+#include "../../../uiframework/core/ResourceManager.h"
+#include "SkinTestFiles.h"
+
+#include <string>
+
+using namespace SkinUI;
+
+namespace {
+
+std::wstring OrNull(const wchar_t* text)
+{
+    return text ? text : L"(null)";
+}
+
+class CountingTextQuery : public IQueryControlText
+{
+public:
+    int calls = 0;
+    const wchar_t* QueryControlText(const wchar_t* id, const wchar_t*) override
+    {
+        ++calls;
+        return std::wstring(id) == L"unknown" ? nullptr : L"translated";
+    }
+};
+
+} // namespace
+
+TEST_CASE("Resource index: images and markup paths")
+{
+    CResourceManager manager;
+    REQUIRE(manager.LoadIndex(
+        L"<Res>"
+        L"  <Image id=\"logo\" path=\"img/logo.png\"/>"
+        L"  <Image id=\"logo\" path=\"img/other.png\"/>"
+        L"  <IMAGE ID=\"case\" Path=\"img/case.png\"/>"
+        L"  <Image id=\"twice\" path=\"first.png\" path=\"second.png\"/>"
+        L"  <Group><Images><Image id=\"nested\" path=\"img/nested.png\"/></Images></Group>"
+        L"  <Image id=\"group\" path=\"img/group.png\"><Image id=\"inner\" path=\"img/inner.png\"/></Image>"
+        L"  <Image id=\"onlyid\"/>"
+        L"  <Image path=\"img/orphan.png\"/>"
+        L"  <Xml id=\"menu\" path=\"menu.xml\"/>"
+        L"  <Font id=\"font\" path=\"x.ttf\"/>"
+        L"</Res>"));
+
+    struct Case { const wchar_t* id; const wchar_t* path; };
+    const Case images[] = {
+        { L"logo", L"img/logo.png" },       // the first definition wins
+        { L"case", L"img/case.png" },       // element and attribute names ignore case
+        { L"twice", L"second.png" },        // the later attribute counts
+        { L"nested", L"img/nested.png" },   // groups are walked
+        { L"group", L"(null)" },            // an Image with a child is a group
+        { L"inner", L"img/inner.png" },
+        { L"onlyid", L"(null)" },
+        { L"menu", L"(null)" },
+        { L"font", L"(null)" },
+    };
+    for (const Case& c : images) {
+        CAPTURE(std::string(c.id, c.id + wcslen(c.id)));
+        CHECK(OrNull(manager.GetImagePath(c.id)) == c.path);
+    }
+    CHECK(OrNull(manager.GetXmlPath(L"menu")) == L"menu.xml");
+    CHECK(OrNull(manager.GetXmlPath(L"logo")) == L"(null)");
+
+    // A second index only adds: known ids keep their first path.
+    REQUIRE(manager.LoadIndex(L"<Res><Image id=\"logo\" path=\"new.png\"/><Image id=\"fresh\" path=\"fresh.png\"/></Res>"));
+    CHECK(OrNull(manager.GetImagePath(L"logo")) == L"img/logo.png");
+    CHECK(OrNull(manager.GetImagePath(L"fresh")) == L"fresh.png");
+}
+
+TEST_CASE("Resource index: an element without an id adds nothing after one with an id")
+{
+    CResourceManager manager;
+    REQUIRE(manager.LoadIndex(L"<Res><Image id=\"a\" path=\"a.png\"/><Image path=\"b.png\"/></Res>"));
+    CHECK(OrNull(manager.GetImagePath(L"a")) == L"a.png");
+    CHECK(OrNull(manager.GetImagePath(L"")) == L"(null)");
+}
+
+TEST_CASE("Resource index: sources that fail")
+{
+    CResourceManager manager;
+    CHECK_FALSE(manager.LoadIndex(nullptr));
+    CHECK_FALSE(manager.LoadIndex(L"<Res><Image id=\"a\" path='a.png'/></Res>"));
+    CPaintManagerUI::SetModuleInstance(GetModuleHandleW(NULL));
+    CHECK_FALSE(manager.LoadIndex(MAKEINTRESOURCEW(110), L"ZIPRES"));   // no such resource
+    CPaintManagerUI::SetModuleInstance(NULL);
+    CHECK_FALSE(manager.LoadIndex(L"no_such_index.xml"));
+}
+
+TEST_CASE("Resource index from a file in the skin folder")
+{
+    const std::wstring folder = SkinTest::MakeScratchFolder(L"skinui_res");
+    REQUIRE(SkinTest::WriteBytes(folder + L"res.xml", "<Res><Xml id=\"main\" path=\"skin.xml\"/></Res>"));
+    CPaintManagerUI::SetSkinFolder(folder.c_str());
+    CResourceManager manager;
+    CHECK(manager.LoadIndex(L"res.xml"));
+    CHECK(OrNull(manager.GetXmlPath(L"main")) == L"skin.xml");
+    CPaintManagerUI::SetSkinFolder(L"");
+    DeleteFileW((folder + L"res.xml").c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+TEST_CASE("Resource texts by id")
+{
+    CResourceManager manager;
+    CHECK(manager.GetTextById(nullptr).IsEmpty());
+    CHECK(manager.GetTextById(L"ok_text") == L"ok_text");   // no callback: the id itself
+
+    CountingTextQuery query;
+    manager.SetTextQuery(&query);
+    CHECK(manager.GetTextById(L"ok_text") == L"translated");
+    CHECK(manager.GetTextById(L"ok_text") == L"translated");
+    CHECK(query.calls == 1);                                 // cached after the first answer
+    CHECK(manager.GetTextById(L"unknown").IsEmpty());
+    CHECK(manager.GetTextById(L"unknown").IsEmpty());
+    CHECK(query.calls == 2);                                 // an empty answer is cached too
+    manager.SetTextQuery(nullptr);
+}
+
+TEST_CASE("Resource manager: one instance per process")
+{
+    CHECK(&CResourceManager::GetInstance() == &CResourceManager::GetInstance());
+}
