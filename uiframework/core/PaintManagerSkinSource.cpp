@@ -138,6 +138,16 @@ void CPaintManagerUI::CloseSkinZip()
     settings.zipCached = false;
 }
 
+HZIP CPaintManagerUI::OpenSkinZipForLoad(bool* openedHere)
+{
+    SkinSourceSettings& settings = Settings();
+    *openedHere = !settings.zipCached;
+    if (settings.zipCached)
+        return settings.zipHandle;
+    const CUIString path = settings.skinFolder + settings.zipName;
+    return OpenZipWithPassword(path.GetData(), 0, ZIP_SOURCE_FILE_NAME, settings.zipPassword);
+}
+
 const CUIString& CPaintManagerUI::GetSkinZipName()
 {
     return Settings().zipName;

@@ -42,6 +42,10 @@ public:
     static void OpenSkinZipFromMemory(const void* data, DWORD size, const wchar_t* password);
     // Closes a held zip and goes back to plain files in the skin folder.
     static void CloseSkinZip();
+    // The zip one load reads from: the held handle when the zip is cached, else the zip
+    // file in the skin folder opened now with the password, which the caller closes
+    // (CloseZip) when openedHere is set. Null when it cannot be opened.
+    static HZIP OpenSkinZipForLoad(bool* openedHere);
 
     // Empty when skins are plain files; "membuffer" for a zip held in memory.
     static const CUIString& GetSkinZipName();

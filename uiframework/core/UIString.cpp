@@ -15,6 +15,11 @@ bool PointsInto(const wchar_t* text, const wchar_t* block, int length)
     return text >= block && text <= block + length;
 }
 
+int ClampCount(int count, int length)
+{
+    return count < 0 ? 0 : (count > length ? length : count);
+}
+
 } // namespace
 
 CUIString::CUIString() : m_text(m_inline)
@@ -202,21 +207,13 @@ void CUIString::Empty()
 
 CUIString CUIString::Left(int count) const
 {
-    const int length = GetLength();
-    if (count < 0)
-        count = 0;
-    if (count > length)
-        count = length;
-    return CUIString(m_text, count);
+    return CUIString(m_text, ClampCount(count, GetLength()));
 }
 
 CUIString CUIString::Right(int count) const
 {
     const int length = GetLength();
-    if (count < 0)
-        count = 0;
-    if (count > length)
-        count = length;
+    count = ClampCount(count, length);
     return CUIString(m_text + length - count, count);
 }
 

@@ -61,26 +61,34 @@ CUIStringMap::Node** CUIStringMap::BucketOf(const wchar_t* key) const
     return &m_buckets[HashKey(key) % (unsigned int)m_bucketCount];
 }
 
-void* CUIStringMap::Find(const wchar_t* key, bool optimize) const
+CUIStringMap::Node* CUIStringMap::FindNode(const wchar_t* key, Node*** bucket) const
 {
     if (m_bucketCount == 0 || m_count == 0 || key == NULL)
         return NULL;
-    Node** bucket = BucketOf(key);
-    for (Node* node = *bucket; node != NULL; node = node->next) {
-        if (node->key != key)
-            continue;
-        if (optimize && node != *bucket) {
-            node->prev->next = node->next;
-            if (node->next != NULL)
-                node->next->prev = node->prev;
-            node->prev = NULL;
-            node->next = *bucket;
-            (*bucket)->prev = node;
-            *bucket = node;
-        }
-        return node->value;
+    *bucket = BucketOf(key);
+    for (Node* node = **bucket; node != NULL; node = node->next) {
+        if (node->key == key)
+            return node;
     }
     return NULL;
+}
+
+void* CUIStringMap::Find(const wchar_t* key, bool optimize) const
+{
+    Node** bucket = NULL;
+    Node* node = FindNode(key, &bucket);
+    if (node == NULL)
+        return NULL;
+    if (optimize && node != *bucket) {
+        node->prev->next = node->next;
+        if (node->next != NULL)
+            node->next->prev = node->prev;
+        node->prev = NULL;
+        node->next = *bucket;
+        (*bucket)->prev = node;
+        *bucket = node;
+    }
+    return node->value;
 }
 
 bool CUIStringMap::Insert(const wchar_t* key, void* value)
@@ -106,14 +114,12 @@ void* CUIStringMap::Set(const wchar_t* key, void* value)
 {
     if (m_bucketCount == 0 || key == NULL)
         return value;
-    if (m_count > 0) {
-        for (Node* node = *BucketOf(key); node != NULL; node = node->next) {
-            if (node->key == key) {
-                void* old = node->value;
-                node->value = value;
-                return old;
-            }
-        }
+    Node** bucket = NULL;
+    Node* node = FindNode(key, &bucket);
+    if (node != NULL) {
+        void* old = node->value;
+        node->value = value;
+        return old;
     }
     Insert(key, value);
     return NULL;
@@ -121,23 +127,19 @@ void* CUIStringMap::Set(const wchar_t* key, void* value)
 
 bool CUIStringMap::Remove(const wchar_t* key)
 {
-    if (m_bucketCount == 0 || m_count == 0 || key == NULL)
+    Node** bucket = NULL;
+    Node* node = FindNode(key, &bucket);
+    if (node == NULL)
         return false;
-    Node** bucket = BucketOf(key);
-    for (Node* node = *bucket; node != NULL; node = node->next) {
-        if (node->key != key)
-            continue;
-        if (node->prev != NULL)
-            node->prev->next = node->next;
-        else
-            *bucket = node->next;
-        if (node->next != NULL)
-            node->next->prev = node->prev;
-        delete node;
-        --m_count;
-        return true;
-    }
-    return false;
+    if (node->prev != NULL)
+        node->prev->next = node->next;
+    else
+        *bucket = node->next;
+    if (node->next != NULL)
+        node->next->prev = node->prev;
+    delete node;
+    --m_count;
+    return true;
 }
 
 const wchar_t* CUIStringMap::GetAt(int position) const

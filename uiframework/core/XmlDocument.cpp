@@ -1,7 +1,6 @@
 #include "XmlDocument.h"
 
 #include "PaintManagerUI.h"
-#include "WideToAnsi.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -381,6 +380,24 @@ bool CXmlDocument::LoadFromFile(const wchar_t* fileName, int encoding)
     return loaded;
 }
 
+// The size checks that files and zip items share; null when the size is fine.
+const wchar_t* CXmlDocument::CheckFileSize(ULONGLONG size)
+{
+    if (size == 0)
+        return L"File is empty";
+    if (size >= kTooLargeFileSize)
+        return L"File too large";
+    return NULL;
+}
+
+// Records a failed read: the bytes read so far are dropped.
+bool CXmlDocument::FailRead(const wchar_t* failure, BYTE** bytes)
+{
+    free(*bytes);
+    *bytes = NULL;
+    return Fail(failure);
+}
+
 bool CXmlDocument::ReadFileBytes(const wchar_t* fileName, BYTE** bytes, DWORD* size)
 {
     const CUIString path = CPaintManagerUI::GetSkinFolder() + fileName;
@@ -389,13 +406,8 @@ bool CXmlDocument::ReadFileBytes(const wchar_t* fileName, BYTE** bytes, DWORD* s
     if (file == INVALID_HANDLE_VALUE)
         return Fail(L"Error opening file");
     LARGE_INTEGER fileSize;
-    const wchar_t* failure = NULL;
-    if (!GetFileSizeEx(file, &fileSize))
-        failure = L"Could not read file";
-    else if (fileSize.QuadPart == 0)
-        failure = L"File is empty";
-    else if (fileSize.QuadPart >= kTooLargeFileSize)
-        failure = L"File too large";
+    const wchar_t* failure = GetFileSizeEx(file, &fileSize) ? CheckFileSize((ULONGLONG)fileSize.QuadPart)
+                                                           : L"Could not read file";
     if (failure == NULL) {
         *size = (DWORD)fileSize.QuadPart;
         *bytes = (BYTE*)malloc(*size);
@@ -406,27 +418,13 @@ bool CXmlDocument::ReadFileBytes(const wchar_t* fileName, BYTE** bytes, DWORD* s
             failure = L"Could not read file";
     }
     CloseHandle(file);
-    if (failure != NULL) {
-        free(*bytes);
-        *bytes = NULL;
-        return Fail(failure);
-    }
-    return true;
+    return failure != NULL ? FailRead(failure, bytes) : true;
 }
 
 bool CXmlDocument::ReadZipItemBytes(const wchar_t* fileName, BYTE** bytes, DWORD* size)
 {
-    HZIP zip = NULL;
-    const bool ownZip = !CPaintManagerUI::IsSkinZipCached();
-    if (ownZip) {
-        const CUIString path = CPaintManagerUI::GetSkinFolder() + CPaintManagerUI::GetSkinZipName();
-        const CUIString& password = CPaintManagerUI::GetSkinZipPassword();
-        char* ansiPassword = password.IsEmpty() ? NULL : WideToAnsi(password);
-        zip = OpenZipFile(path.GetData(), ansiPassword);
-        delete[] ansiPassword;
-    } else {
-        zip = CPaintManagerUI::GetSkinZipHandle();
-    }
+    bool openedHere = false;
+    HZIP zip = CPaintManagerUI::OpenSkinZipForLoad(&openedHere);
     if (zip == NULL)
         return Fail(L"Error opening zip file");
 
@@ -437,29 +435,24 @@ bool CXmlDocument::ReadZipItemBytes(const wchar_t* fileName, BYTE** bytes, DWORD
     ZipEntry entry;
     if (FindZipItem(zip, itemName.GetData(), true, &index, &entry) != ZIP_OK)
         failure = L"Could not find ziped file";
-    else if (entry.unpackedSize == 0)
-        failure = L"File is empty";
-    else if (entry.unpackedSize >= kTooLargeFileSize)
-        failure = L"File too large";
+    else
+        failure = CheckFileSize(entry.unpackedSize);
     if (failure == NULL) {
         *size = entry.unpackedSize;
         *bytes = (BYTE*)malloc(*size);
         if (*bytes == NULL) {
             failure = L"Out of memory";
         } else {
+            // A buffer of exactly the unpacked size may end before the reader has seen
+            // the end of the item: "more data" is a full read too.
             const ZipResult result = UnzipItemToMemory(zip, index, *bytes, *size);
             if (result != ZIP_OK && result != ZIP_MORE_DATA)
                 failure = L"Could not unzip file";
         }
     }
-    if (ownZip)
+    if (openedHere)
         CloseZip(zip);
-    if (failure != NULL) {
-        free(*bytes);
-        *bytes = NULL;
-        return Fail(failure);
-    }
-    return true;
+    return failure != NULL ? FailRead(failure, bytes) : true;
 }
 
 } // namespace SkinUI

@@ -66,6 +66,8 @@ private:
     CXmlDocument(const CXmlDocument&);
     CXmlDocument& operator=(const CXmlDocument&);
 
+    static const wchar_t* CheckFileSize(ULONGLONG size);
+    bool FailRead(const wchar_t* failure, BYTE** bytes);
     bool ReadFileBytes(const wchar_t* fileName, BYTE** bytes, DWORD* size);
     bool ReadZipItemBytes(const wchar_t* fileName, BYTE** bytes, DWORD* size);
     bool TakeText(wchar_t* text);

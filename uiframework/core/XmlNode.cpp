@@ -29,28 +29,25 @@ const wchar_t* CXmlNode::GetValue() const
     return m_document->m_text + m_document->m_elements[m_element].dataOffset;
 }
 
+// Index 0 in a link means "none".
+CXmlNode CXmlNode::NodeAt(unsigned long element) const
+{
+    return element != 0 ? CXmlNode(m_document, (int)element) : CXmlNode();
+}
+
 CXmlNode CXmlNode::GetParent() const
 {
-    if (m_document == NULL)
-        return CXmlNode();
-    const ULONG parent = m_document->m_elements[m_element].parent;
-    return parent != 0 ? CXmlNode(m_document, (int)parent) : CXmlNode();
+    return m_document != NULL ? NodeAt(m_document->m_elements[m_element].parent) : CXmlNode();
 }
 
 CXmlNode CXmlNode::GetFirstChild() const
 {
-    if (m_document == NULL)
-        return CXmlNode();
-    const ULONG child = m_document->m_elements[m_element].firstChild;
-    return child != 0 ? CXmlNode(m_document, (int)child) : CXmlNode();
+    return m_document != NULL ? NodeAt(m_document->m_elements[m_element].firstChild) : CXmlNode();
 }
 
 CXmlNode CXmlNode::GetNextSibling() const
 {
-    if (m_document == NULL)
-        return CXmlNode();
-    const ULONG sibling = m_document->m_elements[m_element].nextSibling;
-    return sibling != 0 ? CXmlNode(m_document, (int)sibling) : CXmlNode();
+    return m_document != NULL ? NodeAt(m_document->m_elements[m_element].nextSibling) : CXmlNode();
 }
 
 bool CXmlNode::HasChildren() const
@@ -99,22 +96,24 @@ int CXmlNode::GetAttributeCount() const
     return m_attributeCount;
 }
 
-const wchar_t* CXmlNode::GetAttributeName(int index) const
+// part 0 is the name, part 1 the value.
+const wchar_t* CXmlNode::AttributeText(int index, int part) const
 {
     if (m_document == NULL)
         return NULL;
     if (index < 0 || index >= GetAttributeCount())
         return L"";
-    return m_document->m_text + m_attributes[index][0];
+    return m_document->m_text + m_attributes[index][part];
+}
+
+const wchar_t* CXmlNode::GetAttributeName(int index) const
+{
+    return AttributeText(index, 0);
 }
 
 const wchar_t* CXmlNode::GetAttributeValue(int index) const
 {
-    if (m_document == NULL)
-        return NULL;
-    if (index < 0 || index >= GetAttributeCount())
-        return L"";
-    return m_document->m_text + m_attributes[index][1];
+    return AttributeText(index, 1);
 }
 
 bool CXmlNode::CopyAttributeValue(const wchar_t* name, wchar_t* buffer, int size) const

@@ -37,6 +37,8 @@ public:
     bool CopyAttributeValue(const wchar_t* name, wchar_t* buffer, int size) const;
 
 private:
+    CXmlNode NodeAt(unsigned long element) const;
+    const wchar_t* AttributeText(int index, int part) const;
     void CacheAttributes() const;
 
     int m_element;
