@@ -34,6 +34,8 @@ public:
 
     bool operator==(const wchar_t* text) const;
     bool operator!=(const wchar_t* text) const;
+    bool operator==(const CUIString& other) const { return *this == other.m_text; }
+    bool operator!=(const CUIString& other) const { return *this != other.m_text; }
     bool operator<(const wchar_t* text) const;
 
     int Compare(const wchar_t* text) const;
@@ -72,5 +74,9 @@ private:
     wchar_t* m_text;
     wchar_t m_inline[kInlineCapacity];
 };
+
+// A text on the left compares the texts too, not the pointers.
+inline bool operator==(const wchar_t* text, const CUIString& s) { return s == text; }
+inline bool operator!=(const wchar_t* text, const CUIString& s) { return s != text; }
 
 } // namespace SkinUI

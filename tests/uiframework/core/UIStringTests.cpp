@@ -90,6 +90,10 @@ TEST_CASE("CUIString comparisons")
     CHECK_FALSE(s < L"Label");
     CHECK(s.CompareNoCase(L"LABEL") == 0);
     CHECK(s.CompareNoCase(L"labels") < 0);
+    const wchar_t copy[] = L"Label";
+    CHECK(copy == s);                 // texts, not pointers
+    CHECK(L"label" != s);
+    CHECK(s == CUIString(copy));
 }
 
 TEST_CASE("CUIString Left, Right and Mid")
