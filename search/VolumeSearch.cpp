@@ -6,6 +6,7 @@
 #include "DebugTrace.h"
 #include "HitPathBuilder.h"
 #include "KeywordMatcher.h"
+#include "MatchedNames.h"
 #include "SearchResult.h"
 #include "Volume.h"
 
@@ -43,6 +44,15 @@ void CVolume::SearchNames(const std::string& keyword, bool wildcard, std::vector
         --terminatedEnd;
     }
 
+    // Substring matches are found in one pass over the name buffer first; wildcards and the
+    // empty keyword are decided per record.
+    const bool bulkMatch = !wildcard && !lowered.empty();
+    CMatchedNames matchedNames;
+    if (bulkMatch && !matchedNames.Collect(names, terminatedEnd, lowered, m_owner)) {
+        DebugTrace("lumoro Cancel Search keyword:%s\n", keyword.c_str());
+        return;
+    }
+
     for (size_t index = 0; index < recordCount; ++index) {
         // A newer keyword stops the scan before the next record; the engine answers this from
         // an atomic flag, without its lock.
@@ -55,7 +65,7 @@ void CVolume::SearchNames(const std::string& keyword, bool wildcard, std::vector
             continue;
         }
         const char* name = names + record.nameOffset;
-        if (!matcher.Matches(name)) {
+        if (bulkMatch ? !matchedNames.Contains(record.nameOffset) : !matcher.Matches(name)) {
             continue;
         }
         const size_t nameLength = std::strlen(name);

@@ -5,69 +5,50 @@
 #include <vector>
 
 #include "KeywordMatcher.h"
+#include "MatchedNames.h"
 
 namespace {
 
-// Names placed at every offset within a 16-byte block, so the vector scan meets the name
-// start, the keyword and the NUL on both sides of block edges.
-struct ShiftedName {
-    explicit ShiftedName(const std::string& name, size_t shift) : storage(name.size() + 64, 'Q') {
-        const uintptr_t base = reinterpret_cast<uintptr_t>(storage.data());
-        char* start = storage.data() + ((16 - base % 16) % 16) + shift;
-        std::memcpy(start, name.c_str(), name.size() + 1);
-        text = start;
-    }
-    std::vector<char> storage;
-    const char* text;
+struct SubstringCase {
+    const char* keyword;  // already lower-cased, as the engine hands it over
+    std::string name;
+    bool expected;
 };
 
-}  // namespace
-
-TEST_CASE("CKeywordMatcher: substring in any ASCII case, vector and byte-wise scans agree") {
-    struct Case {
-        const char* keyword;  // already lower-cased, as the engine hands it over
-        std::string name;
-        bool expected;
-    };
-    const std::string longName = std::string(1020, 'x') + "needle";
-    const Case cases[] = {
+// Shared by the single-name matcher and the name-buffer scan, which must agree.
+const std::vector<SubstringCase>& SubstringCases() {
+    static const std::vector<SubstringCase> cases = {
         {"note", "Notepad.EXE", true},
         {"pad.exe", "Notepad.EXE", true},
         {"notepad.exe", "Notepad.EX", false},
         {"qzx", "aQZXb", true},
         {"qzx", "aqzyqzy", false},
-        {"@", "mail`", false},          // OR-ing the case bit must not fold punctuation
+        {"@", "mail`", false},  // folding must not touch punctuation
         {"`", "mail@", false},
         {"[", "a{b", false},
         {"a", "", false},
-        {"", "", true},                 // the empty keyword is in every name
-        {"", "anything", true},
         {"文档", "我的文档.txt", true},
         {"文档", "文件.txt", false},
-        {"é", "CAFÉ", false},           // only ASCII letters fold
-        {"fe", "xxxxxxxxxxxxxxxf", false},  // a candidate right before the NUL
+        {"é", "CAFÉ", false},  // only ASCII letters fold
+        {"fe", "xxxxxxxxxxxxxxxf", false},
         {"ab", std::string(15, 'a') + "b", true},
-        {"needle", longName, false},    // past the 1023 bytes that take part
+        {"needle", std::string(1020, 'x') + "needle", false},  // past the 1023 bytes that take part
         {"needle", std::string(1017, 'x') + "needle", true},
+        {"ss", "s", false},
     };
-    for (const Case& c : cases) {
+    return cases;
+}
+
+}  // namespace
+
+TEST_CASE("CKeywordMatcher: substring in any ASCII case within the first 1023 bytes") {
+    for (const SubstringCase& c : SubstringCases()) {
         CAPTURE(c.keyword);
         CAPTURE(c.name.substr(0, 40));
-        CHECK(CKeywordMatcher::ContainsFoldedPortable(c.name.c_str(), c.keyword, std::strlen(c.keyword)) ==
-              c.expected);
-        const CKeywordMatcher matcher(c.keyword, false);
-        for (size_t shift = 0; shift < 16; ++shift) {
-            const ShiftedName placed(c.name, shift);
-            CAPTURE(shift);
-            CHECK(matcher.Matches(placed.text) == c.expected);
-            if (std::strlen(c.keyword) != 0) {
-                for (size_t anchor = 0; anchor < std::strlen(c.keyword); ++anchor) {
-                    CHECK(CKeywordMatcher::ContainsFoldedSse2(placed.text, c.keyword, std::strlen(c.keyword),
-                                                              anchor) == c.expected);
-                }
-            }
-        }
+        CHECK(CKeywordMatcher(c.keyword, false).Matches(c.name.c_str()) == c.expected);
     }
+    CHECK(CKeywordMatcher("", false).Matches("anything"));
+    CHECK(CKeywordMatcher("", false).Matches(""));
 }
 
 TEST_CASE("CKeywordMatcher: wildcard mode matches the lower-cased name") {
@@ -77,4 +58,37 @@ TEST_CASE("CKeywordMatcher: wildcard mode matches the lower-cased name") {
     const CKeywordMatcher star("a*b", true);
     CHECK(star.Matches("AxB"));
     CHECK_FALSE(star.Matches("axbyb"));
+}
+
+TEST_CASE("CMatchedNames marks exactly the names the single-name matcher accepts, with or without SSE2") {
+    // All the cases' names in one buffer, each at every alignment over a few rounds, with
+    // neighbours that must stay unmarked.
+    std::vector<char> buffer;
+    struct Placed {
+        size_t offset;
+        const SubstringCase* source;
+    };
+    std::vector<Placed> placed;
+    for (size_t round = 0; round < 16; ++round) {
+        for (const SubstringCase& c : SubstringCases()) {
+            buffer.insert(buffer.end(), round, 'Z');  // a name of `round` bytes before it
+            buffer.push_back('\0');
+            placed.push_back({buffer.size(), &c});
+            buffer.insert(buffer.end(), c.name.begin(), c.name.end());
+            buffer.push_back('\0');
+        }
+    }
+    for (const SubstringCase& keywordCase : SubstringCases()) {
+        const std::string keyword = keywordCase.keyword;
+        CAPTURE(keyword);
+        CMatchedNames vector;
+        REQUIRE(vector.Collect(buffer.data(), buffer.size(), keyword, nullptr));
+        CMatchedNames portable;
+        REQUIRE(portable.CollectPortable(buffer.data(), buffer.size(), keyword, nullptr));
+        for (const Placed& entry : placed) {
+            const bool expected = CKeywordMatcher(keyword, false).Matches(buffer.data() + entry.offset);
+            CHECK(vector.Contains(static_cast<uint32_t>(entry.offset)) == expected);
+            CHECK(portable.Contains(static_cast<uint32_t>(entry.offset)) == expected);
+        }
+    }
 }

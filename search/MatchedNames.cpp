@@ -1,0 +1,188 @@
+#include "MatchedNames.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "KeywordMatcher.h"
+
+namespace {
+
+inline unsigned char FoldAscii(unsigned char byte) {
+    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+}
+
+inline bool FoldedEquals(const char* text, const char* loweredKeyword, size_t length) {
+    for (size_t index = 0; index < length; ++index) {
+        if (FoldAscii(static_cast<unsigned char>(text[index])) != static_cast<unsigned char>(loweredKeyword[index])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// How common a byte is in file names, roughly: the scan looks for the keyword's rarest byte
+// so that fewer positions need the full comparison.
+int NameFrequencyRank(unsigned char byte) {
+    static const char kCommonFirst[] = "eaoinrstlcdmpuhgb._-fywkv0123456789xjqz";
+    if (byte >= 0x80) {
+        return 20;  // UTF-8 lead and continuation bytes repeat within CJK names
+    }
+    const char* found = byte ? std::strchr(kCommonFirst, byte) : nullptr;
+    return found ? static_cast<int>(sizeof(kCommonFirst) - (found - kCommonFirst)) : 0;
+}
+
+// The index of the keyword's rarest byte, leaving out `skipped`.
+size_t RarestByteIndex(const std::string& keyword, size_t skipped) {
+    size_t rarest = keyword.size();
+    for (size_t index = 0; index < keyword.size(); ++index) {
+        if (index != skipped &&
+            (rarest == keyword.size() || NameFrequencyRank(static_cast<unsigned char>(keyword[index])) <
+                                             NameFrequencyRank(static_cast<unsigned char>(keyword[rarest])))) {
+            rarest = index;
+        }
+    }
+    return rarest == keyword.size() ? skipped : rarest;
+}
+
+bool HasSse2() {
+    static const bool available = __builtin_cpu_supports("sse2");
+    return available;
+}
+
+// Between two questions to the owner: small enough that a newer keyword stops the scan
+// within microseconds, large enough that asking costs nothing measurable.
+constexpr size_t kPollBytes = 64 * 1024;
+
+}  // namespace
+
+// One scan of the buffer: the keyword, the two bytes that select candidates, and the marks.
+struct CMatchedNames::Scan {
+    const char* buffer;
+    const char* end;
+    const char* keyword;
+    size_t length;
+    size_t firstAnchor;   // the rarest byte's index in the keyword
+    size_t secondAnchor;  // the next rarest (the same index for a one-byte keyword)
+    std::vector<uint32_t>* marks;
+    CVolume::CancelSearchDelegate* owner;
+
+    // Checks a candidate that starts at `start`; on a match, marks its name and returns where
+    // the next name starts, otherwise null.
+    const char* TryMatch(const char* start) const {
+        if (start + length > end || !FoldedEquals(start, keyword, length)) {
+            return nullptr;
+        }
+        // A match never spans a NUL (the keyword holds none), so it lies inside one name.
+        const char* nameStart = start;
+        while (nameStart > buffer && nameStart[-1] != '\0') {
+            --nameStart;
+        }
+        if (static_cast<size_t>(start - nameStart) + length <= CKeywordMatcher::kMaxMatchedBytes) {
+            const size_t offset = static_cast<size_t>(nameStart - buffer);
+            (*marks)[offset >> 5] |= 1u << (offset & 31);
+        }
+        // One mark per name, and a later match in it could only start further from its start.
+        const char* nameEnd = static_cast<const char*>(std::memchr(start + length, '\0', end - (start + length)));
+        return nameEnd ? nameEnd + 1 : end;
+    }
+
+    bool Cancelled() const { return owner && owner->IsSearchCancelled(); }
+
+    // Byte by byte from `start` on, for processors without SSE2 and for the buffer's tail.
+    bool RunPortable(const char* start) const {
+        const unsigned char first = static_cast<unsigned char>(keyword[firstAnchor]);
+        const unsigned char second = static_cast<unsigned char>(keyword[secondAnchor]);
+        const char* nextPoll = start + kPollBytes;
+        while (start + length <= end) {
+            if (start >= nextPoll) {
+                if (Cancelled()) {
+                    return false;
+                }
+                nextPoll = start + kPollBytes;
+            }
+            if (FoldAscii(static_cast<unsigned char>(start[firstAnchor])) == first &&
+                FoldAscii(static_cast<unsigned char>(start[secondAnchor])) == second) {
+                if (const char* next = TryMatch(start)) {
+                    start = next;
+                    continue;
+                }
+            }
+            ++start;
+        }
+        return true;
+    }
+
+    // Sixteen candidate starts at a time: the bytes at both anchor positions must equal the
+    // keyword's (in either case for letters) before a candidate is compared in full. Two
+    // bytes a fixed distance apart rarely both match, so almost no candidate survives.
+    __attribute__((target("sse2"))) bool RunSse2() const {
+        const unsigned char first = static_cast<unsigned char>(keyword[firstAnchor]);
+        const unsigned char second = static_cast<unsigned char>(keyword[secondAnchor]);
+        const __m128i firstCase = _mm_set1_epi8(first >= 'a' && first <= 'z' ? 0x20 : 0);
+        const __m128i secondCase = _mm_set1_epi8(second >= 'a' && second <= 'z' ? 0x20 : 0);
+        const __m128i firstWanted = _mm_set1_epi8(static_cast<char>(first));
+        const __m128i secondWanted = _mm_set1_epi8(static_cast<char>(second));
+        // Unaligned loads stay inside the buffer: the last block reads up to its end exactly.
+        const size_t reach = std::max(firstAnchor, secondAnchor) + 16;
+        const char* start = buffer;
+        const char* nextPoll = start;
+        while (static_cast<size_t>(end - start) >= reach) {
+            if (start >= nextPoll) {
+                if (Cancelled()) {
+                    return false;
+                }
+                nextPoll = start + kPollBytes;
+            }
+            // For a letter, OR-ing 0x20 into every byte maps both cases onto the lower-case
+            // byte and no other byte onto it.
+            const __m128i atFirst =
+                _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start + firstAnchor)), firstCase);
+            const __m128i atSecond =
+                _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start + secondAnchor)), secondCase);
+            unsigned candidates = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi8(atFirst, firstWanted), _mm_cmpeq_epi8(atSecond, secondWanted))));
+            const char* resume = start + 16;
+            while (candidates) {
+                const char* next = TryMatch(start + __builtin_ctz(candidates));
+                if (next) {
+                    resume = next;
+                    break;
+                }
+                candidates &= candidates - 1;
+            }
+            start = resume;
+        }
+        return RunPortable(start);
+    }
+};
+
+bool CMatchedNames::Collect(const char* buffer, size_t terminatedEnd, const std::string& loweredKeyword,
+                            CVolume::CancelSearchDelegate* owner) {
+    return Run(buffer, terminatedEnd, loweredKeyword, owner, HasSse2());
+}
+
+bool CMatchedNames::CollectPortable(const char* buffer, size_t terminatedEnd, const std::string& loweredKeyword,
+                                    CVolume::CancelSearchDelegate* owner) {
+    return Run(buffer, terminatedEnd, loweredKeyword, owner, false);
+}
+
+bool CMatchedNames::Run(const char* buffer, size_t terminatedEnd, const std::string& loweredKeyword,
+                        CVolume::CancelSearchDelegate* owner, bool vector) {
+    m_marks.assign(terminatedEnd / 32 + 1, 0);
+    const size_t length = loweredKeyword.size();
+    if (terminatedEnd == 0 || length == 0 || length > CKeywordMatcher::kMaxMatchedBytes) {
+        return true;
+    }
+    Scan scan;
+    scan.buffer = buffer;
+    scan.end = buffer + terminatedEnd;
+    scan.keyword = loweredKeyword.data();
+    scan.length = length;
+    scan.firstAnchor = RarestByteIndex(loweredKeyword, length);
+    scan.secondAnchor = RarestByteIndex(loweredKeyword, scan.firstAnchor);
+    scan.marks = &m_marks;
+    scan.owner = owner;
+    return vector ? scan.RunSse2() : scan.RunPortable(buffer);
+}
