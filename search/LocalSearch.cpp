@@ -1,7 +1,5 @@
 #include "LocalSearch.h"
 
-#include <process.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -138,16 +136,6 @@ void CLocalSearch::SetSystemFolders(std::vector<std::string> paths) {
 std::shared_ptr<const std::vector<std::string>> CLocalSearch::SystemFolders() const {
     CriticalSectionGuard guard(m_systemFoldersLock);
     return m_systemFolders;
-}
-
-bool CLocalSearch::StartWorker() {
-    const uintptr_t thread = _beginthreadex(nullptr, 0, &CLocalSearch::SearchThreadProc, this, 0, nullptr);
-    if (!thread) {
-        return false;
-    }
-    CloseHandle(reinterpret_cast<HANDLE>(thread));
-    m_workerStarted = true;
-    return true;
 }
 
 unsigned __stdcall CLocalSearch::SearchThreadProc(void* engine) {

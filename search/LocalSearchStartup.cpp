@@ -25,6 +25,16 @@ unsigned __stdcall WatchVolumeThreadProc(void* volume) {
 
 }  // namespace
 
+bool CLocalSearch::StartWorker() {
+    // Set first, so that a Stop from the window thread never misses a worker that runs.
+    m_workerStarted = true;
+    if (!StartDetachedThread(&CLocalSearch::SearchThreadProc, this)) {
+        m_workerStarted = false;
+        return false;
+    }
+    return true;
+}
+
 bool CLocalSearch::InitializeVolumes() {
     StartDetachedThread(&CLocalSearch::ScanSystemFoldersThreadProc, this);
 

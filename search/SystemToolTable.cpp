@@ -63,28 +63,25 @@ constexpr ToolPair kTools[] = {
 
 using ToolMap = std::map<std::wstring, std::wstring>;
 
+// One pair's side as key, the other as value.
+ToolMap BuildMap(const wchar_t* ToolPair::*key, const wchar_t* ToolPair::*value) {
+    ToolMap map;
+    for (const ToolPair& tool : kTools) {
+        map.emplace(tool.*key, tool.*value);
+    }
+    return map;
+}
+
 // Each lookup builds its own table on first use; a function-local static is built once
 // even when two threads ask at the same time.
 const ToolMap& DescriptionsByCommand() {
-    static const ToolMap table = [] {
-        ToolMap byCommand;
-        for (const ToolPair& tool : kTools) {
-            byCommand.emplace(tool.command, tool.description);
-        }
-        return byCommand;
-    }();
+    static const ToolMap table = BuildMap(&ToolPair::command, &ToolPair::description);
     return table;
 }
 
 // std::wstring compares by code unit, which is the order the first-match rule relies on.
 const ToolMap& CommandsByDescription() {
-    static const ToolMap table = [] {
-        ToolMap byDescription;
-        for (const ToolPair& tool : kTools) {
-            byDescription.emplace(tool.description, tool.command);
-        }
-        return byDescription;
-    }();
+    static const ToolMap table = BuildMap(&ToolPair::description, &ToolPair::command);
     return table;
 }
 
