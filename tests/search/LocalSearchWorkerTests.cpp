@@ -1,5 +1,5 @@
-// The engine with its worker thread and the indexing start-up, on emulated NTFS volumes
-// behind the journal stand-in.
+// The engine with its worker thread and the indexing start-up, on emulated and mirrored NTFS
+// volumes behind the journal stand-in. Every wait is on a condition with a generous limit.
 #include <doctest/doctest.h>
 
 #include <windows.h>
@@ -11,9 +11,11 @@
 
 #include "EmulatedVolume.h"
 #include "JournalStandIn.h"
+#include "MirroredVolume.h"
 #include "LocalSearch.h"
 #include "ScratchDirectory.h"
 #include "SearchMessageSink.h"
+#include "StandInTestSupport.h"
 #include "TextUtil.h"
 
 namespace {
@@ -41,16 +43,16 @@ std::vector<std::wstring> StatusTexts(SearchMessageSink& sink) {
     return texts;
 }
 
-// The stand-in with the given volumes attached, for one test.
-class StandInScope {
+// The stand-in with several volumes attached, for one test.
+class StandInWithVolumes {
 public:
-    explicit StandInScope(std::vector<std::pair<char, CEmulatedVolume*>> volumes) : m_volumes(std::move(volumes)) {
+    explicit StandInWithVolumes(std::vector<std::pair<char, CEmulatedVolume*>> volumes) : m_volumes(std::move(volumes)) {
         InstallJournalStandIn();
         for (const auto& [letter, volume] : m_volumes) {
             AttachEmulatedVolume(letter, volume);
         }
     }
-    ~StandInScope() {
+    ~StandInWithVolumes() {
         for (const auto& [letter, volume] : m_volumes) {
             DetachEmulatedVolume(letter);
         }
@@ -61,16 +63,15 @@ private:
     std::vector<std::pair<char, CEmulatedVolume*>> m_volumes;
 };
 
-// Waits, pumping the sink, until the engine's system-folder scan has handed its list over.
-bool WaitForSystemFolders(CLocalSearch& engine, SearchMessageSink& sink) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 60000;) {
-        if (!engine.SystemFolders()->empty()) {
-            return true;
-        }
-        sink.Drain();
-        Sleep(10);
+bool WriteFileText(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
     }
-    return false;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, "x", 1, &written, nullptr);
+    CloseHandle(file);
+    return ok != FALSE;
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ TEST_CASE("a newer keyword during the volume stage: the old search posts nothing
     emulated.AddEntryBeforeJournal(kRoot, L"alpha.txt", false);
     emulated.AddEntryBeforeJournal(kRoot, L"beta.txt", false);
     {
-        StandInScope standIn({{'P', &emulated}});
+        StandInWithVolumes standIn({{'P', &emulated}});
         CVolume* volume = new CVolume('P');
         REQUIRE(volume->Open(engine));
         engine->AddVolume(volume);
@@ -118,18 +119,24 @@ TEST_CASE("a newer keyword during the volume stage: the old search posts nothing
     }
 }
 
-TEST_CASE("start-up with two NTFS volumes and one other drive: statuses, watchers, worker") {
-    ScratchDirectory scratch;
+TEST_CASE("start-up with two mirrored NTFS drives and one other drive: statuses, watchers, worker") {
+    ScratchDirectory scratch;  // the cache files, and the two mirrored folders
+    const std::wstring firstFolder = scratch.Path() + L"\\first";
+    const std::wstring secondFolder = scratch.Path() + L"\\second";
+    REQUIRE(CreateDirectoryW(firstFolder.c_str(), nullptr));
+    REQUIRE(CreateDirectoryW((firstFolder + L"\\Docs").c_str(), nullptr));
+    REQUIRE(WriteFileText(firstFolder + L"\\Docs\\plan.doc"));
+    REQUIRE(CreateDirectoryW(secondFolder.c_str(), nullptr));
+    REQUIRE(WriteFileText(secondFolder + L"\\photo.jpg"));
+    // Like the program's, the engine and the volumes live to the end of the process: the
+    // watcher threads hold on to them.
+    CMirroredVolume* first = new CMirroredVolume(firstFolder);
+    CMirroredVolume* second = new CMirroredVolume(secondFolder);
+    REQUIRE(first->Start(50));
+    REQUIRE(second->Start(50));
     SearchMessageSink sink;
     g_mainWindow = sink.Window();
-    // Like the program's, the engine and its volumes live to the end of the process: the
-    // watcher threads hold on to them.
-    CEmulatedVolume* first = new CEmulatedVolume();
-    CEmulatedVolume* second = new CEmulatedVolume();
-    const uint64_t docs = first->AddEntryBeforeJournal(kRoot, L"Docs", true);
-    first->AddEntryBeforeJournal(docs, L"plan.doc", false);
-    second->AddEntryBeforeJournal(kRoot, L"photo.jpg", false);
-    StandInScope standIn({{'P', first}, {'Q', second}});
+    StandInWithVolumes standIn({{'P', &first->Volume()}, {'Q', &second->Volume()}});
     CHECK_FALSE(IsNtfsDrive('C'));
 
     g_localSearch = nullptr;
@@ -148,31 +155,28 @@ TEST_CASE("start-up with two NTFS volumes and one other drive: statuses, watcher
     REQUIRE(sink.WaitFor(WM_SEARCH_RESULTS));
     CHECK(PathsOf(sink.Take(WM_SEARCH_RESULTS).results) == std::set<std::string>{"P:\\Docs\\plan.doc"});
 
-    // A file made after start-up reaches the index through the watcher, at its own pace.
-    second->CreateEntry(kRoot, L"new photo.png", false);
-    bool found = false;
-    for (DWORD start = GetTickCount(); !found && GetTickCount() - start < 60000;) {
+    // A file made after start-up reaches the index through the mirror's journal and the
+    // watcher, at their own pace.
+    REQUIRE(WriteFileText(secondFolder + L"\\new photo.png"));
+    CHECK(WaitUntil([&] {
         engine->QueueKeyword("photo");
-        REQUIRE(sink.WaitFor(WM_SEARCH_RESULTS));
-        found = PathsOf(sink.Take(WM_SEARCH_RESULTS).results) ==
-                std::set<std::string>{"Q:\\photo.jpg", "Q:\\new photo.png"};
-        if (!found) {
-            Sleep(20);
-        }
-    }
-    CHECK(found);
+        return sink.WaitFor(WM_SEARCH_RESULTS) && PathsOf(sink.Take(WM_SEARCH_RESULTS).results) ==
+                                                      std::set<std::string>{"Q:\\photo.jpg", "Q:\\new photo.png"};
+    }, 60000));
 
-    CHECK(WaitForSystemFolders(*engine, sink));
+    CHECK(WaitUntil([&] { return !engine->SystemFolders()->empty(); }, 60000));
     engine->Stop();
-    first->Dismount();  // ends the watchers' reads
-    second->Dismount();
+    for (CMirroredVolume* mirror : {first, second}) {
+        mirror->Stop();
+        mirror->Volume().Dismount();  // ends the watcher's read
+    }
     g_localSearch = nullptr;
 }
 
 TEST_CASE("start-up without any NTFS volume: only the final status, no worker") {
     SearchMessageSink sink;
     g_mainWindow = sink.Window();
-    StandInScope standIn({});
+    StandInWithVolumes standIn({});
     CLocalSearch* engine = new CLocalSearch();
     CHECK_FALSE(engine->InitializeVolumes());
     CHECK(StatusTexts(sink) == std::vector<std::wstring>{L"初始化完成"});
@@ -180,7 +184,7 @@ TEST_CASE("start-up without any NTFS volume: only the final status, no worker") 
     CHECK(engine->VolumeCount() == 0);
 
     // The system-folder list starts with the Windows folder's entries.
-    REQUIRE(WaitForSystemFolders(*engine, sink));
+    REQUIRE(WaitUntil([&] { return !engine->SystemFolders()->empty(); }, 60000));
     wchar_t windows[MAX_PATH];
     GetWindowsDirectoryW(windows, MAX_PATH);
     const std::string first = engine->SystemFolders()->front();
