@@ -18,7 +18,8 @@ class CLocalSearch;
 // The main window that receives the engine's messages. The launcher sets it once its window
 // exists; an engine copies it when it is constructed.
 extern HWND g_mainWindow;
-// The process's one engine, created by IndexingThreadProc; null until then.
+// The process's one engine, created by IndexingThreadProc; null until then. The window asks
+// it for every call (queue, cancel, stop): before the engine exists there is nothing to do.
 extern std::atomic<CLocalSearch*> g_localSearch;
 
 class CLocalSearch final : public CVolume::CancelSearchDelegate {
