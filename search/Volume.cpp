@@ -18,6 +18,18 @@ bool RecordLess(const IndexRecord& left, const IndexRecord& right)
     return left.nameOffset < right.nameOffset;
 }
 
+template <typename Vector>
+void ShrinkWithHeadroom(Vector& items)
+{
+    // 1/32 spare absorbs a long run of journal changes before the vector has to double.
+    const size_t wanted = items.size() + items.size() / 32 + 64;
+    if (items.capacity() <= wanted) return;
+    Vector trimmed;
+    trimmed.reserve(wanted);
+    trimmed.assign(items.begin(), items.end());
+    items.swap(trimmed);
+}
+
 }  // namespace
 
 CVolume::CVolume(char driveLetter)
@@ -58,8 +70,34 @@ size_t CVolume::AddRecord(uint64_t fileReference, uint64_t parentReference, cons
 
 void CVolume::SortRecords()
 {
-    std::sort(m_records.begin(), m_records.end(), RecordLess);
+    const size_t sorted = std::min(m_sortedCount, m_records.size());
+    const size_t added = m_records.size() - sorted;
+    // A watcher batch adds a handful of records to an index of millions: sorting only those
+    // and merging them in from the back costs one pass, not a sort of the whole vector, and
+    // needs room for the new records only (std::inplace_merge would ask for far more).
+    if (sorted == 0 || added > sorted / 8) {
+        std::sort(m_records.begin(), m_records.end(), RecordLess);
+    } else if (added != 0) {
+        std::vector<IndexRecord> tail(m_records.begin() + sorted, m_records.end());
+        std::sort(tail.begin(), tail.end(), RecordLess);
+        size_t write = m_records.size();
+        size_t fromIndex = sorted;
+        size_t fromTail = tail.size();
+        while (fromTail != 0) {
+            if (fromIndex != 0 && RecordLess(tail[fromTail - 1], m_records[fromIndex - 1])) {
+                m_records[--write] = m_records[--fromIndex];
+            } else {
+                m_records[--write] = tail[--fromTail];
+            }
+        }
+    }
     m_sortedCount = m_records.size();
+}
+
+void CVolume::CompactStorage()
+{
+    ShrinkWithHeadroom(m_records);
+    ShrinkWithHeadroom(m_nameBuffer);
 }
 
 ptrdiff_t CVolume::FindRecord(uint64_t fileReference) const

@@ -78,6 +78,9 @@ public:
     // Appends the name and pushes an unsorted record at the end; returns its index.
     size_t AddRecord(uint64_t fileReference, uint64_t parentReference, const std::string& utf8Name);
     void SortRecords();
+    // Gives back the spare room that growth left in the record and name vectors, keeping a
+    // little headroom for the journal changes to come.
+    void CompactStorage();
 
     // Applies the records of one FSCTL_ENUM_USN_DATA output (`returned` bytes, header included).
     void ApplyEnumerationBatch(const BYTE* output, DWORD returned);

@@ -85,6 +85,8 @@ bool CVolume::BuildIndex()
 
     DebugTrace("lumoro Sort Disk %c\n", m_driveLetter);
     SortRecords();
+    // Doubling growth during the enumeration can leave up to half of both vectors unused.
+    CompactStorage();
     SaveCache();
     return true;
 }
