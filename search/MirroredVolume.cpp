@@ -12,6 +12,21 @@ namespace {
 // The pause between walks is at least this many times the last walk's duration.
 const DWORD kRescanPauseFactor = 4;
 const size_t kListingBufferSize = 64 * 1024;
+// A directory written less than this long (in 100 ns units) before it was listed may have
+// changed again within the same tick of the file system's clock: it is listed again.
+const int64_t kUnsettledWriteTime = 2 * 10000000LL;
+
+int64_t FileTimeValue(const FILETIME& time)
+{
+    return static_cast<int64_t>((uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
+int64_t CurrentFileTime()
+{
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return FileTimeValue(now);
+}
 
 std::wstring LongPathOfFolder(const std::wstring& folder)
 {
@@ -117,12 +132,12 @@ bool CMirroredVolume::TakeSnapshot(Snapshot* snapshot)
         return false;
     snapshot->root = {(uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow, true};
 
-    // Directories still to list, as node indexes, taken depth first.
-    std::vector<size_t> directoriesToList;
-    ListDirectory(m_rootPath, snapshot->root, snapshot, &directoriesToList);
-    while (!directoriesToList.empty()) {
-        const size_t directory = directoriesToList.back();
-        directoriesToList.pop_back();
+    // Directories still to visit, as node indexes, taken depth first.
+    std::vector<size_t> directoriesToVisit;
+    VisitDirectory(m_rootPath, snapshot->root, snapshot, &directoriesToVisit);
+    while (!directoriesToVisit.empty()) {
+        const size_t directory = directoriesToVisit.back();
+        directoriesToVisit.pop_back();
         // Paths are rebuilt from the parent chain only for directories, which are few.
         std::vector<const Node*> chain;
         for (const Node* node = &snapshot->nodes[directory]; node;) {
@@ -133,20 +148,48 @@ bool CMirroredVolume::TakeSnapshot(Snapshot* snapshot)
         std::wstring path = m_rootPath;
         for (auto level = chain.rbegin(); level != chain.rend(); ++level)
             path += (*level)->name + L'\\';
-        ListDirectory(path, snapshot->nodes[directory].identity, snapshot, &directoriesToList);
+        VisitDirectory(path, snapshot->nodes[directory].identity, snapshot, &directoriesToVisit);
     }
     return true;
 }
 
 // `directory` is taken by value: it often lies in the node vector that this call grows.
-void CMirroredVolume::ListDirectory(const std::wstring& path, Identity directory, Snapshot* snapshot,
-                                    std::vector<size_t>* directoriesToList)
+void CMirroredVolume::VisitDirectory(const std::wstring& path, Identity directory, Snapshot* snapshot,
+                                     std::vector<size_t>* directoriesToVisit)
+{
+    // Opening a directory costs far more than asking its attributes (under Wine, about
+    // 0.5 ms against 10 us), and a directory's last write time changes whenever an entry is
+    // added to it, removed from it or renamed in it. So a directory is listed again only
+    // when that time moved, or when it lay too close to the last listing to tell a later
+    // change apart (file system clocks tick coarsely).
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes))
+        return;  // vanished since its parent was listed: seen as empty
+    Listing listing = {snapshot->nodes.size(), 0, FileTimeValue(attributes.ftLastWriteTime), 0};
+    const auto previous = m_snapshot.listings.find(directory);
+    if (previous != m_snapshot.listings.end() && previous->second.lastWrite == listing.lastWrite &&
+        listing.lastWrite < previous->second.listedAt - kUnsettledWriteTime) {
+        listing.listedAt = previous->second.listedAt;
+        const size_t end = previous->second.firstChild + previous->second.childCount;
+        for (size_t child = previous->second.firstChild; child < end; ++child)
+            AddNode(m_snapshot.nodes[child], snapshot, directoriesToVisit);
+    } else {
+        listing.listedAt = CurrentFileTime();
+        if (!ListDirectory(path, directory, snapshot, directoriesToVisit))
+            return;  // unreadable: seen as empty, and listed again next time
+    }
+    listing.childCount = snapshot->nodes.size() - listing.firstChild;
+    snapshot->listings[directory] = listing;
+}
+
+bool CMirroredVolume::ListDirectory(const std::wstring& path, Identity directory, Snapshot* snapshot,
+                                    std::vector<size_t>* directoriesToVisit)
 {
     // One call returns a whole buffer of entries with their ids; opening every file for its
     // id would cost a round trip to the file system per file.
     HANDLE handle = OpenDirectory(path);
     if (handle == INVALID_HANDLE_VALUE)
-        return;  // vanished or unreadable since its parent was listed: seen as empty
+        return false;
     FILE_INFO_BY_HANDLE_CLASS request = FileIdBothDirectoryRestartInfo;
     while (GetFileInformationByHandleEx(handle, request, m_listingBuffer.data(),
                                         static_cast<DWORD>(m_listingBuffer.size()))) {
@@ -154,17 +197,11 @@ void CMirroredVolume::ListDirectory(const std::wstring& path, Identity directory
         for (size_t offset = 0;;) {
             const auto& entry = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(&m_listingBuffer[offset]);
             if (!IsDotEntry(entry) && !(entry.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-                const Node node = {{static_cast<uint64_t>(entry.FileId.QuadPart),
-                                    (entry.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0},
-                                   directory,
-                                   std::wstring(entry.FileName, entry.FileNameLength / sizeof(WCHAR))};
-                // An id met twice is a hard link or an entry that moved during the walk.
-                if (!(node.identity == snapshot->root) &&
-                    snapshot->indexOf.emplace(node.identity, snapshot->nodes.size()).second) {
-                    if (node.identity.isDirectory)
-                        directoriesToList->push_back(snapshot->nodes.size());
-                    snapshot->nodes.push_back(node);
-                }
+                AddNode({{static_cast<uint64_t>(entry.FileId.QuadPart),
+                          (entry.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0},
+                         directory,
+                         std::wstring(entry.FileName, entry.FileNameLength / sizeof(WCHAR))},
+                        snapshot, directoriesToVisit);
             }
             if (entry.NextEntryOffset == 0)
                 break;
@@ -172,6 +209,17 @@ void CMirroredVolume::ListDirectory(const std::wstring& path, Identity directory
         }
     }
     CloseHandle(handle);
+    return true;
+}
+
+void CMirroredVolume::AddNode(const Node& node, Snapshot* snapshot, std::vector<size_t>* directoriesToVisit)
+{
+    // An id met twice is a hard link or an entry that moved during the walk.
+    if (node.identity == snapshot->root || !snapshot->indexOf.emplace(node.identity, snapshot->nodes.size()).second)
+        return;
+    if (node.identity.isDirectory)
+        directoriesToVisit->push_back(snapshot->nodes.size());
+    snapshot->nodes.push_back(node);
 }
 
 uint64_t CMirroredVolume::ReferenceOf(const Identity& identity) const

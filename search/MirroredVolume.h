@@ -4,9 +4,9 @@
 // The tree is walked once into the volume before its journal exists; then a background
 // thread walks it again every interval, matches entries by file id (under Wine the Unix
 // inode) and turns what changed into the journal records NTFS writes: creations, renames
-// and moves, permanent deletes. A walk costs time in proportion to the tree, so the pause
-// between walks grows to several times the last walk's duration, which bounds the CPU the
-// mirror takes on a large tree.
+// and moves, permanent deletes. A walk reads again only the directories whose last write
+// time moved, and the pause between walks grows to several times the last walk's
+// duration, which bounds the CPU the mirror takes on a large tree.
 //
 // Reparse points (symbolic links under Wine, which report their target's id) are left
 // out, so a link to "/" or back up the tree is never followed.
@@ -66,16 +66,28 @@ private:
         Identity parent;
         std::wstring name;
     };
-    // Every entry under the root once, each directory before what it holds.
+    // Where a directory's entries lie in the snapshot's nodes, and when they were read.
+    struct Listing {
+        size_t firstChild;
+        size_t childCount;
+        int64_t lastWrite;  // the directory's last write time (FILETIME) then
+        int64_t listedAt;   // when it was read from the file system
+    };
+    // Every entry under the root once, each directory before what it holds and what one
+    // directory holds side by side.
     struct Snapshot {
         Identity root = {};
         std::vector<Node> nodes;
         std::unordered_map<Identity, size_t, IdentityHash> indexOf;
+        std::unordered_map<Identity, Listing, IdentityHash> listings;
     };
 
     bool TakeSnapshot(Snapshot* snapshot);
-    void ListDirectory(const std::wstring& path, Identity directory, Snapshot* snapshot,
-                       std::vector<size_t>* directoriesToList);
+    void VisitDirectory(const std::wstring& path, Identity directory, Snapshot* snapshot,
+                        std::vector<size_t>* directoriesToVisit);
+    bool ListDirectory(const std::wstring& path, Identity directory, Snapshot* snapshot,
+                       std::vector<size_t>* directoriesToVisit);
+    static void AddNode(const Node& node, Snapshot* snapshot, std::vector<size_t>* directoriesToVisit);
     void ApplySnapshot(Snapshot* newer);
     uint64_t ReferenceOf(const Identity& identity) const;
     static unsigned __stdcall RescanThreadProc(void* mirror);

@@ -27,6 +27,27 @@ bool WriteFileText(const std::wstring& path, const char* text)
     return ok != FALSE;
 }
 
+// Sets a directory's last write time to one fixed moment in the past (2020-01-01).
+bool MakeLongUnwritten(const std::wstring& path)
+{
+    HANDLE handle = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const ULONGLONG past = 132223104000000000ULL;
+    const FILETIME time = {static_cast<DWORD>(past), static_cast<DWORD>(past >> 32)};
+    const BOOL ok = SetFileTime(handle, nullptr, nullptr, &time);
+    CloseHandle(handle);
+    return ok != FALSE;
+}
+
+int64_t JournalEnd(CMirroredVolume& mirror)
+{
+    CEmulatedVolume::JournalData journal = {};
+    mirror.Volume().QueryJournal(&journal);
+    return journal.nextUsn;
+}
+
 class ScopedEnvironmentVariable {
 public:
     ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value) : m_name(name)
@@ -144,4 +165,39 @@ TEST_CASE("a mirror replays a whole subtree's removal children first, and skips 
     CEmulatedVolume::JournalData journal;
     REQUIRE(mirror.Volume().QueryJournal(&journal));
     CHECK(journal.nextUsn > 0);  // three delete records
+}
+
+TEST_CASE("a mirror lists again only directories written since, and still descends through the others")
+{
+    ScratchDirectory scratch;
+    const std::wstring tree = scratch.Path() + L"\\tree";
+    const std::wstring inner = tree + L"\\aged\\inner";
+    REQUIRE(CreateDirectoryW(tree.c_str(), nullptr));
+    REQUIRE(CreateDirectoryW((tree + L"\\aged").c_str(), nullptr));
+    REQUIRE(CreateDirectoryW(inner.c_str(), nullptr));
+    REQUIRE(WriteFileText(inner + L"\\x.txt", "x"));
+    for (const std::wstring& directory : {tree, tree + L"\\aged", inner})
+        REQUIRE(MakeLongUnwritten(directory));
+
+    CMirroredVolume mirror(tree);
+    REQUIRE(mirror.Rescan());
+    REQUIRE(mirror.Volume().CreateJournal());
+    CHECK(mirror.Volume().EntryCount() == 3);
+    REQUIRE(mirror.Rescan());
+    CHECK(JournalEnd(mirror) == 0);  // nothing changed, nothing written
+
+    SUBCASE("an entry made in a directory below unchanged ones is found")
+    {
+        REQUIRE(WriteFileText(inner + L"\\y.txt", "y"));
+        REQUIRE(mirror.Rescan());
+        CHECK(mirror.Volume().EntryCount() == 4);
+        CHECK(JournalEnd(mirror) > 0);
+    }
+    SUBCASE("a directory whose write time did not move is not read again")
+    {
+        REQUIRE(WriteFileText(inner + L"\\hidden.txt", "h"));
+        REQUIRE(MakeLongUnwritten(inner));
+        REQUIRE(mirror.Rescan());
+        CHECK(mirror.Volume().EntryCount() == 3);
+    }
 }
