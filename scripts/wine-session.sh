@@ -21,13 +21,16 @@ wine_session_start() {
   # Every running session holds the lock shared; the last one to leave stops the server.
   exec 8>"$build/.wine-session.lock"
   flock -s 8
-  wineserver -p >/dev/null 2>&1 || true
+  # The server outlives this shell: it must not hold the lock, or no session ever looks last.
+  wineserver -p >/dev/null 2>&1 8>&- || true
 }
 
 wine_session_stop() {
   local rc=$?
   if flock -n -x 8; then
     wineserver -k >/dev/null 2>&1 || true
+    # Let Wine's processes go before their display does, so none complains about it.
+    timeout 20 wineserver -w >/dev/null 2>&1 || true
   fi
   flock -u 8 2>/dev/null || true
   if [ -n "${_wine_session_xvfb:-}" ]; then
