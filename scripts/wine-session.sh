@@ -23,6 +23,10 @@ wine_session_start() {
   flock -s 8
   # The server outlives this shell: it must not hold the lock, or no session ever looks last.
   wineserver -p >/dev/null 2>&1 8>&- || true
+  # The first program of a session starts Wine's services, device drivers and desktop
+  # process, which stay up with the server and inherit that program's output; started from
+  # here instead, they do not hold a test's output pipe open (ctest waits for it to close).
+  wine start /wait /b cmd /c exit </dev/null >/dev/null 2>&1 8>&- || true
 }
 
 wine_session_stop() {
