@@ -22,8 +22,8 @@ void MoveTop(std::vector<Token>& stack, std::vector<Token>& output) {
     stack.pop_back();
 }
 
-bool ApplyOperator(int16_t id, std::deque<double>& stack) {
-    const OperatorEntry* entry = FindOperator(id);
+bool ApplyOperator(const Token& token, std::deque<double>& stack) {
+    const OperatorEntry* entry = FindOperator(token.operatorId);
     if (!entry || !entry->apply || stack.empty())
         return false;
     const double right = stack.back();
@@ -32,7 +32,7 @@ bool ApplyOperator(int16_t id, std::deque<double>& stack) {
     if (!stack.empty()) {
         left = stack.back();
         stack.pop_back();
-    } else if (id != OperatorId::Add && id != OperatorId::Subtract) {
+    } else if (!token.leadingSign) {
         return false;  // only a sign may stand before a lone operand
     }
     if (entry->accepts && !entry->accepts(left, right))
@@ -124,7 +124,7 @@ bool EvaluatePostfix(const std::vector<Token>& postfix, double& value) {
             stack.push_back(token.number);
             break;
         case TokenKind::Operator:
-            if (!ApplyOperator(token.operatorId, stack))
+            if (!ApplyOperator(token, stack))
                 return false;
             break;
         case TokenKind::Function:

@@ -24,6 +24,10 @@ enum class TokenKind : int32_t { Number, Operator, Function };
 
 struct Token {
     TokenKind kind;
+    // A "+" or "-" with nothing of its own on its left (first in the text or right after "("):
+    // only such a sign may take 0 for a missing left operand. A binary operator that finds a
+    // lone value has lost its right operand ("5-()", "2+sin") and must not make one up.
+    bool leadingSign;
     union {
         double number;       // numbers read from the text and named constants
         int16_t operatorId;  // OperatorId
@@ -32,6 +36,7 @@ struct Token {
 
     static Token Number(double value);
     static Token Operator(int16_t id);
+    static Token Sign(int16_t id);
     static Token Function(int32_t id);
     bool IsOperator(int16_t id) const { return kind == TokenKind::Operator && operatorId == id; }
 };

@@ -34,10 +34,15 @@ bool OperatorMayFollow(const std::vector<Token>& tokens, int16_t operatorId) {
     return tokens.back().kind != TokenKind::Function && !IsBinaryOperator(tokens.back());
 }
 
-// A binary operator needs an operand after it. Without this check "1+2-" or "(5-)" would
-// pass, and the evaluator, finding a lone value for "-", would take it for a leading sign.
+// A binary operator needs an operand after it. "1+2-" and "(5-)" are refused here, where the
+// text shows it; what only the evaluation can tell ("5-()") fails there (Token::leadingSign).
 bool OperandMissingBefore(const std::vector<Token>& tokens) {
     return !tokens.empty() && IsBinaryOperator(tokens.back());
+}
+
+bool IsLeadingSign(const std::vector<Token>& tokens, int16_t operatorId) {
+    return (operatorId == OperatorId::Add || operatorId == OperatorId::Subtract) &&
+           (tokens.empty() || tokens.back().IsOperator(OperatorId::OpenParenthesis));
 }
 
 bool FunctionMayFollow(const std::vector<Token>& tokens) {
@@ -50,6 +55,7 @@ bool FunctionMayFollow(const std::vector<Token>& tokens) {
 Token Token::Number(double value) {
     Token token;
     token.kind = TokenKind::Number;
+    token.leadingSign = false;
     token.number = value;
     return token;
 }
@@ -57,13 +63,21 @@ Token Token::Number(double value) {
 Token Token::Operator(int16_t id) {
     Token token;
     token.kind = TokenKind::Operator;
+    token.leadingSign = false;
     token.operatorId = id;
+    return token;
+}
+
+Token Token::Sign(int16_t id) {
+    Token token = Operator(id);
+    token.leadingSign = true;
     return token;
 }
 
 Token Token::Function(int32_t id) {
     Token token;
     token.kind = TokenKind::Function;
+    token.leadingSign = false;
     token.functionId = id;
     return token;
 }
@@ -142,7 +156,8 @@ bool Tokenize(const std::string& text, std::vector<Token>& tokens) {
                     return false;
                 --depth;
             }
-            tokens.push_back(Token::Operator(op->id));
+            tokens.push_back(IsLeadingSign(tokens, op->id) ? Token::Sign(op->id)
+                                                            : Token::Operator(op->id));
             ++position;
             continue;
         }

@@ -76,6 +76,13 @@ const Case kCases[] = {
     {"-", T, 0},
     {"5*", T, 0},
     {"(1+)*2", T, 0},
+    // ... or one whose right side gives no value of its own: a lone value is not a sign's.
+    {"5-()", X, 0},
+    {"2+sin", X, 0},       // sin takes the 2, "+" is left with one value
+    {"1+2-sin", X, 0},
+    {"2-(sin)", X, 0},
+    {"2+log 8", X, 0},     // log takes 2 and 8
+    {"(2)sin", V, std::sin(2.0)},  // no operator involved: the function takes the value left
     // Functions.
     {"log(8,2)", V, 3},
     {"log 8 2", V, 3},
@@ -254,6 +261,22 @@ TEST_CASE("ToPostfix orders by precedence and drops parentheses") {
     CHECK(postfix[4].number == 2);
     CHECK(postfix[5].IsOperator(OperatorId::Power));
     CHECK(postfix[6].IsOperator(OperatorId::Multiply));
+}
+
+TEST_CASE("only a leading sign takes 0 for a missing left operand") {
+    std::vector<Token> tokens;
+    REQUIRE(Tokenize("-(+1-2)", tokens));
+    REQUIRE(tokens.size() == 7);
+    CHECK(tokens[0].leadingSign);
+    CHECK(tokens[2].leadingSign);
+    CHECK_FALSE(tokens[4].leadingSign);
+
+    double value = kUntouched;
+    CHECK(EvaluatePostfix({Token::Number(5), Token::Sign(OperatorId::Subtract)}, value));
+    CHECK(value == -5);
+    value = kUntouched;
+    CHECK_FALSE(EvaluatePostfix({Token::Number(5), Token::Operator(OperatorId::Subtract)}, value));
+    CHECK(value == kUntouched);
 }
 
 TEST_CASE("EvaluatePostfix refuses a parenthesis among the operators") {
