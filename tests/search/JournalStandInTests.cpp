@@ -233,6 +233,8 @@ TEST_CASE("the watcher follows creations, renames, moves and deletions while ano
     WatcherThread watcher(volume);
     REQUIRE(watcher.Started());
     IndexReader reader(volume);
+    // The reader is under way before the first change, however the threads are scheduled.
+    REQUIRE(WaitUntil([&] { return reader.Passes() > 0; }));
 
     const uint64_t a = emulated.CreateEntry(docs, L"a.txt", false);
     const uint64_t archive = emulated.CreateEntry(kRoot, L"归档", true);
@@ -252,8 +254,10 @@ TEST_CASE("the watcher follows creations, renames, moves and deletions while ano
     refs.insert(refs.end(), many.begin(), many.end());
 
     CHECK(WaitUntil([&] { return WatcherCaughtUp(volume, emulated); }));
+    // And it reads the final index at least once.
+    const unsigned long passesAtCatchUp = reader.Passes();
+    CHECK(WaitUntil([&] { return reader.Passes() > passesAtCatchUp + 1; }));
     reader.Stop();
-    CHECK(reader.Passes() > 0);
     CHECK(reader.Faults() == 0);
     const std::set<std::string> paths = LivePaths(volume);
     CHECK(paths == EmulatedPaths(emulated, refs));

@@ -335,6 +335,17 @@ TEST_CASE("a save that cannot complete keeps the old pair on disk and the volume
         REQUIRE(CreateDirectoryW(L"cache\\C_buffer.dat.tmp", nullptr));
         CHECK_FALSE(volume.SaveCache());
     }
+    SUBCASE("the name file cannot be replaced: the record file is not replaced either")
+    {
+        // Held open without delete sharing, as another process reading it would.
+        HANDLE names = CreateFileW(L"cache\\C_buffer.dat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+        REQUIRE(names != INVALID_HANDLE_VALUE);
+        CHECK_FALSE(volume.SaveCache());
+        CloseHandle(names);
+        CHECK(ReadFile("cache\\C_usninfo.dat.tmp").empty());
+        CHECK(ReadFile("cache\\C_buffer.dat.tmp").empty());
+    }
     CHECK(volume.IsDirty());
     CHECK(ReadFile("cache\\C_usninfo.dat") == oldRecords);
     CHECK(ReadFile("cache\\C_buffer.dat") == oldNames);
