@@ -33,6 +33,22 @@ struct Observer
     virtual ~Observer() {}
 };
 
+// A diamond without virtual bases: the derived object holds two Counter parts, and one
+// member function reaches either through a pointer whose address half is the same and
+// whose this-adjustment half differs.
+struct Counter
+{
+    int calls = 0;
+    bool Count(void*)
+    {
+        ++calls;
+        return true;
+    }
+};
+struct LeftPart : Counter { int left = 0; };
+struct RightPart : Counter { int right = 0; };
+struct BothParts : LeftPart, RightPart {};
+
 int g_staticCalls = 0;
 
 bool StaticHandler(void*)
@@ -63,6 +79,23 @@ TEST_CASE("Delegates compare object and the whole member-function pointer")
     CHECK((*copy)(&counter));
     CHECK(counter == 2);
     delete copy;
+}
+
+TEST_CASE("Delegates with one function reached through two bases are different")
+{
+    typedef bool (BothParts::*Handler)(void*);
+    const Handler viaLeft = static_cast<bool (LeftPart::*)(void*)>(&Counter::Count);
+    const Handler viaRight = static_cast<bool (RightPart::*)(void*)>(&Counter::Count);
+    BothParts both;
+    CHECK(MakeDelegate(&both, viaLeft).Equals(MakeDelegate(&both, viaLeft)));
+    CHECK_FALSE(MakeDelegate(&both, viaLeft).Equals(MakeDelegate(&both, viaRight)));
+
+    CEventSource source;
+    source += MakeDelegate(&both, viaLeft);
+    source += MakeDelegate(&both, viaRight);
+    CHECK(source(nullptr));
+    CHECK(both.LeftPart::calls == 1);
+    CHECK(both.RightPart::calls == 1);
 }
 
 TEST_CASE("Event sources: no duplicates, calls in order, the first false stops")
