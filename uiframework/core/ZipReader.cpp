@@ -81,7 +81,8 @@ bool IsReadingHandle(HZIP zip, ZipResult* failure)
 } // namespace
 
 CZipReader::CZipReader(const char* password)
-    : m_archive(NULL), m_openItem(-1), m_cachedIndex(-1), m_password(CopyPassword(password)),
+    : m_archive(NULL), m_openItem(-1), m_openItemEncrypted(false), m_cachedIndex(-1),
+      m_password(CopyPassword(password)),
       m_sourceOpen(false), m_itemCount(0), m_currentItem(-1)
 {
     ZeroMemory(&m_cachedEntry, sizeof(m_cachedEntry));
@@ -238,6 +239,7 @@ ZipResult CZipReader::OpenItemForReading(int index)
         return ZIP_BAD_PASSWORD;
     }
     m_openItem = index;
+    m_openItemEncrypted = encrypted;
     return ZIP_OK;
 }
 
@@ -254,18 +256,22 @@ ZipResult CZipReader::ExtractItem(int index, void* target, DWORD size, int targe
             return opened;
     }
 
+    // The header check lets about one wrong password in 256 through, and what such a
+    // password decrypts is noise that inflating or the CRC rejects: for an encrypted item
+    // bad data is the password's fault as far as anyone can tell.
+    const ZipResult badData = m_openItemEncrypted ? ZIP_BAD_PASSWORD : ZIP_INFLATE_FAILED;
     unzFile archive = Archive(m_archive);
     int got = unzReadCurrentFile(archive, target, size);
     if (got >= 0 && unzeof(archive) == 1) {
         // The whole item has been handed out: closing it is where minizip checks the CRC,
         // which catches damage that inflating alone lets through (stored items above all).
         m_openItem = -1;
-        return unzCloseCurrentFile(archive) == UNZ_OK ? ZIP_OK : ZIP_INFLATE_FAILED;
+        return unzCloseCurrentFile(archive) == UNZ_OK ? ZIP_OK : badData;
     }
     if (got < 1 || static_cast<DWORD>(got) < size) {
         // Nothing more, or the data stopped before the item's recorded size.
         CloseOpenItem();
-        return ZIP_INFLATE_FAILED;
+        return badData;
     }
     return ZIP_MORE_DATA;
 }

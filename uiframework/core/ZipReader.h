@@ -62,6 +62,7 @@ private:
 
     void* m_archive;            // minizip's unzFile
     int m_openItem;             // item open for streaming extraction, -1 none
+    bool m_openItemEncrypted;
     ZipEntry m_cachedEntry;
     int m_cachedIndex;          // -1 none
     char* m_password;           // owned ANSI copy, null when none was given

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ZipPasswordCheck.h"
 #include "ZipReader.h"
 
 using namespace SkinUI;
@@ -315,6 +316,43 @@ TEST_CASE("zip reader decrypts with the right password and refuses a wrong one")
             CHECK(stored == "plain secret text");
             CHECK(deflated == packed);
         }
+    }
+}
+
+// The header check passes about one wrong password in 256; zip -P writes random header
+// bytes, so which ones differs from run to run. Find one for each item.
+TEST_CASE("a wrong password that passes the header check is still a wrong password")
+{
+    const std::vector<BYTE> bytes = ReadFixture(L"encrypted.zip");
+    auto read16 = [&bytes](size_t at) { return static_cast<unsigned>(bytes[at] | (bytes[at + 1] << 8)); };
+    auto read32 = [&](size_t at) { return read16(at) | (static_cast<unsigned long>(read16(at + 2)) << 16); };
+    const size_t endRecord = bytes.size() - 22;   // no archive comment
+    REQUIRE(read32(endRecord) == 0x06054b50);
+    size_t record = read32(endRecord + 16);
+    for (unsigned item = 0; item < read16(endRecord + 10); ++item) {
+        CAPTURE(item);
+        REQUIRE(read32(record) == 0x02014b50);
+        const unsigned long dosDateTime = (static_cast<unsigned long>(read16(record + 14)) << 16) | read16(record + 12);
+        const unsigned char check = ZipPasswordCheckByte(read16(record + 8), read32(record + 16), dosDateTime);
+        const size_t local = read32(record + 42);
+        const BYTE* header = &bytes[local + 30 + read16(local + 26) + read16(local + 28)];
+        std::string password;
+        for (int n = 0; n < 100000 && password.empty(); ++n) {
+            const std::string candidate = "wrong" + std::to_string(n);
+            if (ZipPasswordMatches(candidate.c_str(), header, check))
+                password = candidate;
+        }
+        REQUIRE_FALSE(password.empty());
+        REQUIRE(ZipPasswordMatches("secret", header, check));   // the right one passes too
+
+        HZIP zip = OpenZipFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()), password.c_str());
+        REQUIRE(zip != NULL);
+        ZipEntry entry;
+        REQUIRE(GetZipItem(zip, static_cast<int>(item), &entry) == ZIP_OK);
+        std::string data(entry.unpackedSize, '\0');
+        CHECK(UnzipItemToMemory(zip, static_cast<int>(item), &data[0], entry.unpackedSize) == ZIP_BAD_PASSWORD);
+        CloseZip(zip);
+        record += 46 + read16(record + 28) + read16(record + 30) + read16(record + 32);
     }
 }
 
