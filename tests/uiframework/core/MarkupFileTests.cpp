@@ -169,7 +169,7 @@ TEST_CASE("Markup files from the skin zip")
         CPaintManagerUI::OpenSkinZipFile(L"nothere.zip", true, NULL);
         CHECK(LoadError(L"skin.xml") == L"Error opening zip file");
     }
-    SUBCASE("deflated item of an archive made by Python's zipfile")
+    SUBCASE("archives made by Python's zipfile and Debian's zip")
     {
         const wchar_t* fixtures = _wgetenv(L"LUMORO_TEST_FIXTURES");
         REQUIRE_MESSAGE(fixtures != NULL, "LUMORO_TEST_FIXTURES is not set");
@@ -178,6 +178,18 @@ TEST_CASE("Markup files from the skin zip")
         CXmlDocument doc;
         REQUIRE(doc.LoadFromFile(L"menu.xml"));
         CHECK(std::wstring(doc.GetRoot().GetName()) == L"Menu");
+
+        // The skin password reaches the reader, held open or opened by each load; the
+        // decrypted item is plain text, so the parser is the one to refuse it.
+        for (bool cached : { true, false }) {
+            CAPTURE(cached);
+            CPaintManagerUI::OpenSkinZipFile(L"encrypted.zip", cached, NULL);
+            CHECK(LoadError(L"stored.txt") == L"Could not unzip file");
+            CPaintManagerUI::CloseSkinZip();
+            CPaintManagerUI::OpenSkinZipFile(L"encrypted.zip", cached, L"secret");
+            CHECK(LoadError(L"stored.txt") == L"Expected start tag");
+            CPaintManagerUI::CloseSkinZip();
+        }
     }
 
     CPaintManagerUI::CloseSkinZip();
