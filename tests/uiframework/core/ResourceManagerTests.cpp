@@ -89,6 +89,37 @@ TEST_CASE("Resource index: sources that fail")
     CHECK_FALSE(manager.LoadIndex(L"no_such_index.xml"));
 }
 
+TEST_CASE("Resource index from a resource of the resource module")
+{
+    // A copy of this program with the index added as a resource, loaded as data: the
+    // index is read from read-only image memory, as the programs read theirs.
+    wchar_t self[MAX_PATH] = { 0 };
+    REQUIRE(GetModuleFileNameW(NULL, self, MAX_PATH) > 0);
+    const std::wstring folder = SkinTest::MakeScratchFolder(L"skinui_resmod");
+    const std::wstring copy = folder + L"resources.dll";
+    REQUIRE(CopyFileW(self, copy.c_str(), FALSE));
+    const std::string index = "\xEF\xBB\xBF<Res><Image id=\"logo\" path=\"img/\xE5\x9B\xBE.png\"/></Res>";
+    HANDLE update = BeginUpdateResourceW(copy.c_str(), FALSE);
+    REQUIRE(update != NULL);
+    REQUIRE(UpdateResourceW(update, L"XML", MAKEINTRESOURCEW(120), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                            const_cast<char*>(index.data()), (DWORD)index.size()));
+    REQUIRE(EndUpdateResourceW(update, FALSE));
+    HMODULE module = LoadLibraryExW(copy.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+    REQUIRE(module != NULL);
+
+    CPaintManagerUI::SetResourceModule(module);
+    CResourceManager manager;
+    CHECK(manager.LoadIndex(MAKEINTRESOURCEW(120), L"XML"));
+    CHECK(OrNull(manager.GetImagePath(L"logo")) == L"img/\x56FE.png");   // read as UTF-8
+    CHECK_FALSE(manager.LoadIndex(MAKEINTRESOURCEW(121), L"XML"));
+    CHECK_FALSE(manager.LoadIndex(MAKEINTRESOURCEW(120), L"ZIPRES"));
+    CPaintManagerUI::SetResourceModule(NULL);
+
+    FreeLibrary(module);
+    DeleteFileW(copy.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
 TEST_CASE("Resource index from a file in the skin folder")
 {
     const std::wstring folder = SkinTest::MakeScratchFolder(L"skinui_res");
