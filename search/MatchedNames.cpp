@@ -51,9 +51,12 @@ bool HasSse2() {
     return available;
 }
 
-// Between two questions to the owner: small enough that a newer keyword stops the scan
-// within microseconds, large enough that asking costs nothing measurable.
-constexpr size_t kPollBytes = 64 * 1024;
+// The owner is asked before every block of this many bytes, the step in which the vector
+// scan looks at candidates. A block is shorter than an average name, so a newer keyword stops
+// this pass before the next record, as it stops the record loop; the question is an atomic
+// load behind one call, small beside a block's work.
+constexpr size_t kPollBytes = 16;
+static_assert(kPollBytes == sizeof(__m128i), "the vector scan asks once per block");
 
 }  // namespace
 
@@ -94,7 +97,7 @@ struct CMatchedNames::Scan {
     bool RunPortable(const char* start) const {
         const unsigned char first = static_cast<unsigned char>(keyword[firstAnchor]);
         const unsigned char second = static_cast<unsigned char>(keyword[secondAnchor]);
-        const char* nextPoll = start + kPollBytes;
+        const char* nextPoll = start;
         while (start + length <= end) {
             if (start >= nextPoll) {
                 if (Cancelled()) {
@@ -127,13 +130,9 @@ struct CMatchedNames::Scan {
         // Unaligned loads stay inside the buffer: the last block reads up to its end exactly.
         const size_t reach = std::max(firstAnchor, secondAnchor) + 16;
         const char* start = buffer;
-        const char* nextPoll = start;
         while (static_cast<size_t>(end - start) >= reach) {
-            if (start >= nextPoll) {
-                if (Cancelled()) {
-                    return false;
-                }
-                nextPoll = start + kPollBytes;
+            if (Cancelled()) {
+                return false;
             }
             // For a letter, OR-ing 0x20 into every byte maps both cases onto the lower-case
             // byte and no other byte onto it.

@@ -22,8 +22,8 @@
 class CMatchedNames {
 public:
     // Scans the names in buffer[0, terminatedEnd), which must end with a NUL, for the
-    // lower-cased, non-empty keyword. The owner, when there is one, is asked every 64 KiB
-    // whether to stop; false when it said so.
+    // lower-cased, non-empty keyword. The owner, when there is one, is asked before every
+    // 16 bytes whether to stop; false when it said so.
     bool Collect(const char* buffer, size_t terminatedEnd, const std::string& loweredKeyword,
                  CVolume::CancelSearchDelegate* owner);
 

@@ -92,3 +92,42 @@ TEST_CASE("CMatchedNames marks exactly the names the single-name matcher accepts
         }
     }
 }
+
+namespace {
+
+// Says "stop" from its `stopAt`-th question on.
+struct StopAtQuestion final : CVolume::CancelSearchDelegate {
+    explicit StopAtQuestion(int stopAt) : stopAt(stopAt) {}
+    bool IsSearchCancelled() override { return ++asked >= stopAt; }
+    int stopAt;
+    int asked = 0;
+};
+
+}  // namespace
+
+TEST_CASE("CMatchedNames: a newer keyword stops the pass over the names within one block, not at its end") {
+    // 200 names of 20 bytes, none holding the keyword: a pass that is not stopped reads them all.
+    std::vector<char> buffer;
+    for (int index = 0; index < 200; ++index) {
+        const std::string name = "component_" + std::to_string(1000000 + index) + ".x";
+        buffer.insert(buffer.end(), name.begin(), name.end());
+        buffer.push_back('\0');
+    }
+    for (const bool vector : {true, false}) {
+        CAPTURE(vector);
+        for (const int stopAt : {1, 2, 3}) {
+            CAPTURE(stopAt);
+            StopAtQuestion owner(stopAt);
+            CMatchedNames names;
+            const bool finished = vector ? names.Collect(buffer.data(), buffer.size(), "qzx", &owner)
+                                         : names.CollectPortable(buffer.data(), buffer.size(), "qzx", &owner);
+            CHECK_FALSE(finished);
+            CHECK(owner.asked == stopAt);  // no question after the "stop"
+        }
+        StopAtQuestion never(1 << 30);
+        CMatchedNames names;
+        CHECK((vector ? names.Collect(buffer.data(), buffer.size(), "qzx", &never)
+                      : names.CollectPortable(buffer.data(), buffer.size(), "qzx", &never)));
+        CHECK(never.asked >= static_cast<int>(buffer.size() / 16));  // at least once per block
+    }
+}
