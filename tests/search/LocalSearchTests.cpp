@@ -209,4 +209,11 @@ TEST_CASE("payloads of failed posts are freed by the sender") {
     DestroyWindow(gone);
     CHECK_FALSE(PostSearchResults(gone, WM_SEARCH_RESULTS, new std::vector<SearchResult>{{"C:\\a", 1}}, 0));
     CHECK_FALSE(PostStatusText(gone, L"初始化完成"));
+    // Lists of 200 MB that nobody frees would use up a 32-bit address space long before the
+    // last one (the room is reserved, never touched, so this costs no time).
+    for (int post = 0; post < 40; ++post) {
+        auto* results = new std::vector<SearchResult>();
+        results->reserve(200 * 1000 * 1000 / sizeof(SearchResult));
+        REQUIRE_FALSE(PostSearchResults(gone, WM_APP_RESULTS, results, 0));
+    }
 }
