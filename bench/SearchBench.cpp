@@ -171,6 +171,28 @@ bool DumpIndex(CVolume& volume, const BenchOptions& options) {
     return true;
 }
 
+// The sort that BuildIndex runs (inside build_ms) on its own: the records as the enumeration
+// delivers them, in ascending MFT record number (the low 48 bits of the reference), sorted
+// into record order in a volume of their own. The opened volume is sorted already, and a
+// sorted index is not sorted again.
+double EnumerationSortMilliseconds(const CVolume& volume) {
+    std::vector<size_t> enumerationOrder(volume.Records().size());
+    for (size_t index = 0; index < enumerationOrder.size(); ++index) {
+        enumerationOrder[index] = index;
+    }
+    const auto mftNumber = [&](size_t index) { return volume.Records()[index].fileReference & 0xFFFFFFFFFFFFull; };
+    std::sort(enumerationOrder.begin(), enumerationOrder.end(),
+              [&](size_t a, size_t b) { return mftNumber(a) < mftNumber(b); });
+    CVolume enumerated(volume.DriveLetter());
+    for (const size_t index : enumerationOrder) {
+        const IndexRecord& record = volume.Records()[index];
+        enumerated.AddRecord(record.fileReference, record.parentReference, volume.NameAt(index));
+    }
+    const Stopwatch sorting;
+    enumerated.SortRecords();
+    return sorting.Milliseconds();
+}
+
 // Runs one search on this thread and takes its WM_SEARCH_RESULTS from the window's queue.
 struct QueryRun {
     bool answered = false;
@@ -251,13 +273,10 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     const double buildMs = building.Milliseconds();
-    double sortMs, saveMs;
+    const double sortMs = EnumerationSortMilliseconds(*volume);
+    double saveMs;
     {
         CVolume::ScopedLock lock(*volume);
-        // The enumeration delivers records in MFT order, as sorted here again.
-        const Stopwatch sorting;
-        volume->SortRecords();
-        sortMs = sorting.Milliseconds();
         volume->MarkDirty();
         const Stopwatch saving;
         volume->SaveCache();
