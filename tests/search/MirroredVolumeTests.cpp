@@ -143,7 +143,7 @@ TEST_CASE("a mirrored folder's creations, renames, moves and deletions reach a r
     CHECK(watcher.HasEnded());
 }
 
-TEST_CASE("a mirror replays a whole subtree's removal children first, and skips links")
+TEST_CASE("a mirror replays a whole subtree's removal, children first")
 {
     ScratchDirectory scratch;
     const std::wstring tree = scratch.Path() + L"\\tree";
