@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CriticalSectionLock.h"
+
 namespace {
 
 const uint64_t kMftIndexMask = 0x0000FFFFFFFFFFFFULL;
@@ -129,17 +131,6 @@ DWORD CheckRecordControlSizes(const void* in, DWORD inSize, DWORD requestSize, c
     return ERROR_SUCCESS;
 }
 
-class ScopedLock {
-public:
-    explicit ScopedLock(CRITICAL_SECTION& lock) : m_lock(lock) { EnterCriticalSection(&m_lock); }
-    ~ScopedLock() { LeaveCriticalSection(&m_lock); }
-    ScopedLock(const ScopedLock&) = delete;
-    ScopedLock& operator=(const ScopedLock&) = delete;
-
-private:
-    CRITICAL_SECTION& m_lock;
-};
-
 }  // namespace
 
 CEmulatedVolume::CEmulatedVolume() : m_entries(kFirstUserRecord), m_enumScanLimit(kDefaultEnumScanLimit)
@@ -188,14 +179,14 @@ CEmulatedVolume::Entry* CEmulatedVolume::FindLiveDirectory(uint64_t ref)
 
 void CEmulatedVolume::ReserveEntries(size_t count)
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     m_entries.reserve(m_entries.size() + count);
 }
 
 uint64_t CEmulatedVolume::AddEntryBeforeJournal(uint64_t parentRef, const std::wstring& name,
                                                 bool isDirectory)
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     if (m_journalActive)
         return 0;
     return AddEntryLocked(parentRef, name, isDirectory, false);
@@ -203,7 +194,7 @@ uint64_t CEmulatedVolume::AddEntryBeforeJournal(uint64_t parentRef, const std::w
 
 uint64_t CEmulatedVolume::CreateEntry(uint64_t parentRef, const std::wstring& name, bool isDirectory)
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     return AddEntryLocked(parentRef, name, isDirectory, true);
 }
 
@@ -248,21 +239,21 @@ uint64_t CEmulatedVolume::AddEntryLocked(uint64_t parentRef, const std::wstring&
 
 bool CEmulatedVolume::Rename(uint64_t ref, const std::wstring& newName)
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     const Entry* entry = FindLiveEntry(ref);
     return entry && MoveAndRenameLocked(ref, entry->parentRef, newName);
 }
 
 bool CEmulatedVolume::Move(uint64_t ref, uint64_t newParentRef)
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     const Entry* entry = FindLiveEntry(ref);
     return entry && MoveAndRenameLocked(ref, newParentRef, std::wstring(entry->name));
 }
 
 bool CEmulatedVolume::MoveAndRename(uint64_t ref, uint64_t newParentRef, const std::wstring& newName)
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     return MoveAndRenameLocked(ref, newParentRef, newName);
 }
 
@@ -301,7 +292,7 @@ bool CEmulatedVolume::MoveAndRenameLocked(uint64_t ref, uint64_t newParentRef,
 
 bool CEmulatedVolume::Delete(uint64_t ref)
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     const size_t index = static_cast<size_t>(ref & kMftIndexMask);
     Entry* entry = FindLiveEntry(ref);
     if (m_dismounted || index < kFirstUserRecord || !entry || entry->childCount != 0)
@@ -320,7 +311,7 @@ bool CEmulatedVolume::Delete(uint64_t ref)
 bool CEmulatedVolume::GetEntry(uint64_t ref, uint64_t* parentRef, std::wstring* name,
                                bool* isDirectory) const
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     const Entry* entry = FindLiveEntry(ref);
     if (!entry)
         return false;
@@ -335,13 +326,13 @@ bool CEmulatedVolume::GetEntry(uint64_t ref, uint64_t* parentRef, std::wstring* 
 
 size_t CEmulatedVolume::EntryCount() const
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     return m_liveEntries;
 }
 
 void CEmulatedVolume::SetEnumScanLimit(size_t mftRecords)
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     m_enumScanLimit = std::max<size_t>(mftRecords, 1);
 }
 
@@ -351,7 +342,7 @@ void CEmulatedVolume::SetEnumScanLimit(size_t mftRecords)
 int64_t CEmulatedVolume::AppendRecord(uint64_t ref, uint64_t parentRef, uint32_t reason,
                                       const std::wstring& name, uint32_t fileAttributes)
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     if (name.size() > kMaxNameUnits)
         return -1;
     return AppendRecordLocked(ref, parentRef, reason, name, fileAttributes, Now());
@@ -378,7 +369,7 @@ int64_t CEmulatedVolume::AppendRecordLocked(uint64_t ref, uint64_t parentRef, ui
 
 bool CEmulatedVolume::CreateJournal(uint64_t maximumSize, uint64_t allocationDelta)
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     return CreateJournalLocked(maximumSize, allocationDelta);
 }
 
@@ -409,7 +400,7 @@ bool CEmulatedVolume::CreateJournalLocked(uint64_t maximumSize, uint64_t allocat
 
 void CEmulatedVolume::DeleteJournal()
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     m_journalActive = false;
     std::vector<uint8_t>().swap(m_journalBytes);
     std::vector<int64_t>().swap(m_recordUsns);
@@ -418,7 +409,7 @@ void CEmulatedVolume::DeleteJournal()
 
 uint64_t CEmulatedVolume::CreateNewJournal()
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     const uint64_t maximumSize = m_journal.maximumSize;
     const uint64_t allocationDelta = m_journal.allocationDelta;
     DeleteJournal();
@@ -427,7 +418,7 @@ uint64_t CEmulatedVolume::CreateNewJournal()
 
 bool CEmulatedVolume::Purge(int64_t usn)
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     if (!m_journalActive)
         return false;
     PurgeLocked(usn);
@@ -455,13 +446,13 @@ size_t CEmulatedVolume::FirstRecordAtOrAfter(int64_t usn) const
 
 bool CEmulatedVolume::IsJournalActive() const
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     return m_journalActive;
 }
 
 bool CEmulatedVolume::QueryJournal(JournalData* data) const
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     if (!m_journalActive)
         return false;
     *data = m_journal;
@@ -470,14 +461,14 @@ bool CEmulatedVolume::QueryJournal(JournalData* data) const
 
 void CEmulatedVolume::Dismount()
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     m_dismounted = true;
     WakeAllConditionVariable(&m_journalChanged);
 }
 
 bool CEmulatedVolume::IsDismounted() const
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     return m_dismounted;
 }
 
@@ -492,7 +483,7 @@ BOOL CEmulatedVolume::DeviceControl(DWORD code, const void* in, DWORD inSize, vo
     DWORD bytes = 0;
     DWORD error;
     {
-        ScopedLock lock(m_lock);
+        CCriticalSectionLock lock(m_lock);
         ++m_controlCounts[code];
         if (m_dismounted) {
             error = ERROR_NOT_READY;
@@ -527,7 +518,7 @@ BOOL CEmulatedVolume::DeviceControl(DWORD code, const void* in, DWORD inSize, vo
 
 unsigned long CEmulatedVolume::ControlCount(DWORD code) const
 {
-    ScopedLock lock(m_lock);
+    CCriticalSectionLock lock(m_lock);
     const auto found = m_controlCounts.find(code);
     return found == m_controlCounts.end() ? 0 : found->second;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
 #include "VolumeDeviceApi.h"
 
@@ -29,14 +30,6 @@ StandInState& State()
     return state;
 }
 
-class StateLock {
-public:
-    StateLock() { EnterCriticalSection(&State().lock); }
-    ~StateLock() { LeaveCriticalSection(&State().lock); }
-    StateLock(const StateLock&) = delete;
-    StateLock& operator=(const StateLock&) = delete;
-};
-
 int LetterIndex(char letter)
 {
     if (letter >= 'a' && letter <= 'z')
@@ -47,7 +40,7 @@ int LetterIndex(char letter)
 CEmulatedVolume* AttachedVolume(char letter)
 {
     const int index = LetterIndex(letter);
-    StateLock lock;
+    CCriticalSectionLock lock(State().lock);
     return index < 0 ? nullptr : State().volumes[index];
 }
 
@@ -67,7 +60,7 @@ CEmulatedVolume* VolumeOfDevicePath(LPCSTR path)
 
 CEmulatedVolume* VolumeOfHandle(HANDLE handle)
 {
-    StateLock lock;
+    CCriticalSectionLock lock(State().lock);
     const auto found = State().handles.find(handle);
     return found == State().handles.end() ? nullptr : found->second;
 }
@@ -126,7 +119,7 @@ HANDLE WINAPI StandInCreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode,
     HANDLE handle = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!handle)
         return INVALID_HANDLE_VALUE;
-    StateLock lock;
+    CCriticalSectionLock lock(State().lock);
     State().handles[handle] = volume;
     return handle;
 }
@@ -144,7 +137,7 @@ BOOL WINAPI StandInDeviceIoControl(HANDLE device, DWORD code, LPVOID in, DWORD i
 BOOL WINAPI StandInCloseHandle(HANDLE handle)
 {
     {
-        StateLock lock;
+        CCriticalSectionLock lock(State().lock);
         State().handles.erase(handle);
     }
     return ::CloseHandle(handle);
@@ -172,7 +165,7 @@ bool AttachEmulatedVolume(char driveLetter, CEmulatedVolume* volume)
     const int index = LetterIndex(driveLetter);
     if (index < 0 || !volume)
         return false;
-    StateLock lock;
+    CCriticalSectionLock lock(State().lock);
     State().volumes[index] = volume;
     return true;
 }
@@ -182,6 +175,6 @@ void DetachEmulatedVolume(char driveLetter)
     const int index = LetterIndex(driveLetter);
     if (index < 0)
         return;
-    StateLock lock;
+    CCriticalSectionLock lock(State().lock);
     State().volumes[index] = nullptr;
 }

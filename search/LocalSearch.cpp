@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "CriticalSectionLock.h"
 #include "DebugTrace.h"
 #include "KeywordMatcher.h"
 #include "MatchWildcard.h"
@@ -45,17 +46,6 @@ std::string LowerAndCut(const std::string& text) {
     return ToLower(text.substr(0, CKeywordMatcher::kMaxMatchedBytes));
 }
 
-class CriticalSectionGuard {
-public:
-    explicit CriticalSectionGuard(CRITICAL_SECTION& lock) : m_lock(lock) { EnterCriticalSection(&m_lock); }
-    ~CriticalSectionGuard() { LeaveCriticalSection(&m_lock); }
-    CriticalSectionGuard(const CriticalSectionGuard&) = delete;
-    CriticalSectionGuard& operator=(const CriticalSectionGuard&) = delete;
-
-private:
-    CRITICAL_SECTION& m_lock;
-};
-
 }  // namespace
 
 CLocalSearch::CLocalSearch()
@@ -84,7 +74,7 @@ CLocalSearch::~CLocalSearch() {
 
 void CLocalSearch::QueueKeyword(const std::string& keyword) {
     {
-        CriticalSectionGuard guard(m_lock);
+        CCriticalSectionLock guard(m_lock);
         m_keywordQueue.push_back(keyword);
         m_keywordPending = true;
         m_cancel = false;
@@ -113,7 +103,7 @@ bool CLocalSearch::IsSearchCancelled() {
 }
 
 std::string CLocalSearch::TakeLatestKeyword() {
-    CriticalSectionGuard guard(m_lock);
+    CCriticalSectionLock guard(m_lock);
     if (m_keywordQueue.empty()) {
         return std::string();
     }
@@ -129,12 +119,12 @@ void CLocalSearch::AddVolume(CVolume* volume) {
 
 void CLocalSearch::SetSystemFolders(std::vector<std::string> paths) {
     auto handedOver = std::make_shared<const std::vector<std::string>>(std::move(paths));
-    CriticalSectionGuard guard(m_systemFoldersLock);
+    CCriticalSectionLock guard(m_systemFoldersLock);
     m_systemFolders = std::move(handedOver);
 }
 
 std::shared_ptr<const std::vector<std::string>> CLocalSearch::SystemFolders() const {
-    CriticalSectionGuard guard(m_systemFoldersLock);
+    CCriticalSectionLock guard(m_systemFoldersLock);
     return m_systemFolders;
 }
 
