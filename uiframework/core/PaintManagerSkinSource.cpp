@@ -44,6 +44,13 @@ HZIP OpenZipWithPassword(const void* source, DWORD size, int kind, const wchar_t
     return zip;
 }
 
+// The zip file named in the settings, in the skin folder, opened with their password.
+HZIP OpenSkinZipFileNow(const SkinSourceSettings& settings)
+{
+    const CUIString path = settings.skinFolder + settings.zipName;
+    return OpenZipWithPassword(path.GetData(), 0, ZIP_SOURCE_FILE_NAME, settings.zipPassword);
+}
+
 } // namespace
 
 void CPaintManagerUI::SetModuleInstance(HINSTANCE instance)
@@ -110,11 +117,8 @@ void CPaintManagerUI::OpenSkinZipFile(const wchar_t* zipName, bool cached, const
     settings.zipName = zipName;
     settings.zipCached = cached;
     settings.zipPassword = password;
-    if (cached && !settings.zipName.IsEmpty()) {
-        const CUIString path = settings.skinFolder + settings.zipName;
-        settings.zipHandle = OpenZipWithPassword(path.GetData(), 0, ZIP_SOURCE_FILE_NAME,
-                                                 settings.zipPassword);
-    }
+    if (cached && !settings.zipName.IsEmpty())
+        settings.zipHandle = OpenSkinZipFileNow(settings);
 }
 
 void CPaintManagerUI::OpenSkinZipFromMemory(const void* data, DWORD size, const wchar_t* password)
@@ -142,10 +146,7 @@ HZIP CPaintManagerUI::OpenSkinZipForLoad(bool* openedHere)
 {
     SkinSourceSettings& settings = Settings();
     *openedHere = !settings.zipCached;
-    if (settings.zipCached)
-        return settings.zipHandle;
-    const CUIString path = settings.skinFolder + settings.zipName;
-    return OpenZipWithPassword(path.GetData(), 0, ZIP_SOURCE_FILE_NAME, settings.zipPassword);
+    return settings.zipCached ? settings.zipHandle : OpenSkinZipFileNow(settings);
 }
 
 const CUIString& CPaintManagerUI::GetSkinZipName()
