@@ -202,11 +202,8 @@ ZipResult CZipReader::FindItem(const wchar_t* name, bool ignoreCase, int* index,
     return ZIP_OK;
 }
 
-bool CZipReader::PasswordFitsOpenItem()
+bool CZipReader::PasswordFitsOpenItem(unsigned char checkByte)
 {
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(Archive(m_archive), &info, NULL, 0, NULL, 0, NULL, 0) != UNZ_OK)
-        return false;
     // minizip has read past the encryption header already: look at it ourselves.
     const LONGLONG kHeaderSize = 12;
     LONGLONG header = static_cast<LONGLONG>(unzGetCurrentFileZStreamPos64(Archive(m_archive))) - kHeaderSize;
@@ -214,7 +211,7 @@ bool CZipReader::PasswordFitsOpenItem()
     if (header < 0 || ZipSourceSeek(m_source, header, ZIP_SEEK_SET) != 0
         || ZipSourceRead(m_source, bytes, 1, kHeaderSize) != kHeaderSize)
         return false;
-    return ZipPasswordMatches(m_password, bytes, ZipPasswordCheckByte(info.flag, info.crc, info.dosDate));
+    return ZipPasswordMatches(m_password, bytes, checkByte);
 }
 
 ZipResult CZipReader::OpenItemForReading(int index)
@@ -234,7 +231,7 @@ ZipResult CZipReader::OpenItemForReading(int index)
         unzCloseCurrentFile(archive);
         return ZIP_CORRUPT_HEADER;
     }
-    if (encrypted && !PasswordFitsOpenItem()) {
+    if (encrypted && !PasswordFitsOpenItem(ZipPasswordCheckByte(info.flag, info.crc, info.dosDate))) {
         unzCloseCurrentFile(archive);
         return ZIP_BAD_PASSWORD;
     }

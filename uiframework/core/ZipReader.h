@@ -58,7 +58,8 @@ private:
     void CloseOpenItem();
     ZipResult OpenItemForReading(int index);
     ZipResult ReadLocalExtraField(BYTE** field, int* size);
-    bool PasswordFitsOpenItem();
+    // `checkByte`: ZipPasswordCheckByte of the open item's directory fields.
+    bool PasswordFitsOpenItem(unsigned char checkByte);
 
     void* m_archive;            // minizip's unzFile
     int m_openItem;             // item open for streaming extraction, -1 none
