@@ -1,4 +1,4 @@
-// Fixed-width fields at byte offsets of packed little-endian data (journal outputs, cache
+// Fixed-width fields at byte offsets of packed little-endian data (journal controls, cache
 // files). memcpy, because the offsets need not be aligned for the field's type.
 #pragma once
 

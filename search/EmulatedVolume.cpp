@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ByteFields.h"
 #include "CriticalSectionLock.h"
 
 namespace {
@@ -64,37 +65,23 @@ size_t UsnRecordLength(size_t nameUnits)
     return (kRecordNameOffset + nameUnits * sizeof(wchar_t) + 7) & ~size_t(7);
 }
 
-template <typename T>
-void Put(uint8_t* at, T value)
-{
-    memcpy(at, &value, sizeof value);
-}
-
-template <typename T>
-T Get(const uint8_t* at)
-{
-    T value;
-    memcpy(&value, at, sizeof value);
-    return value;
-}
-
 // `at` must hold UsnRecordLength(name size) bytes. Returns that length.
 size_t WriteUsnRecord(uint8_t* at, const UsnRecordFields& fields)
 {
     const size_t nameBytes = fields.name->size() * sizeof(wchar_t);
     const size_t length = UsnRecordLength(fields.name->size());
     memset(at, 0, length);
-    Put<uint32_t>(at + 0, static_cast<uint32_t>(length));
-    Put<uint16_t>(at + 4, 2);
-    Put<uint16_t>(at + 6, 0);
-    Put<uint64_t>(at + 8, fields.fileReference);
-    Put<uint64_t>(at + 16, fields.parentReference);
-    Put<int64_t>(at + 24, fields.usn);
-    Put<int64_t>(at + 32, fields.timeStamp);
-    Put<uint32_t>(at + 40, fields.reason);
-    Put<uint32_t>(at + 52, fields.fileAttributes);
-    Put<uint16_t>(at + 56, static_cast<uint16_t>(nameBytes));
-    Put<uint16_t>(at + 58, static_cast<uint16_t>(kRecordNameOffset));
+    WriteField<uint32_t>(at, 0, static_cast<uint32_t>(length));
+    WriteField<uint16_t>(at, 4, 2);
+    WriteField<uint16_t>(at, 6, 0);
+    WriteField<uint64_t>(at, 8, fields.fileReference);
+    WriteField<uint64_t>(at, 16, fields.parentReference);
+    WriteField<int64_t>(at, 24, fields.usn);
+    WriteField<int64_t>(at, 32, fields.timeStamp);
+    WriteField<uint32_t>(at, 40, fields.reason);
+    WriteField<uint32_t>(at, 52, fields.fileAttributes);
+    WriteField<uint16_t>(at, 56, static_cast<uint16_t>(nameBytes));
+    WriteField<uint16_t>(at, 58, static_cast<uint16_t>(kRecordNameOffset));
     memcpy(at + kRecordNameOffset, fields.name->data(), nameBytes);
     return length;
 }
@@ -533,9 +520,9 @@ DWORD CEmulatedVolume::EnumUsnData(const void* in, DWORD inSize, void* out, DWOR
     if (!m_journalActive)
         return ERROR_JOURNAL_NOT_ACTIVE;
     const uint8_t* request = static_cast<const uint8_t*>(in);
-    const uint64_t start = Get<uint64_t>(request);
-    const int64_t lowUsn = Get<int64_t>(request + 8);
-    const int64_t highUsn = Get<int64_t>(request + 16);
+    const uint64_t start = ReadField<uint64_t>(request, 0);
+    const int64_t lowUsn = ReadField<int64_t>(request, 8);
+    const int64_t highUsn = ReadField<int64_t>(request, 16);
 
     size_t index = std::max<size_t>(static_cast<size_t>(start & kMftIndexMask), kFirstUserRecord);
     if (index >= m_entries.size())
@@ -560,7 +547,7 @@ DWORD CEmulatedVolume::EnumUsnData(const void* in, DWORD inSize, void* out, DWOR
         if (index < scanEnd)  // the first record did not fit
             return ERROR_INSUFFICIENT_BUFFER;
     }
-    Put<uint64_t>(output, static_cast<uint64_t>(index));
+    WriteField<uint64_t>(output, 0, static_cast<uint64_t>(index));
     *returned = static_cast<DWORD>(used);
     return ERROR_SUCCESS;
 }
@@ -574,12 +561,12 @@ DWORD CEmulatedVolume::ReadUsnJournal(const void* in, DWORD inSize, void* out, D
     if (const DWORD error = CheckRecordControlSizes(in, inSize, 40, out, outSize))
         return error;
     const uint8_t* request = static_cast<const uint8_t*>(in);
-    const int64_t requestedStart = Get<int64_t>(request);
-    const uint32_t reasonMask = Get<uint32_t>(request + 8);
-    const bool onlyOnClose = Get<uint32_t>(request + 12) != 0;
-    const uint64_t timeoutSeconds = Get<uint64_t>(request + 16);
-    const uint64_t bytesToWaitFor = Get<uint64_t>(request + 24);
-    const uint64_t journalId = Get<uint64_t>(request + 32);
+    const int64_t requestedStart = ReadField<int64_t>(request, 0);
+    const uint32_t reasonMask = ReadField<uint32_t>(request, 8);
+    const bool onlyOnClose = ReadField<uint32_t>(request, 12) != 0;
+    const uint64_t timeoutSeconds = ReadField<uint64_t>(request, 16);
+    const uint64_t bytesToWaitFor = ReadField<uint64_t>(request, 24);
+    const uint64_t journalId = ReadField<uint64_t>(request, 32);
     const ULONGLONG deadline = GetTickCount64() + timeoutSeconds * 1000;
 
     int64_t start;
@@ -614,8 +601,8 @@ DWORD CEmulatedVolume::ReadUsnJournal(const void* in, DWORD inSize, void* out, D
     size_t record = FirstRecordAtOrAfter(start);
     for (; record < m_recordUsns.size(); ++record) {
         const uint8_t* bytes = &m_journalBytes[static_cast<size_t>(m_recordUsns[record] - m_journal.firstUsn)];
-        const uint32_t length = Get<uint32_t>(bytes);
-        const uint32_t reason = Get<uint32_t>(bytes + kRecordReasonOffset);
+        const uint32_t length = ReadField<uint32_t>(bytes, 0);
+        const uint32_t reason = ReadField<uint32_t>(bytes, kRecordReasonOffset);
         if ((reason & reasonMask) && (!onlyOnClose || (reason & kReasonClose))) {
             if (used + length > outSize)
                 break;
@@ -628,7 +615,7 @@ DWORD CEmulatedVolume::ReadUsnJournal(const void* in, DWORD inSize, void* out, D
         return ERROR_INSUFFICIENT_BUFFER;
     if (record == m_recordUsns.size())
         nextRead = std::max(nextRead, m_journal.nextUsn);
-    Put<int64_t>(output, nextRead);
+    WriteField<int64_t>(output, 0, nextRead);
     *returned = static_cast<DWORD>(used);
     return ERROR_SUCCESS;
 }
@@ -641,13 +628,13 @@ DWORD CEmulatedVolume::QueryUsnJournal(void* out, DWORD outSize, DWORD* returned
     if (!m_journalActive)
         return ERROR_JOURNAL_NOT_ACTIVE;
     uint8_t* output = static_cast<uint8_t*>(out);
-    Put<uint64_t>(output + 0, m_journal.usnJournalId);
-    Put<int64_t>(output + 8, m_journal.firstUsn);
-    Put<int64_t>(output + 16, m_journal.nextUsn);
-    Put<int64_t>(output + 24, m_journal.lowestValidUsn);
-    Put<int64_t>(output + 32, m_journal.maxUsn);
-    Put<uint64_t>(output + 40, m_journal.maximumSize);
-    Put<uint64_t>(output + 48, m_journal.allocationDelta);
+    WriteField<uint64_t>(output, 0, m_journal.usnJournalId);
+    WriteField<int64_t>(output, 8, m_journal.firstUsn);
+    WriteField<int64_t>(output, 16, m_journal.nextUsn);
+    WriteField<int64_t>(output, 24, m_journal.lowestValidUsn);
+    WriteField<int64_t>(output, 32, m_journal.maxUsn);
+    WriteField<uint64_t>(output, 40, m_journal.maximumSize);
+    WriteField<uint64_t>(output, 48, m_journal.allocationDelta);
     *returned = 56;
     return ERROR_SUCCESS;
 }
@@ -658,6 +645,6 @@ DWORD CEmulatedVolume::CreateUsnJournal(const void* in, DWORD inSize)
     if (!in || inSize < 16)
         return ERROR_INVALID_PARAMETER;
     const uint8_t* request = static_cast<const uint8_t*>(in);
-    return CreateJournalLocked(Get<uint64_t>(request), Get<uint64_t>(request + 8)) ? ERROR_SUCCESS
+    return CreateJournalLocked(ReadField<uint64_t>(request, 0), ReadField<uint64_t>(request, 8)) ? ERROR_SUCCESS
                                                                                     : ERROR_NOT_READY;
 }
