@@ -99,9 +99,7 @@ void CUIString::Assign(const wchar_t* text, int length)
     } else {
         // Copy before freeing: the text may be a part of our own heap block.
         memmove(m_inline, text, (size_t)length * sizeof(wchar_t));
-        if (m_text != m_inline)
-            free(m_text);
-        m_text = m_inline;
+        FreeHeapBlock();
     }
     m_text[length] = L'\0';
 }
