@@ -20,11 +20,11 @@ CUIStringMap::CUIStringMap(int bucketCount) : m_buckets(NULL), m_bucketCount(0),
 
 CUIStringMap::~CUIStringMap()
 {
-    FreeNodes();
+    RemoveAll();
     free(m_buckets);
 }
 
-void CUIStringMap::FreeNodes()
+void CUIStringMap::RemoveAll()
 {
     for (int i = 0; i < m_bucketCount; ++i) {
         Node* node = m_buckets[i];
@@ -40,7 +40,7 @@ void CUIStringMap::FreeNodes()
 
 void CUIStringMap::Resize(int bucketCount)
 {
-    FreeNodes();
+    RemoveAll();
     free(m_buckets);
     m_buckets = NULL;
     m_bucketCount = 0;
@@ -49,11 +49,6 @@ void CUIStringMap::Resize(int bucketCount)
         if (m_buckets != NULL)
             m_bucketCount = bucketCount;
     }
-}
-
-void CUIStringMap::RemoveAll()
-{
-    FreeNodes();
 }
 
 CUIStringMap::Node** CUIStringMap::BucketOf(const wchar_t* key) const

@@ -45,7 +45,6 @@ private:
     Node** BucketOf(const wchar_t* key) const;
     // The key's node and its bucket, or null (bucket untouched) when absent.
     Node* FindNode(const wchar_t* key, Node*** bucket) const;
-    void FreeNodes();
 
     Node** m_buckets;
     int m_bucketCount;
