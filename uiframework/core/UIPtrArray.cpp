@@ -16,8 +16,7 @@ CUIPtrArray::CUIPtrArray(int preallocSize) : m_items(NULL), m_count(0), m_capaci
 
 CUIPtrArray::CUIPtrArray(const CUIPtrArray& other) : m_items(NULL), m_count(0), m_capacity(0)
 {
-    for (int i = 0; i < other.m_count; ++i)
-        Add(other.m_items[i]);
+    *this = other;
 }
 
 CUIPtrArray& CUIPtrArray::operator=(const CUIPtrArray& other)
