@@ -7,6 +7,17 @@
 
 namespace SkinUI {
 
+namespace {
+
+// The path an index holds for an id, moving the hit to the front of its bucket.
+const wchar_t* PathOf(CUIStringMap& index, const wchar_t* id)
+{
+    const CUIString* path = static_cast<const CUIString*>(index.Find(id, true));
+    return path != NULL ? path->GetData() : NULL;
+}
+
+} // namespace
+
 CResourceManager& CResourceManager::GetInstance()
 {
     static CResourceManager instance;
@@ -102,14 +113,12 @@ void CResourceManager::AddPathOnce(CUIStringMap& index, const CXmlNode& node)
 
 const wchar_t* CResourceManager::GetImagePath(const wchar_t* id)
 {
-    const CUIString* path = static_cast<const CUIString*>(m_imagePaths.Find(id, true));
-    return path != NULL ? path->GetData() : NULL;
+    return PathOf(m_imagePaths, id);
 }
 
 const wchar_t* CResourceManager::GetXmlPath(const wchar_t* id)
 {
-    const CUIString* path = static_cast<const CUIString*>(m_xmlPaths.Find(id, true));
-    return path != NULL ? path->GetData() : NULL;
+    return PathOf(m_xmlPaths, id);
 }
 
 CUIString CResourceManager::GetTextById(const wchar_t* id, const wchar_t* type)
