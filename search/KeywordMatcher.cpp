@@ -4,12 +4,9 @@
 #include <cstring>
 
 #include "MatchWildcard.h"
+#include "TextUtil.h"
 
 namespace {
-
-inline unsigned char FoldAscii(unsigned char byte) {
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
-}
 
 bool ContainsFolded(const char* name, const char* loweredKeyword, size_t keywordLength) {
     if (keywordLength == 0) {
@@ -34,6 +31,10 @@ bool ContainsFolded(const char* name, const char* loweredKeyword, size_t keyword
 }
 
 }  // namespace
+
+std::string CKeywordMatcher::LowerAndCut(const std::string& text) {
+    return ToLower(text.substr(0, std::min(std::strlen(text.c_str()), kMaxMatchedBytes)));
+}
 
 CKeywordMatcher::CKeywordMatcher(const std::string& loweredKeyword, bool wildcard)
     : m_keyword(loweredKeyword.c_str(), std::min(std::strlen(loweredKeyword.c_str()), kMaxMatchedBytes)),

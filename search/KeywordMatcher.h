@@ -7,10 +7,19 @@
 #include <cstddef>
 #include <string>
 
+// ASCII A-Z in lower case, every other byte as it stands: names are matched byte for byte.
+inline unsigned char FoldAscii(unsigned char byte) {
+    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+}
+
 class CKeywordMatcher {
 public:
     // Matching sees at most this many bytes of a name, as the engine's 1024-byte buffers do.
     static constexpr size_t kMaxMatchedBytes = 1023;
+
+    // The text as matching sees it: up to its first NUL, cut at kMaxMatchedBytes and ASCII
+    // lower-cased, as the engine's 1024-byte buffer holds it.
+    static std::string LowerAndCut(const std::string& text);
 
     // `loweredKeyword` is already ASCII lower-cased; it is cut at kMaxMatchedBytes.
     CKeywordMatcher(const std::string& loweredKeyword, bool wildcard);

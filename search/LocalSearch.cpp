@@ -39,11 +39,7 @@ bool IsApplicationPath(const std::string& path) {
 }
 
 char LowerAscii(char byte) {
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte + ('a' - 'A')) : byte;
-}
-
-std::string LowerAndCut(const std::string& text) {
-    return ToLower(text.substr(0, CKeywordMatcher::kMaxMatchedBytes));
+    return static_cast<char>(FoldAscii(static_cast<unsigned char>(byte)));
 }
 
 }  // namespace
@@ -167,7 +163,7 @@ void CLocalSearch::Search(const std::string& typed) {
         }
     }
     const bool wildcard = keyword.find('*') != std::string::npos;
-    const std::string lowered = LowerAndCut(keyword);
+    const std::string lowered = CKeywordMatcher::LowerAndCut(keyword);
 
     auto results = new std::vector<SearchResult>();
     if (!SearchSystemFolders(keyword, lowered, wildcard, filterDrive, folder, results)) {
@@ -224,8 +220,9 @@ bool CLocalSearch::SearchSystemFolders(const std::string& keyword, const std::st
             return false;
         }
         const std::string name = FileNamePart(path);
-        const bool matches = matcher.Matches(name.c_str()) ||
-                             (!command.empty() && LowerAndCut(name).find(command) != std::string::npos);
+        const bool matches =
+            matcher.Matches(name.c_str()) ||
+            (!command.empty() && CKeywordMatcher::LowerAndCut(name).find(command) != std::string::npos);
         if (!matches || (filterActive && path.find(folder) == std::string::npos)) {
             continue;
         }

@@ -9,10 +9,6 @@
 
 namespace {
 
-inline unsigned char FoldAscii(unsigned char byte) {
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
-}
-
 inline bool FoldedEquals(const char* text, const char* loweredKeyword, size_t length) {
     for (size_t index = 0; index < length; ++index) {
         if (FoldAscii(static_cast<unsigned char>(text[index])) != static_cast<unsigned char>(loweredKeyword[index])) {

@@ -1,6 +1,6 @@
 // The scan of one volume's index for a keyword: the engine's hot loop.
-#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "DebugTrace.h"
@@ -10,26 +10,10 @@
 #include "SearchResult.h"
 #include "Volume.h"
 
-namespace {
-
-// The keyword lower-cased and cut as the engine's 1024-byte buffer holds it.
-std::string LoweredKeyword(const std::string& keyword) {
-    const size_t length = std::min(std::strlen(keyword.c_str()), CKeywordMatcher::kMaxMatchedBytes);
-    std::string lowered(keyword, 0, length);
-    for (char& byte : lowered) {
-        if (byte >= 'A' && byte <= 'Z') {
-            byte = static_cast<char>(byte + ('a' - 'A'));
-        }
-    }
-    return lowered;
-}
-
-}  // namespace
-
 void CVolume::SearchNames(const std::string& keyword, bool wildcard, std::vector<SearchResult>* results,
                           const std::string& folder) {
     ScopedLock lock(*this);
-    const std::string lowered = LoweredKeyword(keyword);
+    const std::string lowered = CKeywordMatcher::LowerAndCut(keyword);
     const CKeywordMatcher matcher(lowered, wildcard);
     CHitPathBuilder paths(*this);
 
