@@ -147,14 +147,13 @@ std::string CVolume::BuildFullPath(size_t recordIndex) const
 
 void CVolume::AddOrUpdate(uint64_t fileReference, uint64_t parentReference, const std::string& utf8Name)
 {
-    const uint32_t nameOffset = AppendName(utf8Name);
     const ptrdiff_t found = FindRecord(fileReference);
     if (found < 0) {
-        m_records.push_back(IndexRecord{fileReference, parentReference, nameOffset, false});
+        AddRecord(fileReference, parentReference, utf8Name);
     } else {
         IndexRecord& record = m_records[static_cast<size_t>(found)];
         record.parentReference = parentReference;
-        record.nameOffset = nameOffset;
+        record.nameOffset = AppendName(utf8Name);
         record.deleted = false;
     }
     ++m_recordCount;
