@@ -7,6 +7,7 @@
 
 #include "ByteFields.h"
 #include "CriticalSectionLock.h"
+#include "FileTimeValue.h"
 
 namespace {
 
@@ -86,13 +87,6 @@ size_t WriteUsnRecord(uint8_t* at, const UsnRecordFields& fields)
     return length;
 }
 
-int64_t Now()
-{
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    return static_cast<int64_t>((uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime);
-}
-
 uint64_t MakeReference(size_t mftIndex, uint16_t sequence)
 {
     return (uint64_t(sequence) << kSequenceShift) | uint64_t(mftIndex);
@@ -130,7 +124,7 @@ CEmulatedVolume::CEmulatedVolume() : m_entries(kFirstUserRecord), m_enumScanLimi
     root.attributes = FILE_ATTRIBUTE_DIRECTORY;
     root.sequence = static_cast<uint16_t>(kRootReference >> kSequenceShift);
     root.live = true;
-    root.timeStamp = Now();
+    root.timeStamp = CurrentFileTime();
     memset(&m_journal, 0, sizeof m_journal);
 }
 
@@ -207,7 +201,7 @@ uint64_t CEmulatedVolume::AddEntryLocked(uint64_t parentRef, const std::wstring&
     entry.name = name;
     entry.parentRef = parentRef;
     entry.usn = 0;
-    entry.timeStamp = Now();
+    entry.timeStamp = CurrentFileTime();
     entry.attributes = AttributesFor(isDirectory);
     entry.childCount = 0;
     entry.sequence = sequence;
@@ -259,7 +253,7 @@ bool CEmulatedVolume::MoveAndRenameLocked(uint64_t ref, uint64_t newParentRef,
             return false;
     }
 
-    const int64_t timeStamp = Now();
+    const int64_t timeStamp = CurrentFileTime();
     const bool journaled = m_journalActive;
     if (journaled)
         AppendRecordLocked(ref, entry->parentRef, kReasonRenameOldName, entry->name,
@@ -286,7 +280,7 @@ bool CEmulatedVolume::Delete(uint64_t ref)
         return false;
     if (m_journalActive)
         AppendRecordLocked(ref, entry->parentRef, kReasonFileDelete | kReasonClose, entry->name,
-                           entry->attributes, Now());
+                           entry->attributes, CurrentFileTime());
     FindLiveEntry(entry->parentRef)->childCount--;
     entry->live = false;
     std::wstring().swap(entry->name);
@@ -332,7 +326,7 @@ int64_t CEmulatedVolume::AppendRecord(uint64_t ref, uint64_t parentRef, uint32_t
     CCriticalSectionLock lock(m_lock);
     if (name.size() > kMaxNameUnits)
         return -1;
-    return AppendRecordLocked(ref, parentRef, reason, name, fileAttributes, Now());
+    return AppendRecordLocked(ref, parentRef, reason, name, fileAttributes, CurrentFileTime());
 }
 
 int64_t CEmulatedVolume::AppendRecordLocked(uint64_t ref, uint64_t parentRef, uint32_t reason,
@@ -371,7 +365,7 @@ bool CEmulatedVolume::CreateJournalLocked(uint64_t maximumSize, uint64_t allocat
     if (allocationDelta == 0 || allocationDelta >= maximumSize)
         allocationDelta = std::min(kDefaultAllocationDelta, maximumSize / 2);
     // Identifiers are creation times, like NTFS's, kept strictly increasing.
-    const uint64_t id = std::max<uint64_t>(static_cast<uint64_t>(Now()), m_journal.usnJournalId + 1);
+    const uint64_t id = std::max<uint64_t>(static_cast<uint64_t>(CurrentFileTime()), m_journal.usnJournalId + 1);
     m_journal.usnJournalId = id;
     m_journal.firstUsn = m_journal.nextUsn;
     m_journal.lowestValidUsn = m_journal.nextUsn;

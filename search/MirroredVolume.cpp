@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "DebugTrace.h"
+#include "FileTimeValue.h"
 
 namespace {
 
@@ -15,18 +15,6 @@ const size_t kListingBufferSize = 64 * 1024;
 // A directory written less than this long (in 100 ns units) before it was listed may have
 // changed again within the same tick of the file system's clock: it is listed again.
 const int64_t kUnsettledWriteTime = 2 * 10000000LL;
-
-int64_t FileTimeValue(const FILETIME& time)
-{
-    return static_cast<int64_t>((uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
-}
-
-int64_t CurrentFileTime()
-{
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    return FileTimeValue(now);
-}
 
 std::wstring LongPathOfFolder(const std::wstring& folder)
 {

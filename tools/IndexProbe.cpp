@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "FileTimeValue.h"
 #include "JournalMirrorSetting.h"
 #include "TextUtil.h"
 #include "Volume.h"
@@ -77,14 +78,14 @@ double SecondsSince(const LARGE_INTEGER& start)
 
 // The record file's last write time, or 0 when it does not exist: an enumeration rewrites
 // it, a load from the cache does not.
-ULONGLONG CacheWriteTime(char letter)
+int64_t CacheWriteTime(char letter)
 {
     const wchar_t path[] = {L'c', L'a', L'c', L'h', L'e', L'\\', static_cast<wchar_t>(letter), L'_', L'u', L's',
                             L'n', L'i', L'n', L'f', L'o', L'.', L'd', L'a', L't', L'\0'};
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data))
         return 0;
-    return (ULONGLONG(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return FileTimeValue(data.ftLastWriteTime);
 }
 
 size_t LiveRecordCount(CVolume& volume)
@@ -189,7 +190,7 @@ int wmain(int argc, wchar_t** argv)
     }
 
     CVolume* volume = new CVolume(options.letter);  // outlives a watcher that might not end
-    const ULONGLONG cacheBefore = CacheWriteTime(options.letter);
+    const int64_t cacheBefore = CacheWriteTime(options.letter);
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
     if (!volume->Open(nullptr)) {
