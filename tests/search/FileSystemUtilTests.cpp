@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "FileSystemUtil.h"
 #include "ScratchDirectory.h"
 #include "TextUtil.h"
+#include "WriteFileText.h"
 
 namespace {
 
@@ -15,15 +15,6 @@ bool IsDirectory(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-void WriteFile(const std::wstring& path, size_t bytes)
-{
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    REQUIRE(file);
-    const std::string content(bytes, 'x');
-    fwrite(content.data(), 1, content.size(), file);
-    fclose(file);
 }
 
 }  // namespace
@@ -55,7 +46,7 @@ TEST_CASE("MakeDirectories")
     SUBCASE("fails for an empty path and below a file")
     {
         CHECK_FALSE(MakeDirectories(""));
-        WriteFile(L"plain", 1);
+        REQUIRE(WriteFileText(L"plain", "x"));
         CHECK_FALSE(MakeDirectories("plain\\sub"));
     }
 }
@@ -63,8 +54,8 @@ TEST_CASE("MakeDirectories")
 TEST_CASE("FileSize")
 {
     ScratchDirectory scratch;
-    WriteFile(L"five.bin", 5);
-    WriteFile(L"empty.bin", 0);
+    REQUIRE(WriteFileText(L"five.bin", "xxxxx"));
+    REQUIRE(WriteFileText(L"empty.bin", ""));
     CHECK(FileSize("five.bin") == 5);
     CHECK(FileSize("empty.bin") == 0);
     CHECK(FileSize("missing.bin") == 0);
@@ -77,8 +68,8 @@ TEST_CASE("ListDirectory")
     const std::string folderUtf8 = WideToUtf8(folder);
     CreateDirectoryW(folder.c_str(), nullptr);
     CreateDirectoryW((folder + L"\\sub").c_str(), nullptr);
-    WriteFile(folder + L"\\sub\\x.txt", 1);
-    WriteFile(folder + L"\\\u6587.txt", 1);
+    REQUIRE(WriteFileText(folder + L"\\sub\\x.txt", "x"));
+    REQUIRE(WriteFileText(folder + L"\\\u6587.txt", "x"));
 
     SUBCASE("a missing folder leaves the list unchanged")
     {

@@ -17,6 +17,7 @@
 #include "SearchMessageSink.h"
 #include "StandInTestSupport.h"
 #include "TextUtil.h"
+#include "WriteFileText.h"
 
 namespace {
 
@@ -62,17 +63,6 @@ public:
 private:
     std::vector<std::pair<char, CEmulatedVolume*>> m_volumes;
 };
-
-bool WriteFileText(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    DWORD written = 0;
-    const BOOL ok = WriteFile(file, "x", 1, &written, nullptr);
-    CloseHandle(file);
-    return ok != FALSE;
-}
 
 }  // namespace
 
@@ -125,9 +115,9 @@ TEST_CASE("start-up with two mirrored NTFS drives and one other drive: statuses,
     const std::wstring secondFolder = scratch.Path() + L"\\second";
     REQUIRE(CreateDirectoryW(firstFolder.c_str(), nullptr));
     REQUIRE(CreateDirectoryW((firstFolder + L"\\Docs").c_str(), nullptr));
-    REQUIRE(WriteFileText(firstFolder + L"\\Docs\\plan.doc"));
+    REQUIRE(WriteFileText(firstFolder + L"\\Docs\\plan.doc", "x"));
     REQUIRE(CreateDirectoryW(secondFolder.c_str(), nullptr));
-    REQUIRE(WriteFileText(secondFolder + L"\\photo.jpg"));
+    REQUIRE(WriteFileText(secondFolder + L"\\photo.jpg", "x"));
     // Like the program's, the engine and the volumes live to the end of the process: the
     // watcher threads hold on to them.
     CMirroredVolume* first = new CMirroredVolume(firstFolder);
@@ -157,7 +147,7 @@ TEST_CASE("start-up with two mirrored NTFS drives and one other drive: statuses,
 
     // A file made after start-up reaches the index through the mirror's journal and the
     // watcher, at their own pace.
-    REQUIRE(WriteFileText(secondFolder + L"\\new photo.png"));
+    REQUIRE(WriteFileText(secondFolder + L"\\new photo.png", "x"));
     CHECK(WaitUntil([&] {
         engine->QueueKeyword("photo");
         return sink.WaitFor(WM_SEARCH_RESULTS) && PathsOf(sink.Take(WM_SEARCH_RESULTS).results) ==

@@ -11,21 +11,11 @@
 #include "ScratchDirectory.h"
 #include "StandInTestSupport.h"
 #include "Volume.h"
+#include "WriteFileText.h"
 
 namespace {
 
 const char kLetter = 'R';
-
-bool WriteFileText(const std::wstring& path, const char* text)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const BOOL ok = WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
-    CloseHandle(file);
-    return ok != FALSE;
-}
 
 // Sets a directory's last write time to one fixed moment in the past (2020-01-01).
 bool MakeLongUnwritten(const std::wstring& path)
