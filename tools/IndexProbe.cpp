@@ -160,10 +160,7 @@ void Watch(CVolume& volume, const ProbeOptions& options)
             PrintHits(volume, options.word);
         fflush(stdout);
     }
-    {
-        CVolume::ScopedLock lock(volume);
-        volume.SaveCache();
-    }
+    volume.SaveCache();
     // Dismounting the mirrored volumes ends the watcher's blocked read.
     StopJournalMirrors();
     WaitForSingleObject(watcher, 5000);
