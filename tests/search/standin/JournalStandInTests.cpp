@@ -13,8 +13,8 @@
 
 #include "EmulatedVolume.h"
 #include "JournalStandIn.h"
-#include "ScratchDirectory.h"
-#include "StandInTestSupport.h"
+#include "../ScratchDirectory.h"
+#include "../StandInTestSupport.h"
 #include "TextUtil.h"
 #include "Volume.h"
 

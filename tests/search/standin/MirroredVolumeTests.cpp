@@ -8,10 +8,10 @@
 
 #include "JournalMirrorSetting.h"
 #include "MirroredVolume.h"
-#include "ScratchDirectory.h"
-#include "StandInTestSupport.h"
+#include "../ScratchDirectory.h"
+#include "../StandInTestSupport.h"
 #include "Volume.h"
-#include "WriteFileText.h"
+#include "../WriteFileText.h"
 
 namespace {
 
