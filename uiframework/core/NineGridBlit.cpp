@@ -1,0 +1,174 @@
+// The nine-grid blit: one bitmap stretched over a control with its corners kept at their
+// own size, its edges stretched along their length and its middle stretched, tiled or
+// left out.
+
+#include "UIRender.h"
+
+namespace SkinUI {
+
+namespace {
+
+bool Meets(const RECT& a, const RECT& b)
+{
+    RECT common;
+    return IntersectRect(&common, &a, &b) != FALSE;
+}
+
+// Draws parts of one selected bitmap, by copy, stretch or alpha blend.
+class PartPainter
+{
+public:
+    PartPainter(HDC target, HDC source, const RECT& paint, bool blend, BYTE fade)
+        : m_target(target), m_source(source), m_paint(paint), m_blend(blend)
+    {
+        m_function.BlendOp = AC_SRC_OVER;
+        m_function.BlendFlags = 0;
+        m_function.SourceConstantAlpha = fade;
+        m_function.AlphaFormat = AC_SRC_ALPHA;
+    }
+
+    // Parts with nothing to take from or nothing to cover are skipped, so corners wider
+    // than the source or the destination never reach GDI with negative sizes.
+    void Draw(const RECT& dest, int sourceX, int sourceY, int sourceWidth, int sourceHeight) const
+    {
+        const int width = dest.right - dest.left;
+        const int height = dest.bottom - dest.top;
+        if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 || !Meets(dest, m_paint))
+            return;
+        if (m_blend)
+            CUIRender::AlphaBlendAny(m_target, dest.left, dest.top, width, height, m_source, sourceX, sourceY,
+                                     sourceWidth, sourceHeight, m_function);
+        else if (width == sourceWidth && height == sourceHeight)
+            BitBlt(m_target, dest.left, dest.top, width, height, m_source, sourceX, sourceY, SRCCOPY);
+        else
+            StretchBlt(m_target, dest.left, dest.top, width, height, m_source, sourceX, sourceY, sourceWidth,
+                       sourceHeight, SRCCOPY);
+    }
+
+    const RECT& Paint() const { return m_paint; }
+
+private:
+    HDC m_target;
+    HDC m_source;
+    RECT m_paint;
+    bool m_blend;
+    BLENDFUNCTION m_function;
+};
+
+// First tile index along one axis whose tile can meet the paint rectangle.
+int FirstVisibleTile(int origin, int paintStart, int step)
+{
+    return paintStart > origin ? (paintStart - origin) / step : 0;
+}
+
+void DrawMiddle(const PartPainter& painter, const RECT& dest, int sourceX, int sourceY, int sourceWidth,
+                int sourceHeight, bool xtiled, bool ytiled)
+{
+    if (sourceWidth <= 0 || sourceHeight <= 0 || dest.right <= dest.left || dest.bottom <= dest.top)
+        return;
+    if (!xtiled && !ytiled) {
+        painter.Draw(dest, sourceX, sourceY, sourceWidth, sourceHeight);
+        return;
+    }
+    const RECT& paint = painter.Paint();
+    const int stepX = xtiled ? sourceWidth : dest.right - dest.left;
+    const int stepY = ytiled ? sourceHeight : dest.bottom - dest.top;
+    for (int row = FirstVisibleTile(dest.top, paint.top, stepY); dest.top + row * stepY < dest.bottom; ++row) {
+        const int top = dest.top + row * stepY;
+        if (top >= paint.bottom)
+            break;
+        const int bottom = top + stepY < dest.bottom ? top + stepY : dest.bottom;
+        // A tiled axis cuts the last tile (and takes as much of the source); a stretched
+        // axis covers the whole middle with the whole source.
+        const int takeHeight = ytiled ? bottom - top : sourceHeight;
+        for (int column = FirstVisibleTile(dest.left, paint.left, stepX); dest.left + column * stepX < dest.right;
+             ++column) {
+            const int left = dest.left + column * stepX;
+            if (left >= paint.right)
+                break;
+            const int right = left + stepX < dest.right ? left + stepX : dest.right;
+            const int takeWidth = xtiled ? right - left : sourceWidth;
+            const RECT tile = {left, top, right, bottom};
+            painter.Draw(tile, sourceX, sourceY, takeWidth, takeHeight);
+        }
+    }
+}
+
+}  // namespace
+
+void CUIRender::BlitNineGrid(HDC dc, HBITMAP bitmap, const RECT& dest, const RECT& paint, const RECT& source,
+                             const RECT& corner, bool perPixelAlpha, BYTE fade, bool hole, bool xtiled, bool ytiled)
+{
+    if (dc == NULL || bitmap == NULL)
+        return;
+    HDC memory = CreateCompatibleDC(dc);
+    if (memory == NULL)
+        return;
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    const int oldMode = SetStretchBltMode(dc, HALFTONE);
+    POINT oldOrigin;
+    SetBrushOrgEx(dc, 0, 0, &oldOrigin);
+
+    const bool blend = perPixelAlpha || fade != 255;
+    const PartPainter painter(dc, memory, paint, blend, fade);
+    const RECT& d = dest;
+    const RECT& s = source;
+    const RECT& c = corner;
+    const int sourceWidth = s.right - s.left;
+    const int sourceHeight = s.bottom - s.top;
+    const bool noCorners = c.left == 0 && c.top == 0 && c.right == 0 && c.bottom == 0;
+
+    if (!blend && !hole && noCorners && d.right - d.left == sourceWidth && d.bottom - d.top == sourceHeight) {
+        RECT visible;
+        if (IntersectRect(&visible, &d, &paint))
+            BitBlt(dc, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, memory,
+                   s.left + visible.left - d.left, s.top + visible.top - d.top, SRCCOPY);
+    } else {
+        const int middleWidth = sourceWidth - c.left - c.right;
+        const int middleHeight = sourceHeight - c.top - c.bottom;
+        if (!hole) {
+            const RECT middle = {d.left + c.left, d.top + c.top, d.right - c.right, d.bottom - c.bottom};
+            DrawMiddle(painter, middle, s.left + c.left, s.top + c.top, middleWidth, middleHeight, xtiled, ytiled);
+        }
+        if (c.left > 0 && c.top > 0) {
+            const RECT part = {d.left, d.top, d.left + c.left, d.top + c.top};
+            painter.Draw(part, s.left, s.top, c.left, c.top);
+        }
+        if (c.top > 0) {
+            const RECT part = {d.left + c.left, d.top, d.right - c.right, d.top + c.top};
+            painter.Draw(part, s.left + c.left, s.top, middleWidth, c.top);
+        }
+        if (c.right > 0 && c.top > 0) {
+            const RECT part = {d.right - c.right, d.top, d.right, d.top + c.top};
+            painter.Draw(part, s.right - c.right, s.top, c.right, c.top);
+        }
+        if (c.left > 0) {
+            const RECT part = {d.left, d.top + c.top, d.left + c.left, d.bottom - c.bottom};
+            painter.Draw(part, s.left, s.top + c.top, c.left, middleHeight);
+        }
+        if (c.right > 0) {
+            const RECT part = {d.right - c.right, d.top + c.top, d.right, d.bottom - c.bottom};
+            painter.Draw(part, s.right - c.right, s.top + c.top, c.right, middleHeight);
+        }
+        if (c.left > 0 && c.bottom > 0) {
+            const RECT part = {d.left, d.bottom - c.bottom, d.left + c.left, d.bottom};
+            painter.Draw(part, s.left, s.bottom - c.bottom, c.left, c.bottom);
+        }
+        if (c.bottom > 0) {
+            const RECT part = {d.left + c.left, d.bottom - c.bottom, d.right - c.right, d.bottom};
+            painter.Draw(part, s.left + c.left, s.bottom - c.bottom, middleWidth, c.bottom);
+        }
+        if (c.right > 0 && c.bottom > 0) {
+            const RECT part = {d.right - c.right, d.bottom - c.bottom, d.right, d.bottom};
+            painter.Draw(part, s.right - c.right, s.bottom - c.bottom, c.right, c.bottom);
+        }
+    }
+
+    SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, NULL);
+    if (oldMode != 0)
+        SetStretchBltMode(dc, oldMode);
+    SelectObject(memory, oldBitmap);
+    DeleteDC(memory);
+}
+
+}  // namespace SkinUI
