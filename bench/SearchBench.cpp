@@ -23,6 +23,7 @@
 #include "EmulatedVolume.h"
 #include "HitPathBuilder.h"
 #include "JournalStandIn.h"
+#include "CriticalSectionLock.h"
 #include "LocalSearch.h"
 #include "PathListTree.h"
 #include "SearchMessages.h"
@@ -142,7 +143,7 @@ private:
 };
 
 bool DumpIndex(CVolume& volume, const BenchOptions& options) {
-    CVolume::ScopedLock lock(volume);
+    CCriticalSectionLock lock(volume.IndexLock());
     if (!options.namesDump.empty()) {
         LineWriter names(options.namesDump);
         if (!names.Ok()) {
@@ -276,7 +277,7 @@ int wmain(int argc, wchar_t** argv) {
     const double sortMs = EnumerationSortMilliseconds(*volume);
     double saveMs;
     {
-        CVolume::ScopedLock lock(*volume);
+        CCriticalSectionLock lock(volume->IndexLock());
         volume->MarkDirty();
         const Stopwatch saving;
         volume->SaveCache();

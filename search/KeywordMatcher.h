@@ -7,10 +7,7 @@
 #include <cstddef>
 #include <string>
 
-// ASCII A-Z in lower case, every other byte as it stands: names are matched byte for byte.
-inline unsigned char FoldAscii(unsigned char byte) {
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
-}
+#include "TextUtil.h"
 
 class CKeywordMatcher {
 public:

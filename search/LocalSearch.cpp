@@ -38,10 +38,6 @@ bool IsApplicationPath(const std::string& path) {
     return extension == "exe" || extension == "lnk" || extension == "msc";
 }
 
-char LowerAscii(char byte) {
-    return static_cast<char>(FoldAscii(static_cast<unsigned char>(byte)));
-}
-
 }  // namespace
 
 CLocalSearch::CLocalSearch()
@@ -159,7 +155,7 @@ void CLocalSearch::Search(const std::string& typed) {
             filterActive = true;
             keyword = pieces[2];
             // Never 0: an existing folder's text does not start with the colon.
-            filterDrive = LowerAscii(pieces[0][0]);
+            filterDrive = FoldAscii(pieces[0][0]);
         }
     }
     const bool wildcard = keyword.find('*') != std::string::npos;
@@ -174,7 +170,7 @@ void CLocalSearch::Search(const std::string& typed) {
     DebugTrace("lumoro Start Search keyword:%s\n", keyword.c_str());
     const DWORD startTicks = GetTickCount();
     for (CVolume* volume : m_volumes) {
-        if (filterActive && LowerAscii(volume->DriveLetter()) != filterDrive) {
+        if (filterActive && FoldAscii(volume->DriveLetter()) != filterDrive) {
             continue;
         }
         volume->SearchNames(keyword, wildcard, results, folder);
@@ -202,7 +198,7 @@ bool CLocalSearch::SearchSystemFolders(const std::string& keyword, const std::st
     const std::shared_ptr<const std::vector<std::string>> entries = SystemFolders();
     // With a filter the stage runs only for the drive the system folders are on, which the
     // first entry tells; without an entry there is nothing to tell it, nor to search.
-    if (filterActive && (entries->empty() || LowerAscii((*entries)[0].c_str()[0]) != filterDrive)) {
+    if (filterActive && (entries->empty() || FoldAscii((*entries)[0].c_str()[0]) != filterDrive)) {
         return true;
     }
     DebugTrace("lumoro Start Search keyword:%s In System Dir\n", keyword.c_str());

@@ -7,9 +7,7 @@ namespace {
 template <typename Text>
 Text ToLowerAscii(Text text)
 {
-    for (auto& unit : text) {
-        if (unit >= 'A' && unit <= 'Z') unit = static_cast<typename Text::value_type>(unit - 'A' + 'a');
-    }
+    for (auto& unit : text) unit = FoldAscii(unit);
     return text;
 }
 

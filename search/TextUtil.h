@@ -9,7 +9,15 @@
 std::string WideToUtf8(const std::wstring& text);
 std::wstring Utf8ToWide(const std::string& text);
 
-// Fold ASCII A-Z only: names are matched byte for byte, so no other letter may change length.
+// ASCII A-Z in lower case, every other unit (byte or UTF-16 unit) as it stands: names are
+// matched byte for byte, so no other letter may change, nor change length.
+template <typename Unit>
+inline Unit FoldAscii(Unit unit)
+{
+    return (unit >= 'A' && unit <= 'Z') ? static_cast<Unit>(unit + ('a' - 'A')) : unit;
+}
+
+// Copies with FoldAscii applied to every unit.
 std::string ToLower(const std::string& text);
 std::wstring ToLowerWide(const std::wstring& text);
 

@@ -38,18 +38,6 @@ public:
         ~CancelSearchDelegate() = default;
     };
 
-    // Holds a volume's lock for one scope.
-    class ScopedLock {
-    public:
-        explicit ScopedLock(CVolume& volume) : m_volume(volume) { m_volume.Lock(); }
-        ~ScopedLock() { m_volume.Unlock(); }
-        ScopedLock(const ScopedLock&) = delete;
-        ScopedLock& operator=(const ScopedLock&) = delete;
-
-    private:
-        CVolume& m_volume;
-    };
-
     explicit CVolume(char driveLetter);
     ~CVolume();
     CVolume(const CVolume&) = delete;
@@ -88,8 +76,8 @@ public:
     // false when the stop flag ended the batch midway.
     bool ApplyJournalBatch(const BYTE* output, DWORD returned);
 
-    void Lock() { EnterCriticalSection(&m_lock); }
-    void Unlock() { LeaveCriticalSection(&m_lock); }
+    // Guards records, names, counters, next USN and the dirty flag (CCriticalSectionLock).
+    CRITICAL_SECTION& IndexLock() { return m_lock; }
 
     char DriveLetter() const { return m_driveLetter; }
     const USN_JOURNAL_DATA& JournalData() const { return m_journalData; }

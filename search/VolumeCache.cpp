@@ -24,6 +24,7 @@
 #include "FileSystemUtil.h"
 #include "ByteFields.h"
 #include "TextUtil.h"
+#include "CriticalSectionLock.h"
 #include "Volume.h"
 
 namespace {
@@ -195,7 +196,7 @@ bool CVolume::LoadCache()
         return false;
     }
 
-    ScopedLock lock(*this);
+    CCriticalSectionLock lock(m_lock);
     m_records.swap(cache.records);
     m_nameBuffer.swap(cache.names);
     m_nextUsn = cache.nextUsn;
@@ -213,7 +214,7 @@ bool CVolume::LoadCache()
 
 bool CVolume::SaveCache()
 {
-    ScopedLock lock(*this);
+    CCriticalSectionLock lock(m_lock);
     if (!m_dirty) return true;
     if (!MakeDirectories("cache")) return false;
 

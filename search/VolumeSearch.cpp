@@ -8,11 +8,12 @@
 #include "KeywordMatcher.h"
 #include "MatchedNames.h"
 #include "SearchResult.h"
+#include "CriticalSectionLock.h"
 #include "Volume.h"
 
 void CVolume::SearchNames(const std::string& keyword, bool wildcard, std::vector<SearchResult>* results,
                           const std::string& folder) {
-    ScopedLock lock(*this);
+    CCriticalSectionLock lock(m_lock);
     const std::string lowered = CKeywordMatcher::LowerAndCut(keyword);
     const CKeywordMatcher matcher(lowered, wildcard);
     CHitPathBuilder paths(*this);

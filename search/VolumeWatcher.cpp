@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UsnRecordReader.h"
+#include "CriticalSectionLock.h"
 #include "Volume.h"
 #include "VolumeDeviceApi.h"
 
@@ -68,7 +69,7 @@ bool CVolume::WatchJournal()
 
 bool CVolume::ApplyJournalBatch(const BYTE* output, DWORD returned)
 {
-    ScopedLock lock(*this);
+    CCriticalSectionLock lock(m_lock);
     UsnRecordReader reader(output, returned);
     bool addedOrMoved = false;
     bool stopped = false;

@@ -21,6 +21,7 @@
 #include "FileTimeValue.h"
 #include "JournalMirrorSetting.h"
 #include "TextUtil.h"
+#include "CriticalSectionLock.h"
 #include "Volume.h"
 
 namespace {
@@ -90,7 +91,7 @@ int64_t CacheWriteTime(char letter)
 
 size_t LiveRecordCount(CVolume& volume)
 {
-    CVolume::ScopedLock lock(volume);
+    CCriticalSectionLock lock(volume.IndexLock());
     size_t live = 0;
     for (const IndexRecord& record : volume.Records())
         live += record.deleted ? 0 : 1;
@@ -99,7 +100,7 @@ size_t LiveRecordCount(CVolume& volume)
 
 void PrintSamplePaths(CVolume& volume, unsigned long count)
 {
-    CVolume::ScopedLock lock(volume);
+    CCriticalSectionLock lock(volume.IndexLock());
     const size_t total = volume.Records().size();
     if (count == 0 || total == 0)
         return;
@@ -115,7 +116,7 @@ void PrintSamplePaths(CVolume& volume, unsigned long count)
 
 void PrintHits(CVolume& volume, const std::string& word)
 {
-    CVolume::ScopedLock lock(volume);
+    CCriticalSectionLock lock(volume.IndexLock());
     size_t hits = 0;
     for (size_t i = 0; i < volume.Records().size(); ++i) {
         if (volume.Records()[i].deleted || ToLower(volume.NameAt(i)).find(word) == std::string::npos)
@@ -148,7 +149,7 @@ void Watch(CVolume& volume, const ProbeOptions& options)
         }
         int64_t nextUsn;
         {
-            CVolume::ScopedLock lock(volume);
+            CCriticalSectionLock lock(volume.IndexLock());
             nextUsn = volume.NextUsn();
         }
         if (nextUsn == seenUsn)

@@ -7,6 +7,7 @@
 
 #include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
+#include "TextUtil.h"
 #include "VolumeDeviceApi.h"
 
 namespace {
@@ -32,9 +33,8 @@ StandInState& State()
 
 int LetterIndex(char letter)
 {
-    if (letter >= 'a' && letter <= 'z')
-        letter = static_cast<char>(letter - 'a' + 'A');
-    return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
+    const char lower = FoldAscii(letter);
+    return lower >= 'a' && lower <= 'z' ? lower - 'a' : -1;
 }
 
 CEmulatedVolume* AttachedVolume(char letter)

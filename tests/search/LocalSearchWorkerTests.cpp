@@ -85,18 +85,19 @@ TEST_CASE("a newer keyword during the volume stage: the old search posts nothing
         REQUIRE(engine->StartWorker());
 
         SUBCASE("a new keyword") {
-            volume->Lock();  // the worker will wait at the volume, inside its volume stage
+            // The worker will wait at the volume, inside its volume stage.
+            EnterCriticalSection(&volume->IndexLock());
             engine->QueueKeyword("alpha");
             REQUIRE(sink.WaitFor(WM_APP_RESULTS));
             engine->QueueKeyword("beta");
-            volume->Unlock();
+            LeaveCriticalSection(&volume->IndexLock());
         }
         SUBCASE("an empty keyword, which then searches nothing") {
-            volume->Lock();
+            EnterCriticalSection(&volume->IndexLock());
             engine->QueueKeyword("alpha");
             REQUIRE(sink.WaitFor(WM_APP_RESULTS));
             engine->QueueKeyword("");
-            volume->Unlock();
+            LeaveCriticalSection(&volume->IndexLock());
             engine->QueueKeyword("beta");
         }
         // Searches run one after another, so the first results are those of "beta".

@@ -10,6 +10,7 @@
 
 #include "EmulatedVolume.h"
 #include "JournalStandIn.h"
+#include "CriticalSectionLock.h"
 #include "Volume.h"
 
 // Attaches the volume to the letter and installs the stand-in for one scope. A CVolume
@@ -49,7 +50,7 @@ inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 
 // The full paths of the records not marked deleted, read under the volume's lock.
 inline std::set<std::string> LivePaths(CVolume& volume)
 {
-    CVolume::ScopedLock lock(volume);
+    CCriticalSectionLock lock(volume.IndexLock());
     std::set<std::string> paths;
     for (size_t i = 0; i < volume.Records().size(); ++i) {
         if (!volume.Records()[i].deleted)

@@ -16,6 +16,7 @@
 #include "../ScratchDirectory.h"
 #include "../StandInTestSupport.h"
 #include "TextUtil.h"
+#include "CriticalSectionLock.h"
 #include "Volume.h"
 
 namespace {
@@ -49,7 +50,7 @@ bool WatcherCaughtUp(CVolume& volume, const CEmulatedVolume& emulated)
 {
     CEmulatedVolume::JournalData journal;
     REQUIRE(emulated.QueryJournal(&journal));
-    CVolume::ScopedLock lock(volume);
+    CCriticalSectionLock lock(volume.IndexLock());
     return volume.NextUsn() == journal.nextUsn;
 }
 
@@ -85,7 +86,7 @@ private:
     void Run()
     {
         while (!m_stop) {
-            CVolume::ScopedLock lock(m_volume);
+            CCriticalSectionLock lock(m_volume.IndexLock());
             const std::vector<IndexRecord>& records = m_volume.Records();
             for (size_t i = 0; i < records.size(); ++i) {
                 const ptrdiff_t found = m_volume.FindRecord(records[i].fileReference);
