@@ -56,10 +56,10 @@ bool CIDataObject::DuplicateMedium(STGMEDIUM& to, const STGMEDIUM& from, const F
     default:
         break;
     }
+    // The copy owns its own handle, string or interface reference, so it carries no release
+    // owner: with one, ReleaseStgMedium would release only the owner and leak the copy.
     to.tymed = from.tymed;
-    to.pUnkForRelease = from.pUnkForRelease;
-    if (to.pUnkForRelease != NULL)
-        to.pUnkForRelease->AddRef();
+    to.pUnkForRelease = NULL;
     return true;
 }
 

@@ -27,7 +27,8 @@ public:
     STDMETHODIMP DUnadvise(DWORD connection) override;
     STDMETHODIMP EnumDAdvise(IEnumSTATDATA** enumerator) override;
 
-    // Fills `to` with a copy of `from` that the receiver releases with ReleaseStgMedium.
+    // Fills `to` with a copy of `from` that the receiver releases with ReleaseStgMedium; the
+    // copy owns its data and has no release owner.
     static bool DuplicateMedium(STGMEDIUM& to, const STGMEDIUM& from, const FORMATETC& format);
 
 private:

@@ -183,13 +183,12 @@ TEST_CASE("a drop hands the matched format to the handler and tells the source n
         CHECK(target.droppedFormat == CF_TEXT);
         CHECK(target.droppedEffect == DROPEFFECT_MOVE);
         CHECK(target.droppedText == "dropped text");
-        // The copy handed out holds one reference on the data's owner until released.
-        if (handlerReleases) {
-            CHECK(owner.refs == before);
-        } else {
-            CHECK(owner.refs == before + 1);
+        // The copy handed out owns its block and leaves the data's owner alone.
+        CHECK(owner.refs == before);
+        if (!handlerReleases) {
+            CHECK(target.kept.pUnkForRelease == NULL);
             ReleaseStgMedium(&target.kept);
-            CHECK(owner.refs == before);
+            CHECK(GlobalSize(target.kept.hGlobal) == 0);
         }
         data->Release();
         CHECK(owner.refs == 1);
@@ -350,7 +349,7 @@ TEST_CASE("data object: medium copies by storage kind")
         data = NULL;
         CHECK(stream->Release() == 0);
     }
-    SUBCASE("no storage gives no data, and the release owner gains a reference") {
+    SUBCASE("no storage gives no data") {
         CountingUnknown owner;
         STGMEDIUM medium = {};
         medium.tymed = TYMED_NULL;
@@ -361,11 +360,38 @@ TEST_CASE("data object: medium copies by storage kind")
         REQUIRE(CIDataObject::DuplicateMedium(copy, medium, nothing));
         CHECK(copy.tymed == TYMED_NULL);
         CHECK(copy.hGlobal == NULL);
-        CHECK(copy.pUnkForRelease == &owner);
-        CHECK(owner.refs == 2);
+        CHECK(copy.pUnkForRelease == NULL);
+        CHECK(owner.refs == 1);
     }
     if (data != NULL)
         data->Release();
+}
+
+// A stored block whose memory belongs to a release owner: ReleaseStgMedium frees a block only
+// when the medium has no owner, so a copy that named the owner would leak its own block.
+TEST_CASE("data object: a copy of an owned medium carries no release owner and frees its data")
+{
+    OleScope ole;
+    CountingUnknown owner;
+    CIDataObject* data = DataWithText("owned", &owner);
+    REQUIRE(owner.refs == 2);
+    FORMATETC text = Format(CF_TEXT, TYMED_HGLOBAL);
+    for (int round = 0; round < 3; ++round) {
+        CAPTURE(round);
+        STGMEDIUM copy = {};
+        REQUIRE(data->GetData(&text, &copy) == S_OK);
+        CHECK(copy.pUnkForRelease == NULL);
+        CHECK(owner.refs == 2);
+        CHECK(TextOf(copy.hGlobal) == "owned");
+        const HGLOBAL block = copy.hGlobal;
+        ReleaseStgMedium(&copy);
+        // The copy's block is gone: a freed handle has no size left.
+        CHECK(GlobalSize(block) == 0);
+        CHECK(owner.refs == 2);
+    }
+
+    CHECK(data->Release() == 0);
+    CHECK(owner.refs == 1);
 }
 
 TEST_CASE("releasing a data object releases every medium it still holds")
