@@ -1,5 +1,7 @@
 #include <doctest/doctest.h>
 
+#include <windows.h>
+
 #include "../../../uiframework/core/EventSource.h"
 
 #include <string>
@@ -136,4 +138,226 @@ TEST_CASE("Event sources: no duplicates, calls in order, the first false stops")
     CHECK(g_staticCalls == 1);
     statics -= &StaticHandler;
     CHECK_FALSE(statics);
+}
+
+namespace {
+
+// A handler that changes the event source it is called from, as application code does when
+// it unsubscribes or closes a window from inside a notification.
+struct Subscriber
+{
+    CEventSource* source = nullptr;
+    std::string* log = nullptr;
+    char name = '?';
+    enum Action { kNothing, kRemoveSelf, kRemoveOther, kAddOther, kReenter } action = kNothing;
+    Subscriber* other = nullptr;
+    int depth = 0;
+
+    bool Handle(void*)
+    {
+        *log += name;
+        switch (action) {
+        case kNothing: break;
+        case kRemoveSelf: *source -= MakeDelegate(this, &Subscriber::Handle); break;
+        case kRemoveOther: *source -= MakeDelegate(other, &Subscriber::Handle); break;
+        case kAddOther: *source += MakeDelegate(other, &Subscriber::Handle); break;
+        case kReenter:
+            // Once more from inside, removing itself there.
+            if (depth++ == 0) {
+                *log += "(";
+                action = kRemoveSelf;
+                (*source)(nullptr);
+                *log += ")";
+            }
+            break;
+        }
+        return true;
+    }
+};
+
+// Delegates that count themselves, to see that none is lost or freed twice.
+int g_liveDelegates = 0;
+
+class CountedDelegate : public CDelegateBase
+{
+public:
+    typedef bool (*Function)(void* param);
+    explicit CountedDelegate(Function function)
+        : CDelegateBase(NULL, &function, sizeof(function)), m_function(function)
+    {
+        ++g_liveDelegates;
+    }
+    CountedDelegate(const CountedDelegate& other) : CDelegateBase(other), m_function(other.m_function)
+    {
+        ++g_liveDelegates;
+    }
+    ~CountedDelegate() override { --g_liveDelegates; }
+    CDelegateBase* Copy() const override { return new CountedDelegate(*this); }
+    bool Invoke(void* param) override { return m_function(param); }
+
+private:
+    Function m_function;
+};
+
+// An object that holds an event source, placed in pages of its own that are given back to
+// the system when it is deleted: any later read of the event source faults at once instead
+// of reading freed memory that happens to look intact.
+struct EventOwner
+{
+    CEventSource OnClose;
+
+    static void* operator new(size_t size)
+    {
+        return VirtualAlloc(NULL, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
+    static void operator delete(void* object) { VirtualFree(object, 0, MEM_RELEASE); }
+};
+
+EventOwner* g_owner = nullptr;
+std::string g_ownerLog;
+
+bool DestroyOwner(void*)
+{
+    g_ownerLog += "d";
+    delete g_owner;
+    g_owner = nullptr;
+    return true;
+}
+bool NoteBefore(void*)
+{
+    g_ownerLog += "b";
+    return true;
+}
+bool NoteAfter(void*)
+{
+    g_ownerLog += "a";
+    return true;
+}
+// Fires the owner's event once more from inside a handler of the same event.
+bool g_firedAgain = false;
+bool FireAgain(void*)
+{
+    if (g_firedAgain)
+        return true;
+    g_firedAgain = true;
+    g_ownerLog += "[";
+    const bool answer = g_owner->OnClose(nullptr);
+    g_ownerLog += answer ? "]" : "x]";
+    return answer;
+}
+
+} // namespace
+
+TEST_CASE("Event sources: handlers that add or remove delegates during the walk")
+{
+    struct Case
+    {
+        const char* name;
+        Subscriber::Action firstAction;   // taken by A; B and C only log
+        Subscriber::Action secondAction;  // taken by B
+        const char* firstWalk;
+        const char* secondWalk;
+    };
+    const Case cases[] = {
+        // A leaves: B, the next one, is still called.
+        {"the first removes itself", Subscriber::kRemoveSelf, Subscriber::kNothing, "ABC", "BC"},
+        {"the middle one removes itself", Subscriber::kNothing, Subscriber::kRemoveSelf, "ABC", "AC"},
+        // A removes C before C's turn: C is not called.
+        {"one removes a later one", Subscriber::kRemoveOther, Subscriber::kNothing, "AB", "AB"},
+        // A adds D: D waits for the next walk.
+        {"one adds another", Subscriber::kAddOther, Subscriber::kNothing, "ABC", "ABCD"},
+        // B walks the list again from inside and removes itself there: the inner walk goes
+        // on with C, the outer one too.
+        {"a nested walk", Subscriber::kNothing, Subscriber::kReenter, "AB(ABC)C", "AC"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        std::string log;
+        CEventSource source;
+        Subscriber a, b, cc, d;
+        Subscriber* all[] = {&a, &b, &cc, &d};
+        const char names[] = "ABCD";
+        for (int i = 0; i < 4; ++i) {
+            all[i]->source = &source;
+            all[i]->log = &log;
+            all[i]->name = names[i];
+        }
+        a.action = c.firstAction;
+        a.other = c.firstAction == Subscriber::kAddOther ? &d : &cc;
+        b.action = c.secondAction;
+        source += MakeDelegate(&a, &Subscriber::Handle);
+        source += MakeDelegate(&b, &Subscriber::Handle);
+        source += MakeDelegate(&cc, &Subscriber::Handle);
+
+        CHECK(source(nullptr));
+        CHECK(log == c.firstWalk);
+        a.action = b.action = Subscriber::kNothing;
+        log.clear();
+        CHECK(source(nullptr));
+        CHECK(log == c.secondWalk);
+    }
+}
+
+TEST_CASE("Event sources: a handler that destroys the owner ends the walk safely")
+{
+    struct Case
+    {
+        const char* name;
+        bool nested;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"from the walk", false, "bd"},
+        // The inner walk destroys the owner; the outer walk must stop too.
+        {"from a nested walk", true, "b[bdx]"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        g_liveDelegates = 0;
+        g_ownerLog.clear();
+        g_firedAgain = false;
+        g_owner = new EventOwner;
+        REQUIRE(g_owner != nullptr);
+        g_owner->OnClose += CountedDelegate(NoteBefore);
+        if (c.nested)
+            g_owner->OnClose += CountedDelegate(FireAgain);
+        g_owner->OnClose += CountedDelegate(DestroyOwner);
+        g_owner->OnClose += CountedDelegate(NoteAfter);
+        REQUIRE(g_liveDelegates == (c.nested ? 4 : 3));
+
+        // A destroyed source answers false: the caller must not go on with its owner.
+        CHECK_FALSE(g_owner->OnClose(nullptr));
+        CHECK(g_owner == nullptr);
+        CHECK(g_ownerLog == c.log);
+        CHECK(g_liveDelegates == 0);   // every delegate freed, the running ones after they returned
+    }
+}
+
+TEST_CASE("Event sources: removals during a walk free every delegate exactly once")
+{
+    g_liveDelegates = 0;
+    {
+        CEventSource source;
+        static CEventSource* s_source;
+        s_source = &source;
+        struct Handlers
+        {
+            static bool RemoveAll(void*)
+            {
+                *s_source -= CountedDelegate(RemoveAll);
+                *s_source -= CountedDelegate(Other);
+                return true;
+            }
+            static bool Other(void*) { return true; }
+        };
+        source += CountedDelegate(Handlers::RemoveAll);
+        source += CountedDelegate(Handlers::Other);
+        REQUIRE(g_liveDelegates == 2);
+        CHECK(source(nullptr));
+        CHECK_FALSE(source);
+        CHECK(g_liveDelegates == 0);
+        source += CountedDelegate(Handlers::Other);
+        CHECK(source);
+    }
+    CHECK(g_liveDelegates == 0);
 }
