@@ -216,11 +216,14 @@ bool CXmlDocument::ParseElements(wchar_t*& p, ULONG parent, int depth)
 
         if (*p == L'!' || *p == L'?') {
             // Comments and declarations are dropped. One that never ends would swallow
-            // the rest of the document, so it fails the load instead.
-            const wchar_t* end = wcsstr(p, *p == L'!' ? L"->" : L"?>");
+            // the rest of the document, so it fails the load instead. A comment may hold
+            // "->" (an arrow in a note): only "-->" after its opening "<!--" ends it.
+            const bool comment = p[0] == L'!' && p[1] == L'-' && p[2] == L'-';
+            const wchar_t* closing = comment ? L"-->" : *p == L'!' ? L"->" : L"?>";
+            const wchar_t* end = wcsstr(comment ? p + 3 : p, closing);
             if (end == NULL)
                 return Fail(*p == L'!' ? L"Comment not closed" : L"Declaration not closed", p);
-            p = (wchar_t*)end + 2;
+            p = (wchar_t*)end + wcslen(closing);
             continue;
         }
 

@@ -123,6 +123,10 @@ TEST_CASE("Markup: documents that load")
         { L"<a><b/>", L"<a><b>//" },
         { L"<a><b>text", L"<a><b>text//" },
         { L"<!-- one --><a/><!-- two -->", L"<a>/" },
+        // An arrow inside a comment does not end it; only "-->" does.
+        { L"<w><!-- caption bar -> buttons --><b/></w>", L"<w><b>//" },
+        { L"<w><!--a->b->--><b/><!----></w>", L"<w><b>//" },
+        { L"<!DOCTYPE w -><w/>", L"<w>/" },
         { L"<a v=\"&lt;b&gt;\" w=\"&#65;\" x=\"&AMP;\"/>", L"<a v=<b> w=&#65; x=&AMP;>/" },
         { L"<a>x &amp; y</a>", L"<a>x & y/" },
         { L"<a>&apos;&quot;</a>", L"<a>'\"/" },
@@ -159,6 +163,7 @@ TEST_CASE("Markup: malformed documents fail with their error texts")
         { L"<a></ab>", L"Unmatched closing tag" },
         { L"<a></a", L"Unmatched closing tag" },
         { L"<a/><!-- never closed <b/>", L"Comment not closed" },
+        { L"<a/><!-- ends only at an arrow -> <b/>", L"Comment not closed" },
         { L"<?xml version=\"1.0\"", L"Declaration not closed" },
         { tooDeep, L"Elements nested too deeply" },
     };
