@@ -74,7 +74,7 @@ private:
 };
 
 HZIP OpenZipFile(const wchar_t* fileName, const char* password);
-// The memory must stay valid until the handle is closed.
+// The memory must stay valid until the handle is closed. A null block with a size is refused.
 HZIP OpenZipFromMemory(const void* data, DWORD size, const char* password);
 HZIP OpenZip(const void* source, DWORD size, int sourceKind, const char* password);
 ZipResult CloseZip(HZIP zip);

@@ -9,6 +9,10 @@ ZipResult ZipSourceOpen(ZipSource& source, const void* data, DWORD size, int kin
     ZeroMemory(&source, sizeof(source));
     source.file = INVALID_HANDLE_VALUE;
     if (kind == ZIP_SOURCE_MEMORY) {
+        // A failed LockResource hands over null with the resource's size: refuse it here
+        // rather than fault at the first read.
+        if (data == NULL && size != 0)
+            return ZIP_BAD_ARGUMENT;
         source.memory = static_cast<const BYTE*>(data);
         source.memorySize = size;
         return ZIP_OK;

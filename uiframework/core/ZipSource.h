@@ -36,7 +36,8 @@ const int ZIP_SEEK_BAD_POSITION = 22;
 const int ZIP_SEEK_NOT_SEEKABLE = 29;
 
 // Opens a file (read access, shared reading, existing file only) or a memory block.
-// ZIP_CANNOT_OPEN when the file cannot be opened, ZIP_BAD_ARGUMENT for an unknown kind.
+// ZIP_CANNOT_OPEN when the file cannot be opened, ZIP_BAD_ARGUMENT for an unknown kind and
+// for a null block that claims a size.
 ZipResult ZipSourceOpen(ZipSource& source, const void* data, DWORD size, int kind);
 // Reads up to count elements; returns the number of whole elements read.
 DWORD ZipSourceRead(ZipSource& source, void* buffer, DWORD elementSize, DWORD count);

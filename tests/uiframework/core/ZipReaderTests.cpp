@@ -396,6 +396,11 @@ TEST_CASE("zip reader refuses bad handles, arguments and archives")
         CHECK(OpenZipFromMemory(truncated.data(), static_cast<DWORD>(truncated.size()), NULL) == NULL);
         CHECK(OpenZipFromMemory(garbage, sizeof(garbage), NULL) == NULL);
         CHECK(OpenZipFromMemory(garbage, 0, NULL) == NULL);
+        // A failed LockResource gives null with the resource's size.
+        CHECK(OpenZipFromMemory(NULL, static_cast<DWORD>(bytes.size()), NULL) == NULL);
+        CHECK(OpenZipFromMemory(NULL, 0, NULL) == NULL);
+        CZipReader reader(NULL);
+        CHECK(reader.OpenSource(NULL, 100, ZIP_SOURCE_MEMORY) == ZIP_BAD_ARGUMENT);
         CHECK(OpenZip(L"x", 0, 7, NULL) == NULL);
     }
 }
@@ -417,6 +422,12 @@ TEST_CASE("zip byte source over memory")
     CHECK(ZipSourceSeek(source, 0, 7) == ZIP_SEEK_BAD_ORIGIN);
     CHECK(ZipSourceSeek(source, -1, ZIP_SEEK_SET) != 0);
     CHECK(ZipSourceSeek(source, 100, ZIP_SEEK_SET) == 0);
+    CHECK(ZipSourceRead(source, out, 1, 4) == 0);
+    ZipSourceClose(source);
+
+    // No block at all is refused unless it is also empty.
+    CHECK(ZipSourceOpen(source, NULL, sizeof(block), ZIP_SOURCE_MEMORY) == ZIP_BAD_ARGUMENT);
+    REQUIRE(ZipSourceOpen(source, NULL, 0, ZIP_SOURCE_MEMORY) == ZIP_OK);
     CHECK(ZipSourceRead(source, out, 1, 4) == 0);
     ZipSourceClose(source);
 }
