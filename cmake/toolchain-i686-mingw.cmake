@@ -8,6 +8,20 @@ set(CMAKE_C_COMPILER ${LUMORO_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${LUMORO_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${LUMORO_MINGW_PREFIX}-windres)
 
+# Floating point in SSE2 registers, for all code: x87 arithmetic rounds each result twice (to
+# its 64-bit mantissa, then to the double), so products and quotients can be off by one in
+# the last place. Every processor Windows 8 and later run on has SSE2, as has every x86 made
+# since 2004. A build folder configured before this line gets the flags added to its cache.
+set(LUMORO_FP_FLAGS "-msse2 -mfpmath=sse")
+set(CMAKE_C_FLAGS_INIT "${LUMORO_FP_FLAGS}")
+set(CMAKE_CXX_FLAGS_INIT "${LUMORO_FP_FLAGS}")
+foreach(_lang C CXX)
+  if(DEFINED CACHE{CMAKE_${_lang}_FLAGS} AND NOT "$CACHE{CMAKE_${_lang}_FLAGS}" MATCHES "-mfpmath=sse")
+    set(CMAKE_${_lang}_FLAGS "${LUMORO_FP_FLAGS} $CACHE{CMAKE_${_lang}_FLAGS}" CACHE STRING
+      "Flags used by the compiler during all build types." FORCE)
+  endif()
+endforeach()
+
 set(CMAKE_FIND_ROOT_PATH /usr/${LUMORO_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

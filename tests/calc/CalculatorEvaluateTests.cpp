@@ -58,6 +58,7 @@ const Case kCases[] = {
     {"8/2/2", V, 2},
     {"2 + 3", V, 5},
     {"2^(0-1)", V, 0.5},
+    {"2^10", V, 1024},
     {"0.1+0.2", V, 0.1 + 0.2},
     // Signs.
     {"-5", V, -5},
@@ -82,26 +83,27 @@ const Case kCases[] = {
     {"1+2-sin", X, 0},
     {"2-(sin)", X, 0},
     {"2+log 8", X, 0},     // log takes 2 and 8
-    {"(2)sin", V, std::sin(2.0)},  // no operator involved: the function takes the value left
+    {"(2)sin", V, 0.9092974268256817},  // no operator involved: the function takes the value left
     // Functions.
     {"log(8,2)", V, 3},
     {"log 8 2", V, 3},
     {"log(5,1)", V, kInfinity},
+    {"log(1,1)", V, kNan},
     {"log(8)", X, 0},
     // The comma only separates like a space: "2*4 2" is 2 and 4*2, so log gets 2 and 8.
-    {"log(2*4,2)", V, std::log(2.0) / std::log(8.0)},
+    {"log(2*4,2)", V, 0.33333333333333337},
     {"log((2*4),2)", V, 3},
     {"sqrt 16", V, 4},
     {"sqrt16", V, 4},
     {"sin(0)", V, 0},
-    {"(sin 2)", V, std::sin(2.0)},
-    {"sin(-1)", V, std::sin(-1.0)},
+    {"(sin 2)", V, 0.9092974268256817},
+    {"sin(-1)", V, -0.8414709848078965},
     {"cos 0+1", V, 2},      // a function binds tighter than any operator
     {"lg 100^3", V, 8},     // (lg 100)^3
     {"2^sqrt 4", V, 4},
     {"2+sqrt 9*2", V, 8},
-    {"arctan 1*4", V, std::atan(1.0) * 4},
-    {"ln E", V, std::log(2.718281828459045)},
+    {"arctan 1*4", V, 3.141592653589793},
+    {"ln E", V, 1},
     {"int(-2.5)", V, -3},   // floor, not truncation
     {"0*(0-1)", V, -0.0},
     {"abs(0*(0-1))", V, 0.0},
@@ -154,6 +156,7 @@ const Case kCases[] = {
     {"7.9%2.1", V, 1},
     {"(-7)%2", V, -1},
     {"-7%2", V, -1},  // -(7%2)
+    {"7%(0-2)", V, 1},  // the sign of the left operand
     {"1/0", V, kInfinity},
     {"0/0", V, kNan},
     {"5%0", X, 0},
@@ -163,11 +166,14 @@ const Case kCases[] = {
     {"(0-2147483647)%(0-1)", V, 0},
     {"2147483648%3", X, 0},
     {"2147483647%2", V, 1},
+    {"2147483647.5%2", V, 1},
+    {"(0-2147483649)%3", X, 0},
     {"(0-2147483648.5)%3", V, -2},
     {"(0/0)%2", X, 0},
     {"2%(1/0)", X, 0},
     // rand.
     {"rand(5,5)", V, 5},
+    {"rand(5.9,5.2)", V, 5},  // both truncate to 5
     {"rand((0-2147483648),(0-2147483648))", V, -2147483648.0},
     {"rand(6,1)", X, 0},
     {"rand(0,2147483648)", X, 0},
