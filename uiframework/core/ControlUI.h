@@ -23,27 +23,24 @@ class CControlUI;
 typedef CControlUI* (*FindControlCallback)(CControlUI* control, void* data);
 
 // Flags of FindControl.
-enum FindControlFlags : UINT
-{
+enum FindControlFlags : UINT {
     kFindAll = 0,
     kFindVisible = 0x01,
     kFindEnabled = 0x02,
-    kFindHitTest = 0x04,         // data starts with a POINT in client coordinates
+    kFindHitTest = 0x04,  // data starts with a POINT in client coordinates
     kFindUpdateTest = 0x08,
     kFindLastChildFirst = 0x10,  // children from the last (the top of the paint order)
     kFindMeFirst = 0x80000000,
 };
 
 // Bits of GetControlFlags.
-enum ControlFlags : UINT
-{
+enum ControlFlags : UINT {
     kControlFlagTabStop = 0x01,
     kControlFlagWantsCursor = 0x02,
 };
 
 // Bits of the float alignment.
-enum FloatAlignFlags : UINT
-{
+enum FloatAlignFlags : UINT {
     kFloatAlignCenter = 0x01,
     kFloatAlignRight = 0x02,
     kFloatAlignVCenter = 0x04,

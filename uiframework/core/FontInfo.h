@@ -11,7 +11,10 @@ namespace SkinUI {
 
 struct FontInfo
 {
-    FontInfo() : font(NULL), size(0), bold(false), underline(false), italic(false) { ZeroMemory(&metrics, sizeof(metrics)); }
+    FontInfo() : font(NULL), size(0), bold(false), underline(false), italic(false)
+    {
+        ZeroMemory(&metrics, sizeof(metrics));
+    }
 
     HFONT font;
     CUIString faceName;

@@ -12,6 +12,7 @@
 #include "FontInfo.h"
 #include "ImageInfo.h"
 #include "NotifyMessage.h"
+#include "ShadowUI.h"
 #include "UIEvent.h"
 #include "UIGeometry.h"
 #include "UIPtrArray.h"
@@ -23,11 +24,12 @@
 namespace SkinUI {
 
 class CControlUI;
-class CShadowUI;
+
+// The character upper-cased as the system does for one character.
+wchar_t UpperChar(wchar_t ch);
 
 // Where every loader takes skin files from.
-enum SkinSourceKind
-{
+enum SkinSourceKind {
     SKIN_SOURCE_FOLDER = 1,
     SKIN_SOURCE_ZIP_FILE = 2,
     SKIN_SOURCE_RESOURCE = 3,
@@ -98,9 +100,7 @@ public:
     void ApplyDpi(int dpi, const RECT* suggested = NULL);
     int GetScale();
 
-    // The shadow of this window; null until the shadow code provides one.
-    CShadowUI* GetShadow() const { return m_shadow; }
-    void SetShadow(CShadowUI* shadow) { m_shadow = shadow; }
+    CShadowUI* GetShadow() { return &m_shadow; }
 
     void SetShowDirty(bool show) { m_showDirty = show; }
     bool IsShowDirty() const { return m_showDirty; }
@@ -124,6 +124,13 @@ public:
     bool IsCaretShown() const { return m_caretEnabled; }
     CControlUI* GetCaretOwner() const { return m_caretOwner; }
     const RECT& GetCaretRect() const { return m_caretRect; }
+    // The caret owner's text colour; 0 paints the caret in the default text colour.
+    void SetCaretColor(DWORD color) { m_caretColor = color; }
+
+    // Window timer id of the caret blink (decimal, out of the control timers' range).
+    enum {
+        kCaretTimerId = 6553
+    };
 
     // ---- message loop ----
     static void RunMessageLoop();
@@ -155,8 +162,7 @@ public:
     void DropAllTimers();
 
     // ---- notifications ----
-    void RaiseNotify(CControlUI* sender, const wchar_t* type, WPARAM wParam = 0, LPARAM lParam = 0,
-                     bool async = false);
+    void RaiseNotify(CControlUI* sender, const wchar_t* type, WPARAM wParam = 0, LPARAM lParam = 0, bool async = false);
     void DispatchNotify(NotifyMessage& message, bool async = false);
 
     // ---- focus and tab order ----
@@ -302,13 +308,25 @@ private:
         DWORD linkHoverTextColor;
         DWORD selectedBackColor;
         FontInfo defaultFont;
-        CUIStringMap fonts;             // decimal id -> FontInfo*
-        CUIStringMap images;            // name -> ImageInfo*
-        CUIStringMap defaultAttributes; // class name -> CUIString*
-        CUIStringMap styles;            // name -> CUIString*
-        CUIStringMap imageDrawInfos;    // image string + modifier -> ImageDrawInfo*
+        CUIStringMap fonts;              // decimal id -> FontInfo*
+        CUIStringMap images;             // name -> ImageInfo*
+        CUIStringMap defaultAttributes;  // class name -> CUIString*
+        CUIStringMap styles;             // name -> CUIString*
+        CUIStringMap imageDrawInfos;     // image string + modifier -> ImageDrawInfo*
     };
     struct ControlTimerRecord;
+    struct ShortcutSearch
+    {
+        wchar_t ch;
+        bool found;
+    };
+    struct TabSearch
+    {
+        CControlUI* focus;
+        CControlUI* last;
+        bool forward;
+        bool nextIsIt;
+    };
 
     static ResourceTable& SharedResources();
     static CUIPtrArray& AllManagers();
@@ -351,6 +369,14 @@ private:
     void FreeAsyncNotifications();
     void DeleteDelayedControls();
     void DropOffscreen();
+    void AddLayeredDirty(const RECT& rect);
+    bool UpdateLayered(HDC source, const SIZE& size);
+    CUISize ScaledSize(const SIZE& size) const;
+    int ScaledEdge(int value) const;
+    // The shadow window follows the tree: made when a root is attached, refreshed after
+    // the first layout.
+    void AttachShadow();
+    void UpdateShadow();
 
     CUIString m_name;
     HWND m_paintWindow;
@@ -366,12 +392,14 @@ private:
     void* m_gdiplusStartupInput;
     HWND m_tooltipWindow;
     TOOLINFOW m_toolInfo;
+    CUIString m_toolTipText;  // the text m_toolInfo points at
     DWORD m_hoverTime;
     RECT m_caretRect;
     bool m_caretShown;    // in the visible phase of its blink
     bool m_caretEnabled;  // switched on by SetCaretShown
     CControlUI* m_caretOwner;
-    CShadowUI* m_shadow;
+    DWORD m_caretColor;
+    CShadowUI m_shadow;
     CControlUI* m_root;
     CControlUI* m_focus;
     CControlUI* m_hover;
@@ -416,4 +444,4 @@ private:
     HBITMAP m_dragBitmap;
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

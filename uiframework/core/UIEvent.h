@@ -12,8 +12,7 @@ class CControlUI;
 
 // Codes 1, 2, 7, 8 and 22 are reserved; the mouse events are the range MouseMove to
 // ScrollWheel, which containers test as a block.
-enum class UIEventType : int
-{
+enum class UIEventType : int {
     None = 0,
     KeyDown = 3,
     KeyUp = 4,
@@ -46,8 +45,7 @@ inline bool IsMouseEvent(UIEventType type)
 
 // Bits of UIEvent::keyState when it is computed from the keyboard state (rather than
 // taken from a mouse message's MK_ bits).
-enum ModifierKeyBits
-{
+enum ModifierKeyBits {
     kModifierRButton = 0x01,
     kModifierLButton = 0x02,
     kModifierShift = 0x04,
