@@ -46,14 +46,14 @@ int CDPIScaler::GetDPI() const
 
 bool CDPIScaler::SetAwareness(Awareness level)
 {
-    const DpiPlatform& platform = CurrentDpiPlatform();
-    if (!platform.isWindows81OrLater()) {
+    SetProcessDpiAwarenessFunction setAwareness = FunctionFromProc<SetProcessDpiAwarenessFunction>(
+        CurrentDpiPlatform().findShcoreFunction("SetProcessDpiAwareness"));
+    if (setAwareness == NULL) {
+        // No per-monitor DPI on this system: the level only decides how this scaler scales.
         m_awareness = level;
         return false;
     }
-    SetProcessDpiAwarenessFunction setAwareness =
-        FunctionFromProc<SetProcessDpiAwarenessFunction>(platform.findShcoreFunction("SetProcessDpiAwareness"));
-    if (setAwareness == NULL || setAwareness(level) != S_OK)
+    if (setAwareness(level) != S_OK)
         return false;
     m_awareness = level;
     return true;
@@ -119,12 +119,10 @@ void CDPIScaler::ScaleSize(SIZE* size) const
 int CDPIScaler::GetMonitorDPI(HMONITOR monitor)
 {
     const DpiPlatform& platform = CurrentDpiPlatform();
-    if (!platform.isWindows81OrLater())
-        return platform.screenDpi();
     GetDpiForMonitorFunction getDpi =
         FunctionFromProc<GetDpiForMonitorFunction>(platform.findShcoreFunction("GetDpiForMonitor"));
     if (getDpi == NULL)
-        return kDefaultDpi;
+        return platform.screenDpi();   // one DPI for every monitor
     UINT dpiX = 0, dpiY = 0;
     if (getDpi(monitor, kEffectiveDpi, &dpiX, &dpiY) != S_OK) {
         platform.showMessage(L"GetDpiForMonitor failed", L"Notification");

@@ -42,12 +42,12 @@ bool IsWindowsVersionAtLeast(WORD major, WORD minor, WORD servicePackMajor)
 
 bool IsWindows81OrLater()
 {
-    return IsWindowsVersionAtLeast(6, 3, 0);
+    return CurrentDpiPlatform().findShcoreFunction("GetDpiForMonitor") != NULL;
 }
 
 DpiPlatform& CurrentDpiPlatform()
 {
-    static DpiPlatform platform = {IsWindows81OrLater, FindShcoreFunction, ScreenDpi, ShowMessage};
+    static DpiPlatform platform = {FindShcoreFunction, ScreenDpi, ShowMessage};
     return platform;
 }
 

@@ -11,17 +11,15 @@ using namespace SkinUI;
 
 namespace {
 
-// A stand-in system: which Windows it claims to be and what its Shcore answers.
+// A stand-in system: whether it has Shcore's functions and what they answer.
 struct FakeShcore
 {
-    static bool windows81;
     static bool hasFunctions;
     static HRESULT answer;
     static int lastAwareness, lastDpiType;
     static UINT monitorDpi;
     static std::wstring shownText, shownCaption;
 
-    static bool IsWindows81() { return windows81; }
     static HRESULT WINAPI SetProcessDpiAwareness(int awareness)
     {
         lastAwareness = awareness;
@@ -50,7 +48,6 @@ struct FakeShcore
         shownCaption = caption;
     }
 };
-bool FakeShcore::windows81 = false;
 bool FakeShcore::hasFunctions = true;
 HRESULT FakeShcore::answer = S_OK;
 int FakeShcore::lastAwareness = -1;
@@ -62,16 +59,14 @@ std::wstring FakeShcore::shownText, FakeShcore::shownCaption;
 struct FakePlatformScope
 {
     DpiPlatform saved;
-    explicit FakePlatformScope(bool windows81, bool hasFunctions = true, HRESULT answer = S_OK)
-        : saved(CurrentDpiPlatform())
+    explicit FakePlatformScope(bool hasFunctions, HRESULT answer = S_OK) : saved(CurrentDpiPlatform())
     {
-        FakeShcore::windows81 = windows81;
         FakeShcore::hasFunctions = hasFunctions;
         FakeShcore::answer = answer;
         FakeShcore::lastAwareness = FakeShcore::lastDpiType = -1;
         FakeShcore::shownText.clear();
         FakeShcore::shownCaption.clear();
-        DpiPlatform fake = {FakeShcore::IsWindows81, FakeShcore::Find, FakeShcore::ScreenDpi, FakeShcore::Show};
+        DpiPlatform fake = {FakeShcore::Find, FakeShcore::ScreenDpi, FakeShcore::Show};
         CurrentDpiPlatform() = fake;
     }
     ~FakePlatformScope() { CurrentDpiPlatform() = saved; }
@@ -81,7 +76,7 @@ struct FakePlatformScope
 
 TEST_CASE("DPI scaler: the scale in force depends on the awareness")
 {
-    FakePlatformScope before81(false);
+    FakePlatformScope withoutShcore(false);
     struct Case { CDPIScaler::Awareness awareness; int dpi; int scale, shownDpi, scaled50, scaled520, back75; };
     const Case cases[] = {
         {CDPIScaler::kPerMonitorAware, 144, 150, 144, 75, 780, 50},
@@ -94,7 +89,7 @@ TEST_CASE("DPI scaler: the scale in force depends on the awareness")
         CAPTURE(c.dpi);
         CDPIScaler scaler;
         CHECK(scaler.GetScale() == 100);
-        CHECK_FALSE(scaler.SetAwareness(c.awareness));   // before 8.1: stored, but false
+        CHECK_FALSE(scaler.SetAwareness(c.awareness));   // without Shcore: stored, but false
         REQUIRE(scaler.GetAwareness() == c.awareness);
         CHECK(scaler.SetDPI(c.dpi) == MulDiv(c.dpi, 100, 96));
         CHECK(scaler.GetScale() == c.scale);
@@ -139,50 +134,91 @@ TEST_CASE("DPI scaler: rectangles and sizes")
     CHECK(memcmp(&same, &grown, sizeof(SIZE)) == 0);
 }
 
-TEST_CASE("DPI scaler: Shcore on Windows 8.1 and later")
+TEST_CASE("DPI scaler: Shcore's functions decide, whatever version the system reports")
 {
     SUBCASE("awareness accepted") {
-        FakePlatformScope windows81(true, true, S_OK);
+        FakePlatformScope shcore(true, S_OK);
         CDPIScaler scaler;
         CHECK(scaler.SetAwareness(CDPIScaler::kSystemAware));
         CHECK(FakeShcore::lastAwareness == 1);
         CHECK(scaler.GetAwareness() == CDPIScaler::kSystemAware);
+        CHECK(IsWindows81OrLater());
     }
     SUBCASE("awareness refused keeps the old level") {
-        FakePlatformScope windows81(true, true, E_ACCESSDENIED);
+        FakePlatformScope shcore(true, E_ACCESSDENIED);
         CDPIScaler scaler;
         CHECK_FALSE(scaler.SetAwareness(CDPIScaler::kUnaware));
+        CHECK(FakeShcore::lastAwareness == 0);
         CHECK(scaler.GetAwareness() == CDPIScaler::kPerMonitorAware);
-    }
-    SUBCASE("no Shcore functions") {
-        FakePlatformScope windows81(true, false);
-        CDPIScaler scaler;
-        CHECK_FALSE(scaler.SetAwareness(CDPIScaler::kUnaware));
-        CHECK(scaler.GetAwareness() == CDPIScaler::kPerMonitorAware);
-        CHECK(CDPIScaler::GetMonitorDPI(NULL) == 96);
-        CHECK(FakeShcore::shownText.empty());
     }
     SUBCASE("monitor DPI is the effective horizontal DPI") {
-        FakePlatformScope windows81(true, true, S_OK);
+        FakePlatformScope shcore(true, S_OK);
         CHECK(CDPIScaler::GetMonitorDPI(NULL) == 144);
         CHECK(FakeShcore::lastDpiType == 0);
+        CHECK(FakeShcore::shownText.empty());
     }
     SUBCASE("a failing monitor query says so and gives 96") {
-        FakePlatformScope windows81(true, true, E_INVALIDARG);
+        FakePlatformScope shcore(true, E_INVALIDARG);
         CHECK(CDPIScaler::GetMonitorDPI(NULL) == 96);
         CHECK(FakeShcore::shownText == L"GetDpiForMonitor failed");
         CHECK(FakeShcore::shownCaption == L"Notification");
     }
-    SUBCASE("before 8.1 the screen's DPI counts") {
-        FakePlatformScope windows7(false);
+    SUBCASE("without Shcore the level is kept and the screen's DPI counts") {
+        FakePlatformScope withoutShcore(false);
+        CDPIScaler scaler;
+        CHECK_FALSE(scaler.SetAwareness(CDPIScaler::kUnaware));
+        CHECK(scaler.GetAwareness() == CDPIScaler::kUnaware);
         CHECK(CDPIScaler::GetDPIAtPoint(0, 0) == 120);
+        CHECK(FakeShcore::lastAwareness == -1);
         CHECK(FakeShcore::lastDpiType == -1);
+        CHECK_FALSE(IsWindows81OrLater());
     }
 }
 
-TEST_CASE("DPI platform: the real system answers")
+namespace {
+
+typedef LONG(WINAPI* RtlGetVersionFunction)(OSVERSIONINFOEXW* info);
+typedef HRESULT(WINAPI* GetDpiForMonitorFunction)(HMONITOR monitor, int dpiType, UINT* dpiX, UINT* dpiY);
+
+} // namespace
+
+// The real system of the test run (Wine calls itself Windows 7 yet has Shcore): the same
+// answers the scaler gives must come from asking the system directly.
+TEST_CASE("DPI platform: on the real system Shcore's presence decides, not the version")
 {
-    CHECK(IsWindowsVersionAtLeast(5, 1, 0));
-    CHECK_FALSE(IsWindowsVersionAtLeast(99, 0, 0));
-    CHECK(CDPIScaler::GetDPIAtPoint(0, 0) > 0);
+    HMODULE shcore = LoadLibraryW(L"Shcore.dll");
+    GetDpiForMonitorFunction getDpi = shcore != NULL
+        ? FunctionFromProc<GetDpiForMonitorFunction>(GetProcAddress(shcore, "GetDpiForMonitor"))
+        : NULL;
+    CHECK(IsWindows81OrLater() == (getDpi != NULL));
+
+    const POINT origin = {0, 0};
+    int expectedDpi = 0;
+    if (getDpi != NULL) {
+        UINT dpiX = 0, dpiY = 0;
+        REQUIRE(getDpi(MonitorFromPoint(origin, MONITOR_DEFAULTTONEAREST), 0, &dpiX, &dpiY) == S_OK);
+        expectedDpi = static_cast<int>(dpiX);
+    } else {
+        HDC screen = GetDC(NULL);
+        expectedDpi = GetDeviceCaps(screen, LOGPIXELSX);
+        ReleaseDC(NULL, screen);
+    }
+    CHECK(CDPIScaler::GetDPIAtPoint(0, 0) == expectedDpi);
+
+    // The version test against what the system reports of itself.
+    RtlGetVersionFunction getVersion =
+        FunctionFromProc<RtlGetVersionFunction>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion"));
+    REQUIRE(getVersion != NULL);
+    OSVERSIONINFOEXW version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+    REQUIRE(getVersion(&version) == 0);
+    CAPTURE(version.dwMajorVersion);
+    CAPTURE(version.dwMinorVersion);
+    const WORD major = static_cast<WORD>(version.dwMajorVersion);
+    const WORD minor = static_cast<WORD>(version.dwMinorVersion);
+    CHECK(IsWindowsVersionAtLeast(major, minor, version.wServicePackMajor));
+    CHECK(IsWindowsVersionAtLeast(major, 0, 0));
+    CHECK_FALSE(IsWindowsVersionAtLeast(major, static_cast<WORD>(minor + 1), 0));
+    CHECK_FALSE(IsWindowsVersionAtLeast(static_cast<WORD>(major + 1), 0, 0));
+    CHECK_FALSE(IsWindowsVersionAtLeast(major, minor, static_cast<WORD>(version.wServicePackMajor + 1)));
 }
