@@ -2,6 +2,7 @@
 
 #include "../../../uiframework/core/PaintManagerUI.h"
 #include "../../../uiframework/core/ResourceManager.h"
+#include "../../../uiframework/core/UIRender.h"
 #include "SkinTestFiles.h"
 
 #include <string>
@@ -150,7 +151,57 @@ TEST_CASE("Resource texts by id")
     manager.SetTextQuery(nullptr);
 }
 
-TEST_CASE("Resource manager: one instance per process")
+namespace {
+
+// A 3 x 2 picture as a 24-bit bottom-up BMP file: no outside tool needed to make it.
+std::string TinyBitmapFile()
 {
-    CHECK(&CResourceManager::GetInstance() == &CResourceManager::GetInstance());
+    const int width = 3, height = 2, stride = 12;   // 9 bytes of pixels padded to 4
+    std::string bytes(54 + stride * height, '\0');
+    auto put32 = [&bytes](size_t at, unsigned value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, static_cast<unsigned>(bytes.size()));
+    put32(10, 54);                  // pixel offset
+    put32(14, 40);                  // BITMAPINFOHEADER
+    put32(18, width);
+    put32(22, height);
+    put32(26, 1 | (24 << 16));      // one plane, 24 bits per pixel
+    put32(34, stride * height);
+    for (size_t i = 54; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(0x80);
+    return bytes;
+}
+
+} // namespace
+
+// The framework's loaders reach the index through GetInstance: an index loaded there is the
+// one an image name is looked up in, for the rest of the process.
+TEST_CASE("Resource manager: the process's one instance is the index the image loader reads")
+{
+    const std::wstring folder = SkinTest::MakeScratchFolder(L"skinui_resinstance");
+    REQUIRE(SkinTest::WriteBytes(folder + L"picture.bmp", TinyBitmapFile()));
+    const CUIString previousFolder = CPaintManagerUI::GetSkinFolder();
+    CPaintManagerUI::SetSkinFolder(folder.c_str());
+
+    CHECK(CUIRender::LoadImageByName(L"instance_logo") == NULL);   // no file of that name
+    REQUIRE(CResourceManager::GetInstance().LoadIndex(L"<Res><Image id=\"instance_logo\" path=\"picture.bmp\"/></Res>"));
+    CHECK(OrNull(CResourceManager::GetInstance().GetImagePath(L"instance_logo")) == L"picture.bmp");
+    ImageInfo* image = CUIRender::LoadImageByName(L"instance_logo");
+    REQUIRE(image != NULL);
+    CHECK(image->width == 3);
+    CHECK(image->height == 2);
+    CUIRender::ReleaseImageRecord(image);
+
+    // A manager of its own is another index: the loaders never see it.
+    CResourceManager separate;
+    REQUIRE(separate.LoadIndex(L"<Res><Image id=\"separate_logo\" path=\"picture.bmp\"/></Res>"));
+    CHECK(CUIRender::LoadImageByName(L"separate_logo") == NULL);
+
+    CPaintManagerUI::SetSkinFolder(previousFolder);
+    DeleteFileW((folder + L"picture.bmp").c_str());
+    RemoveDirectoryW(folder.c_str());
 }
