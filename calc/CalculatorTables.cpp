@@ -71,7 +71,7 @@ const std::map<int16_t, OperatorEntry> g_operators = {
     {OperatorId::Divide,
      {OperatorId::Divide, -3, "/", [](double l, double r) { return l / r; }, nullptr}},
     {OperatorId::Power,
-     {OperatorId::Power, -2, "^", [](double l, double r) { return Math::Power(l, r); }, nullptr}},
+     {OperatorId::Power, -2, "^", [](double l, double r) { return lumoro_libm_pow(l, r); }, nullptr}},
     {OperatorId::Remainder, {OperatorId::Remainder, -3, "%", Remainder, AcceptsRemainder}},
 };
 
@@ -87,18 +87,18 @@ std::map<int32_t, FunctionEntry> BuildFunctionTable() {
     };
     typedef const std::deque<double>& Args;
     const Row rows[] = {
-        {"sin", 1, [](Args a) { return Math::Sin(a[0]); }, nullptr},
-        {"cos", 1, [](Args a) { return Math::Cos(a[0]); }, nullptr},
-        {"tan", 1, [](Args a) { return Math::Tan(a[0]); }, nullptr},
-        {"arcsin", 1, [](Args a) { return Math::ArcSin(a[0]); }, nullptr},
-        {"arccos", 1, [](Args a) { return Math::ArcCos(a[0]); }, nullptr},
-        {"arctan", 1, [](Args a) { return Math::ArcTan(a[0]); }, nullptr},
-        {"lg", 1, [](Args a) { return Math::Lg(a[0]); }, nullptr},
-        {"ln", 1, [](Args a) { return Math::Ln(a[0]); }, nullptr},
+        {"sin", 1, [](Args a) { return lumoro_libm_sin(a[0]); }, nullptr},
+        {"cos", 1, [](Args a) { return lumoro_libm_cos(a[0]); }, nullptr},
+        {"tan", 1, [](Args a) { return lumoro_libm_tan(a[0]); }, nullptr},
+        {"arcsin", 1, [](Args a) { return lumoro_libm_asin(a[0]); }, nullptr},
+        {"arccos", 1, [](Args a) { return lumoro_libm_acos(a[0]); }, nullptr},
+        {"arctan", 1, [](Args a) { return lumoro_libm_atan(a[0]); }, nullptr},
+        {"lg", 1, [](Args a) { return lumoro_libm_log10(a[0]); }, nullptr},
+        {"ln", 1, [](Args a) { return lumoro_libm_log(a[0]); }, nullptr},
         {"log", 2, [](Args a) { return LogBase(a[0], a[1]); }, nullptr},
         {"abs", 1, [](Args a) { return std::fabs(a[0]); }, nullptr},
-        {"int", 1, [](Args a) { return Math::Floor(a[0]); }, nullptr},
-        {"sqrt", 1, [](Args a) { return Math::Sqrt(a[0]); }, nullptr},
+        {"int", 1, [](Args a) { return lumoro_libm_floor(a[0]); }, nullptr},
+        {"sqrt", 1, [](Args a) { return lumoro_libm_sqrt(a[0]); }, nullptr},
         {"rand", 2, [](Args a) { return RandomBetween(a[0], a[1]); }, AcceptsRandomRange},
     };
     std::map<int32_t, FunctionEntry> table;
@@ -137,6 +137,6 @@ double RandomBetween(double a, double b) {
     return static_cast<double>(low + offset(g_generator));
 }
 
-double LogBase(double a, double b) { return Math::Ln(a) / Math::Ln(b); }
+double LogBase(double a, double b) { return lumoro_libm_log(a) / lumoro_libm_log(b); }
 
 }  // namespace Calculator
