@@ -46,6 +46,10 @@ public:
     // Opens the device and its journal and builds the index (from the cache when it fits).
     bool Open(CancelSearchDelegate* owner);
     bool BuildIndex();
+    // Queries the journal again and enumerates the volume into a new index, which then takes
+    // the old one's place and is saved: for a journal that was re-created or purged past the
+    // watcher. False when the journal cannot be queried.
+    bool EnumerateAfresh();
 
     bool LoadCache();
     // False when a file could not be written completely; the volume then stays dirty.
@@ -96,6 +100,13 @@ public:
     bool IsStopRequested() const { return m_stop; }
 
 private:
+    bool QueryJournal(USN_JOURNAL_DATA* journal) const;
+    // After a failed journal read: true when the records after the index are gone (purged,
+    // or the journal deleted and created again), so that only an enumeration can catch up.
+    bool JournalWasReplaced(DWORD readError) const;
+    // Fills an empty index from the journal's enumeration, sorted; the next USN becomes the
+    // journal's end as queried into the journal data.
+    void Enumerate();
     void MarkDeleted(uint64_t fileReference);
     void AddOrUpdate(uint64_t fileReference, uint64_t parentReference, const std::string& utf8Name);
     std::string CacheFileName(const char* pattern) const;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "CriticalSectionLock.h"
 #include "DebugTrace.h"
 #include "UsnRecordReader.h"
 #include "Volume.h"
@@ -33,6 +34,14 @@ bool IsNtfsDrive(char driveLetter)
     return strcmp(fileSystemName, "NTFS") == 0;
 }
 
+bool CVolume::QueryJournal(USN_JOURNAL_DATA* journal) const
+{
+    DWORD returned = 0;
+    *journal = USN_JOURNAL_DATA();
+    return GetVolumeDeviceApi().DeviceIoControl(m_volume, FSCTL_QUERY_USN_JOURNAL, nullptr, 0, journal,
+                                                sizeof(*journal), &returned, nullptr) != FALSE;
+}
+
 bool CVolume::Open(CancelSearchDelegate* owner)
 {
     m_owner = owner;
@@ -48,18 +57,20 @@ bool CVolume::Open(CancelSearchDelegate* owner)
                              nullptr, 0, &returned, nullptr)) {
         return false;
     }
-    m_journalData = USN_JOURNAL_DATA();
-    if (!api.DeviceIoControl(m_volume, FSCTL_QUERY_USN_JOURNAL, nullptr, 0, &m_journalData, sizeof(m_journalData),
-                             &returned, nullptr)) {
-        return false;
-    }
+    if (!QueryJournal(&m_journalData)) return false;
     return BuildIndex();
 }
 
 bool CVolume::BuildIndex()
 {
     if (LoadCache()) return true;
+    Enumerate();
+    SaveCache();
+    return true;
+}
 
+void CVolume::Enumerate()
+{
     MFT_ENUM_DATA request = {};
     request.StartFileReferenceNumber = 0;
     request.LowUsn = m_nextUsn;
@@ -82,11 +93,36 @@ bool CVolume::BuildIndex()
         ApplyEnumerationBatch(output.data(), size);
         request.StartFileReferenceNumber = UsnRecordReader(output.data(), size).NextStart();
     }
+    // The watcher goes on from the journal's end as queried before the enumeration, not from
+    // the newest USN among the entries: that lies below the end whenever the newest records
+    // are deletions, and the journal may be purged past it, so that the first read would fail.
+    // Changes made during the enumeration lie at or after the end queried, and are replayed.
+    m_nextUsn = m_journalData.NextUsn;
 
     DebugTrace("lumoro Sort Disk %c\n", m_driveLetter);
     SortRecords();
     // Doubling growth during the enumeration can leave up to half of both vectors unused.
     CompactStorage();
+}
+
+bool CVolume::EnumerateAfresh()
+{
+    // Built aside, so that searches go on over the old index until the new one is complete.
+    CVolume fresh(m_driveLetter);
+    if (!QueryJournal(&fresh.m_journalData)) return false;
+    fresh.m_volume = m_volume;
+    fresh.Enumerate();
+    fresh.m_volume = INVALID_HANDLE_VALUE;  // still ours to close
+    {
+        CCriticalSectionLock lock(m_lock);
+        m_journalData = fresh.m_journalData;
+        m_records.swap(fresh.m_records);
+        m_sortedCount = fresh.m_sortedCount;
+        m_nameBuffer.swap(fresh.m_nameBuffer);
+        m_recordCount = fresh.m_recordCount;
+        m_nextUsn = fresh.m_nextUsn;
+        m_dirty = true;
+    }
     SaveCache();
     return true;
 }
@@ -97,7 +133,6 @@ void CVolume::ApplyEnumerationBatch(const BYTE* output, DWORD returned)
     UsnRecordView record;
     while (reader.Next(&record)) {
         AddRecord(record.fileReference, record.parentReference, UsnNameToUtf8(record));
-        if (record.usn > m_nextUsn) m_nextUsn = record.usn;
         ++m_recordCount;
     }
 }

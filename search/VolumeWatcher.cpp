@@ -2,8 +2,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "UsnRecordReader.h"
 #include "CriticalSectionLock.h"
+#include "DebugTrace.h"
+#include "UsnRecordReader.h"
 #include "Volume.h"
 #include "VolumeDeviceApi.h"
 
@@ -51,13 +52,26 @@ bool CVolume::WatchJournal()
 
     const VolumeDeviceApi& api = GetVolumeDeviceApi();
     std::vector<BYTE> output(kJournalBufferSize);
+    // A fresh enumeration starts at the journal's end; a source that fails there at once
+    // again would otherwise be enumerated over and over.
+    bool readSinceEnumeration = true;
     for (;;) {
         DWORD returned = 0;
         if (!api.DeviceIoControl(m_volume, FSCTL_READ_USN_JOURNAL, &request, sizeof(request), output.data(),
-                                 kJournalBufferSize, &returned, nullptr) ||
-            m_stop) {
-            return false;
+                                 kJournalBufferSize, &returned, nullptr)) {
+            if (m_stop || !readSinceEnumeration || !JournalWasReplaced(GetLastError())) return false;
+            // The records between the index and the journal are lost: only a new enumeration
+            // can bring the index up to date, and then the watcher goes on from its end.
+            DebugTrace("lumoro Reindex Disk %c\n", m_driveLetter);
+            if (!EnumerateAfresh()) return false;
+            CCriticalSectionLock lock(m_lock);
+            request.StartUsn = m_nextUsn;
+            request.UsnJournalID = m_journalData.UsnJournalID;
+            readSinceEnumeration = false;
+            continue;
         }
+        if (m_stop) return false;
+        readSinceEnumeration = true;
         const DWORD size = std::min(returned, kJournalBufferSize);
         // An output without its header cannot say where the next read starts; reading the
         // same USN again would spin on a broken source.
@@ -65,6 +79,15 @@ bool CVolume::WatchJournal()
         if (!ApplyJournalBatch(output.data(), size)) return false;
         request.StartUsn = static_cast<USN>(UsnRecordReader(output.data(), size).NextStart());
     }
+}
+
+bool CVolume::JournalWasReplaced(DWORD readError) const
+{
+    // Purged past the index: the journal is the same but its start has moved beyond us.
+    if (readError == ERROR_JOURNAL_ENTRY_DELETED) return true;
+    // Deleted and created again: the read fails for the old identifier, whatever the error.
+    USN_JOURNAL_DATA live;
+    return QueryJournal(&live) && live.UsnJournalID != m_journalData.UsnJournalID;
 }
 
 bool CVolume::ApplyJournalBatch(const BYTE* output, DWORD returned)

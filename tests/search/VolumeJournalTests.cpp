@@ -173,7 +173,8 @@ TEST_CASE("Open enumerates the journal, sorts, saves the cache, and reuses it ne
     CHECK(records[3].fileReference == kRoot);
     CHECK(PathOf(volume, 0x200) == "D:\\Windows\\notepad.exe");
     CHECK(PathOf(volume, 0x450).size() == 3 + 765);
-    CHECK(volume.NextUsn() == 900);
+    // The journal's end as queried before the enumeration, not the newest entry's USN (900).
+    CHECK(volume.NextUsn() == device.journal.NextUsn);
     CHECK(volume.RecordCount() == 4);
     CHECK_FALSE(volume.IsDirty());
 
@@ -183,7 +184,7 @@ TEST_CASE("Open enumerates the journal, sorts, saves the cache, and reuses it ne
         CVolume again('D');
         REQUIRE(again.Open(nullptr));
         CHECK(device.enumRequests.empty());
-        CHECK(again.NextUsn() == 900);
+        CHECK(again.NextUsn() == device.journal.NextUsn);
         CHECK(PathOf(again, 0x200) == "D:\\Windows\\notepad.exe");
     }
     SUBCASE("a new journal makes the cache useless")
@@ -224,6 +225,7 @@ TEST_CASE("WatchJournal reads from the next USN on and applies each batch until 
     ScriptedDeviceInstalled scripted;
     ScriptedDevice& device = scripted.device;
     device.enumOutputs = {UsnBytes(0x300).Record(0x100, kRoot, L"Windows", 0, 500).Bytes()};
+    device.journal.NextUsn = 1000;
     CVolume volume('D');
     REQUIRE(volume.Open(nullptr));
 
@@ -240,7 +242,7 @@ TEST_CASE("WatchJournal reads from the next USN on and applies each batch until 
     CloseHandle(thread);
 
     REQUIRE(device.readRequests.size() == 4);
-    const int64_t starts[] = {500, 1200, 1300, 1300};
+    const int64_t starts[] = {1000, 1200, 1300, 1300};
     for (size_t i = 0; i < 4; ++i) {
         CAPTURE(i);
         const READ_USN_JOURNAL_DATA& request = device.readRequests[i];
