@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "FileSystemUtil.h"
@@ -37,6 +39,8 @@ constexpr size_t kEntriesPerChunk = 25000;  // 500,000 bytes
 constexpr size_t kNameChunkSize = 1024 * 1024;
 // Name offsets are 32 bits and the buffer lives in one 32-bit address space.
 constexpr uint64_t kMaxNameFileSize = 0x7FFFFFFF;
+// A name is at most 1023 bytes of UTF-8 and its NUL.
+constexpr uint64_t kMaxNameBytes = 1024;
 
 const char kRecordFilePattern[] = "cache\\%c_usninfo.dat";
 const char kNameFilePattern[] = "cache\\%c_buffer.dat";
@@ -60,57 +64,73 @@ bool ReadExactly(FILE* file, void* target, size_t bytes)
     return fread(target, 1, bytes, file) == bytes;
 }
 
-bool ReadRecordFile(const std::string& path, CacheContents* cache)
+// The header alone, checked against the live journal before anything else of the file is
+// read: a cache of another journal is never loaded into memory, however large it is.
+bool ReadHeader(FILE* file, const USN_JOURNAL_DATA& journal, CacheContents* cache)
+{
+    unsigned char header[kHeaderSize];
+    if (!ReadExactly(file, header, kHeaderSize) || header[0] != kCacheVersion) return false;
+    cache->journalId = ReadField<uint64_t>(header, 1);
+    cache->nextUsn = ReadField<int64_t>(header, 9);
+    cache->recordCount = ReadField<uint64_t>(header, 17);
+    return cache->journalId == journal.UsnJournalID && cache->nextUsn >= journal.FirstUsn &&
+           cache->nextUsn <= journal.NextUsn;
+}
+
+bool ReadEntries(FILE* file, uint64_t entries, CacheContents* cache)
+{
+    // The stored count is only a hint; the file's size bounds what can really arrive.
+    cache->records.reserve(static_cast<size_t>(std::min(cache->recordCount, entries)));
+    std::vector<unsigned char> chunk(kEntriesPerChunk * kEntrySize);
+    for (uint64_t entriesLeft = entries; entriesLeft != 0;) {
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(entriesLeft, kEntriesPerChunk));
+        if (!ReadExactly(file, chunk.data(), count * kEntrySize)) return false;
+        for (size_t entry = 0; entry < count; ++entry) {
+            const unsigned char* bytes = chunk.data() + entry * kEntrySize;
+            cache->records.push_back(IndexRecord{ReadField<uint64_t>(bytes, 0), ReadField<uint64_t>(bytes, 8),
+                                                 ReadField<uint32_t>(bytes, 16), false});
+        }
+        entriesLeft -= count;
+    }
+    return true;
+}
+
+bool ReadRecordFile(const std::string& path, const USN_JOURNAL_DATA& journal, CacheContents* cache)
 {
     const uint64_t fileSize = FileSize(path);
     if (fileSize < kHeaderSize) return false;
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) return false;
-
-    unsigned char header[kHeaderSize];
-    bool complete = ReadExactly(file, header, kHeaderSize) && header[0] == kCacheVersion;
-    if (complete) {
-        cache->journalId = ReadField<uint64_t>(header, 1);
-        cache->nextUsn = ReadField<int64_t>(header, 9);
-        cache->recordCount = ReadField<uint64_t>(header, 17);
-        uint64_t entriesLeft = (fileSize - kHeaderSize) / kEntrySize;
-        // The stored count is only a hint; the file's size bounds what can really arrive.
-        cache->records.reserve(static_cast<size_t>(std::min(cache->recordCount, entriesLeft)));
-        std::vector<unsigned char> chunk(kEntriesPerChunk * kEntrySize);
-        while (complete && entriesLeft != 0) {
-            const size_t entries = static_cast<size_t>(std::min<uint64_t>(entriesLeft, kEntriesPerChunk));
-            complete = ReadExactly(file, chunk.data(), entries * kEntrySize);
-            for (size_t entry = 0; complete && entry < entries; ++entry) {
-                const unsigned char* bytes = chunk.data() + entry * kEntrySize;
-                cache->records.push_back(IndexRecord{ReadField<uint64_t>(bytes, 0), ReadField<uint64_t>(bytes, 8),
-                                                     ReadField<uint32_t>(bytes, 16), false});
-            }
-            entriesLeft -= entries;
-        }
-    }
+    const uint64_t entries = (fileSize - kHeaderSize) / kEntrySize;
+    const bool read = ReadHeader(file, journal, cache) && ReadEntries(file, entries, cache);
     fclose(file);
-    return complete;
+    return read;
 }
 
-bool ReadNameFile(const std::string& path, std::vector<char>* names)
+// Only the names the records can reach are read: from the start up to the furthest name
+// offset and the longest name a record can have. The names of deleted records beyond that
+// are never looked at again.
+bool ReadNameFile(const std::string& path, const std::vector<IndexRecord>& records, std::vector<char>* names)
 {
+    uint64_t furthestOffset = 0;
+    for (const IndexRecord& record : records) furthestOffset = std::max<uint64_t>(furthestOffset, record.nameOffset);
     const uint64_t fileSize = FileSize(path);
-    if (fileSize > kMaxNameFileSize) return false;
+    const uint64_t wanted = std::min(fileSize, furthestOffset + kMaxNameBytes);
+    if (wanted > kMaxNameFileSize) return false;
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) return false;
-    names->resize(static_cast<size_t>(fileSize));
+    names->resize(static_cast<size_t>(wanted));
     bool complete = true;
     for (size_t done = 0; complete && done < names->size(); done += kNameChunkSize) {
         complete = ReadExactly(file, names->data() + done, std::min(kNameChunkSize, names->size() - done));
     }
     fclose(file);
+    // Cut behind the last whole name when the read stopped inside the file; a whole file must
+    // end with its terminator.
+    if (complete && wanted < fileSize) {
+        while (!names->empty() && names->back() != '\0') names->pop_back();
+    }
     return complete;
-}
-
-bool FitsJournal(const CacheContents& cache, const USN_JOURNAL_DATA& journal)
-{
-    return cache.journalId == journal.UsnJournalID && cache.nextUsn >= journal.FirstUsn &&
-           cache.nextUsn <= journal.NextUsn;
 }
 
 // Every name must be readable as a C string inside the buffer.
@@ -189,10 +209,17 @@ bool CVolume::LoadCache()
     if (!FileExists(recordFile) || !FileExists(nameFile)) return false;
 
     // Everything is read into a side copy first: a cache that fails half-way must leave the
-    // volume exactly as it was, to be enumerated from the start.
+    // volume exactly as it was, to be enumerated from the start. A cache too large for the
+    // address space is no cache either.
     CacheContents cache;
-    if (!ReadRecordFile(recordFile, &cache) || !FitsJournal(cache, m_journalData) ||
-        !ReadNameFile(nameFile, &cache.names) || !NamesAreSound(cache)) {
+    try {
+        if (!ReadRecordFile(recordFile, m_journalData, &cache) ||
+            !ReadNameFile(nameFile, cache.records, &cache.names) || !NamesAreSound(cache)) {
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {  // more than a vector can hold here
         return false;
     }
 

@@ -99,6 +99,18 @@ struct RawCache {
     }
 };
 
+// Makes the file `size` bytes long; the added bytes read as zeros and take no disk space.
+void ExtendFile(const wchar_t* path, uint64_t size)
+{
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    REQUIRE(file != INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    CHECK(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+    CHECK(SetEndOfFile(file));
+    CloseHandle(file);
+}
+
 // A volume holding C:\Windows\notepad.exe and C:\Users, ready to be saved.
 void FillVolume(CVolume& volume)
 {
@@ -349,4 +361,46 @@ TEST_CASE("a save that cannot complete keeps the old pair on disk and the volume
     CHECK(volume.IsDirty());
     CHECK(ReadFile("cache\\C_usninfo.dat") == oldRecords);
     CHECK(ReadFile("cache\\C_buffer.dat") == oldNames);
+}
+
+TEST_CASE("cache files too large for the address space never end the process")
+{
+    ScratchDirectory scratch;
+    CVolume volume('C');
+    volume.SetJournalData(Journal());
+    // Larger than any allocation a 32-bit process can make in one piece.
+    const uint64_t huge = 1900ULL * 1000 * 1000;
+    const uint64_t hugeEntries = (huge - 25) / 20;
+
+    SUBCASE("another journal's files are rejected from the header, before any entry is read")
+    {
+        RawCache cache;
+        cache.journalId = kJournalId + 1;
+        cache.recordCount = hugeEntries;
+        cache.Write();
+        ExtendFile(L"cache\\C_usninfo.dat", huge);
+        ExtendFile(L"cache\\C_buffer.dat", huge);
+        CHECK_FALSE(volume.LoadCache());
+        CHECK(volume.Records().empty());
+    }
+    SUBCASE("entries that cannot be held make a rejected cache")
+    {
+        RawCache cache;
+        cache.recordCount = hugeEntries;
+        cache.Write();
+        ExtendFile(L"cache\\C_usninfo.dat", huge);
+        CHECK_FALSE(volume.LoadCache());
+        CHECK(volume.Records().empty());
+        CHECK(volume.NameBuffer().empty());
+    }
+    SUBCASE("a name file far longer than its names: only what the records reach is read")
+    {
+        RawCache cache;
+        cache.Write();
+        ExtendFile(L"cache\\C_buffer.dat", huge);
+        REQUIRE(volume.LoadCache());
+        CHECK(volume.NameBuffer().size() <= 3 + 1024);
+        REQUIRE(volume.FindRecord(0x100) >= 0);
+        CHECK(volume.BuildFullPath(static_cast<size_t>(volume.FindRecord(0x100))) == "C:\\Win");
+    }
 }
