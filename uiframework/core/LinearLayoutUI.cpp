@@ -117,6 +117,7 @@ void CLinearLayoutUI::SetPos(RECT rect, bool needInvalidate)
     int visibleCount = 0;
     int stretchCount = 0;
     int fixedTotal = 0;
+    int stretchMinimum = 0;
     int neededCross = 0;
     for (int i = 0; i < count; ++i) {
         CControlUI* child = static_cast<CControlUI*>(m_items[i]);
@@ -128,10 +129,12 @@ void CLinearLayoutUI::SetPos(RECT rect, bool needInvalidate)
         SIZE size = child->MeasureSize(m_vertical ? Transpose(request) : request);
         if (m_vertical)
             size = Transpose(size);
-        if (size.cx == 0)
+        if (size.cx == 0) {
             ++stretchCount;
-        else
+            stretchMinimum += ClampSize(0, m.minMain, m.maxMain);
+        } else {
             size.cx = ClampSize(size.cx, m.minMain, m.maxMain);
+        }
         fixedTotal += m.MainPadding() + size.cx;
         const int cross = ClampSize(size.cy < 1 ? 0 : size.cy, m.minCross, m.maxCross);
         neededCross = Larger(neededCross, cross + m.CrossPadding());
@@ -144,7 +147,6 @@ void CLinearLayoutUI::SetPos(RECT rect, bool needInvalidate)
     int x = rc.left - mainPos;
     int remaining = availMain;
     int fixedLeft = fixedTotal;
-    int neededMain = 0;
     int placed = 0;
     int stretched = 0;
     for (int i = 0; i < count; ++i) {
@@ -197,11 +199,14 @@ void CLinearLayoutUI::SetPos(RECT rect, bool needInvalidate)
         child->SetPos(m_vertical ? Transpose(placedRect) : placedRect, false);
 
         x += m.MainPadding() + mainSize + gap;
-        neededMain += m.MainPadding() + mainSize;
         remaining -= mainSize + m.pad.right + gap;
     }
 
-    neededMain += gaps;
+    // The content asks for its fixed sizes and the minimums of its stretching children.
+    // What the stretching children take beyond that is room the view gives them, and
+    // counting it would feed the scroll range back into itself: a range, once shown,
+    // would never shrink, and a minimum larger than the share would grow it pass by pass.
+    const int neededMain = fixedTotal + stretchMinimum;
     if (m_vertical)
         UpdateScrollBars(inner, neededCross, neededMain);
     else
