@@ -271,7 +271,8 @@ TEST_CASE("Event sources: handlers that add or remove delegates during the walk"
         {"a nested walk", Subscriber::kNothing, Subscriber::kReenter, "AB(ABC)C", "AC"},
     };
     for (const Case& c : cases) {
-        CAPTURE(c.name);
+        const std::string name = c.name;
+        CAPTURE(name);
         std::string log;
         CEventSource source;
         Subscriber a, b, cc, d;
@@ -290,11 +291,11 @@ TEST_CASE("Event sources: handlers that add or remove delegates during the walk"
         source += MakeDelegate(&cc, &Subscriber::Handle);
 
         CHECK(source(nullptr));
-        CHECK(log == c.firstWalk);
+        CHECK(log == std::string(c.firstWalk));
         a.action = b.action = Subscriber::kNothing;
         log.clear();
         CHECK(source(nullptr));
-        CHECK(log == c.secondWalk);
+        CHECK(log == std::string(c.secondWalk));
     }
 }
 
@@ -312,7 +313,8 @@ TEST_CASE("Event sources: a handler that destroys the owner ends the walk safely
         {"from a nested walk", true, "b[bdx]"},
     };
     for (const Case& c : cases) {
-        CAPTURE(c.name);
+        const std::string name = c.name;
+        CAPTURE(name);
         g_liveDelegates = 0;
         g_ownerLog.clear();
         g_firedAgain = false;
@@ -328,7 +330,7 @@ TEST_CASE("Event sources: a handler that destroys the owner ends the walk safely
         // A destroyed source answers false: the caller must not go on with its owner.
         CHECK_FALSE(g_owner->OnClose(nullptr));
         CHECK(g_owner == nullptr);
-        CHECK(g_ownerLog == c.log);
+        CHECK(g_ownerLog == std::string(c.log));
         CHECK(g_liveDelegates == 0);   // every delegate freed, the running ones after they returned
     }
 }
