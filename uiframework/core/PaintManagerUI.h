@@ -65,6 +65,9 @@ public:
     void MarkLayoutDirty();
     bool IsLayoutDirty() const { return m_updateNeeded; }
     bool IsPainting() const { return m_painting; }
+    // The off-screen picture of the last paint (bottom-up 32-bit rows); null before the
+    // first paint and for windows painted directly.
+    HBITMAP GetOffscreenBitmap() const { return m_offscreenBitmap; }
 
     void BeginMouseCapture();
     void EndMouseCapture();
