@@ -1,0 +1,148 @@
+// Control factory: the class table in its order, names in any case, classes not built in
+// yet, and registration that keeps a class's place.
+#include <doctest/doctest.h>
+
+#include "ContainerUI.h"
+#include "ControlFactory.h"
+#include "ControlUI.h"
+
+#include <memory>
+#include <string>
+
+using namespace SkinUI;
+
+namespace {
+
+const wchar_t* const kExpectedOrder[] = {
+    L"ccontrolui",
+    L"ccontainerui",
+    L"cbuttonui",
+    L"ccomboui",
+    L"ccomboboxui",
+    L"cdatetimeui",
+    L"ceditui",
+    L"cactivexui",
+    L"cflashui",
+    L"cgifanimui",
+    L"cgroupboxui",
+    L"cipaddressui",
+    L"cipaddressexui",
+    L"clabelui",
+    L"clistui",
+    L"clistheaderui",
+    L"clistheaderitemui",
+    L"clistlabelelementui",
+    L"clisttextelementui",
+    L"clistcontainerelementui",
+    L"cmenuui",
+    L"cmenuelementui",
+    L"coptionui",
+    L"ccheckboxui",
+    L"cprogressui",
+    L"cricheditui",
+    L"cscrollbarui",
+    L"csliderui",
+    L"ctextui",
+    L"ctreenodeui",
+    L"ctreeviewui",
+    L"cwebbrowserui",
+    L"canimationtablayoutui",
+    L"cchildlayoutui",
+    L"chorizontallayoutui",
+    L"ctablayoutui",
+    L"ctilelayoutui",
+    L"cverticallayoutui",
+    L"crolltextui",
+    L"ccolorpaletteui",
+    L"clistexui",
+    L"clistcontainerheaderitemui",
+    L"clisttextextelementui",
+    L"chotkeyui",
+    L"cfadebuttonui",
+    L"cringui",
+};
+
+std::wstring ClassOf(CControlUI* control)
+{
+    return control != NULL ? control->GetClass() : L"(none)";
+}
+
+CControlUI* MakeMarker()
+{
+    CControlUI* control = new CControlUI;
+    control->SetName(L"marker");
+    return control;
+}
+
+}  // namespace
+
+TEST_CASE("every class is registered once, lower-cased, in the fixed order")
+{
+    const CControlFactory& factory = CControlFactory::Instance();
+    const int expected = static_cast<int>(sizeof(kExpectedOrder) / sizeof(kExpectedOrder[0]));
+    REQUIRE(expected == 46);
+    CHECK(factory.GetClassCount() >= expected);
+    for (int i = 0; i < expected; ++i) {
+        CAPTURE(i);
+        CHECK(std::wstring(factory.GetClassNameAt(i)) == kExpectedOrder[i]);
+    }
+    CHECK(factory.GetClassNameAt(-1) == NULL);
+    CHECK(factory.GetClassNameAt(factory.GetClassCount()) == NULL);
+}
+
+TEST_CASE("the framework's own classes are made by name in any case")
+{
+    struct Case
+    {
+        const wchar_t* name;
+        const wchar_t* expectedClass;
+    };
+    const Case cases[] = {
+        {L"CControlUI", L"ControlUI"},
+        {L"ccontainerui", L"ContainerUI"},
+        {L"CHORIZONTALLAYOUTUI", L"HorizontalLayoutUI"},
+        {L"CVerticalLayoutUI", L"VerticalLayoutUI"},
+        {L"cScrollBarUi", L"ScrollBarUI"},
+        // No animation: a plain control.
+        {L"CGifAnimUI", L"ControlUI"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::wstring(c.name));
+        std::unique_ptr<CControlUI> control(CControlFactory::Instance().CreateByName(c.name));
+        CHECK(ClassOf(control.get()) == c.expectedClass);
+    }
+}
+
+TEST_CASE("unknown names and classes not built in yet create nothing")
+{
+    const wchar_t* const names[] = {L"CNoSuchUI", L"", L"Control", L"CControlUIx", NULL};
+    for (const wchar_t* name : names)
+        CHECK(CControlFactory::Instance().CreateByName(name) == NULL);
+    CControlFactory fresh;
+    CHECK(fresh.CreateByName(L"CButtonUI") == NULL);  // no button class in this library
+    CHECK_FALSE(fresh.IsClassAvailable(L"cbuttonui"));
+    CHECK(fresh.IsClassAvailable(L"CCONTROLUI"));
+}
+
+TEST_CASE("registering a known name keeps its place; a new name goes to the end")
+{
+    CControlFactory factory;
+    const int count = factory.GetClassCount();
+    factory.RegisterControlClass(L"CBUTTONUI", &MakeMarker);
+    CHECK(factory.GetClassCount() == count);
+    CHECK(std::wstring(factory.GetClassNameAt(2)) == L"cbuttonui");
+    for (const wchar_t* spelling : {L"CButtonUI", L"cbuttonui", L"CBUTTONUI", L"cBuTtOnUi"}) {
+        std::unique_ptr<CControlUI> made(factory.CreateByName(spelling));
+        REQUIRE(made != nullptr);
+        CHECK(made->GetName() == L"marker");
+    }
+    factory.RegisterControlClass(L"CMarkerUI", &MakeMarker);
+    CHECK(factory.GetClassCount() == count + 1);
+    CHECK(std::wstring(factory.GetClassNameAt(count)) == L"cmarkerui");
+    // A null function makes the name unknown again.
+    factory.RegisterControlClass(L"cbuttonui", NULL);
+    CHECK(factory.CreateByName(L"CButtonUI") == NULL);
+    factory.RegisterControlClass(NULL, &MakeMarker);
+    factory.RegisterControlClass(L"", &MakeMarker);
+    CHECK(factory.GetClassCount() == count + 1);
+}

@@ -1,0 +1,149 @@
+// The process's control factory and the table of control classes it knows.
+#include "ControlFactory.h"
+
+#include "ContainerUI.h"
+#include "ControlUI.h"
+#include "HorizontalLayoutUI.h"
+#include "LabelUI.h"
+#include "ScrollBarUI.h"
+#include "TextUI.h"
+#include "VerticalLayoutUI.h"
+
+#include <new>
+
+namespace SkinUI {
+
+namespace {
+
+template <class Control>
+CControlUI* Create()
+{
+    return new (std::nothrow) Control;
+}
+
+struct ControlClassRow
+{
+    const wchar_t* name;
+    CreateControlFunction create;
+};
+
+// Every control class, in registration order. A class joins the framework by naming its
+// creation function in its row here (null: not built, so its name creates nothing and
+// the dialog builder offers the element to the window's callback). "CGifAnimUI" draws
+// no animation: it is a plain control.
+const ControlClassRow kControlClasses[] = {
+    {L"CControlUI", &Create<CControlUI>},
+    {L"CContainerUI", &Create<CContainerUI>},
+    {L"CButtonUI", NULL},
+    {L"CComboUI", NULL},
+    {L"CComboBoxUI", NULL},
+    {L"CDateTimeUI", NULL},
+    {L"CEditUI", NULL},
+    {L"CActiveXUI", NULL},
+    {L"CFlashUI", NULL},
+    {L"CGifAnimUI", &Create<CControlUI>},
+    {L"CGroupBoxUI", NULL},
+    {L"CIPAddressUI", NULL},
+    {L"CIPAddressExUI", NULL},
+    {L"CLabelUI", &Create<CLabelUI>},
+    {L"CListUI", NULL},
+    {L"CListHeaderUI", NULL},
+    {L"CListHeaderItemUI", NULL},
+    {L"CListLabelElementUI", NULL},
+    {L"CListTextElementUI", NULL},
+    {L"CListContainerElementUI", NULL},
+    {L"CMenuUI", NULL},
+    {L"CMenuElementUI", NULL},
+    {L"COptionUI", NULL},
+    {L"CCheckBoxUI", NULL},
+    {L"CProgressUI", NULL},
+    {L"CRichEditUI", NULL},
+    {L"CScrollBarUI", &Create<CScrollBarUI>},
+    {L"CSliderUI", NULL},
+    {L"CTextUI", &Create<CTextUI>},
+    {L"CTreeNodeUI", NULL},
+    {L"CTreeViewUI", NULL},
+    {L"CWebBrowserUI", NULL},
+    {L"CAnimationTabLayoutUI", NULL},
+    {L"CChildLayoutUI", NULL},
+    {L"CHorizontalLayoutUI", &Create<CHorizontalLayoutUI>},
+    {L"CTabLayoutUI", NULL},
+    {L"CTileLayoutUI", NULL},
+    {L"CVerticalLayoutUI", &Create<CVerticalLayoutUI>},
+    {L"CRollTextUI", NULL},
+    {L"CColorPaletteUI", NULL},
+    {L"CListExUI", NULL},
+    {L"CListContainerHeaderItemUI", NULL},
+    {L"CListTextExtElementUI", NULL},
+    {L"CHotKeyUI", NULL},
+    {L"CFadeButtonUI", NULL},
+    {L"CRingUI", NULL},
+};
+
+CUIString LowerName(const wchar_t* name)
+{
+    CUIString lower(name != NULL ? name : L"");
+    lower.MakeLower();
+    return lower;
+}
+
+}  // namespace
+
+CControlFactory& CControlFactory::Instance()
+{
+    static CControlFactory factory;
+    return factory;
+}
+
+CControlFactory::CControlFactory() : m_index(83)
+{
+    m_classes.reserve(sizeof(kControlClasses) / sizeof(kControlClasses[0]));
+    for (const ControlClassRow& row : kControlClasses)
+        RegisterControlClass(row.name, row.create);
+}
+
+CControlFactory::~CControlFactory() {}
+
+void CControlFactory::RegisterControlClass(const wchar_t* className, CreateControlFunction create)
+{
+    if (className == NULL || className[0] == L'\0')
+        return;
+    const CUIString name = LowerName(className);
+    const UINT_PTR place = reinterpret_cast<UINT_PTR>(m_index.Find(name, false));
+    if (place != 0) {
+        m_classes[place - 1].create = create;
+        return;
+    }
+    ControlClass entry = {name, create};
+    m_classes.push_back(entry);
+    m_index.Insert(name, reinterpret_cast<void*>(static_cast<UINT_PTR>(m_classes.size())));
+}
+
+const CControlFactory::ControlClass* CControlFactory::FindClass(const wchar_t* className) const
+{
+    if (className == NULL || className[0] == L'\0')
+        return NULL;
+    const UINT_PTR place = reinterpret_cast<UINT_PTR>(m_index.Find(LowerName(className), false));
+    return place != 0 ? &m_classes[place - 1] : NULL;
+}
+
+CControlUI* CControlFactory::CreateByName(const wchar_t* className) const
+{
+    const ControlClass* found = FindClass(className);
+    return found != NULL && found->create != NULL ? found->create() : NULL;
+}
+
+bool CControlFactory::IsClassAvailable(const wchar_t* className) const
+{
+    const ControlClass* found = FindClass(className);
+    return found != NULL && found->create != NULL;
+}
+
+const wchar_t* CControlFactory::GetClassNameAt(int index) const
+{
+    if (index < 0 || index >= GetClassCount())
+        return NULL;
+    return m_classes[index].name;
+}
+
+}  // namespace SkinUI

@@ -1,0 +1,51 @@
+// Turns a markup element's class name into a new control. One factory per process; every
+// control class is entered once, under its class name, in a fixed order.
+#pragma once
+
+#include <vector>
+
+#include "UIString.h"
+#include "UIStringMap.h"
+
+namespace SkinUI {
+
+class CControlUI;
+
+typedef CControlUI* (*CreateControlFunction)();
+
+class CControlFactory
+{
+public:
+    // Made, with every class registered, on first use.
+    static CControlFactory& Instance();
+
+    CControlFactory();
+    virtual ~CControlFactory();
+
+    // The name compares without regard to case. A name already known keeps its place in
+    // the order and takes the new function; a null function makes the name unknown again.
+    void RegisterControlClass(const wchar_t* className, CreateControlFunction create);
+    // A new control, or null for an unknown name (or one whose class is not built in).
+    CControlUI* CreateByName(const wchar_t* className) const;
+
+    int GetClassCount() const { return static_cast<int>(m_classes.size()); }
+    // The lower-case name at a place in registration order.
+    const wchar_t* GetClassNameAt(int index) const;
+    bool IsClassAvailable(const wchar_t* className) const;
+
+private:
+    CControlFactory(const CControlFactory&);
+    CControlFactory& operator=(const CControlFactory&);
+
+    struct ControlClass
+    {
+        CUIString name;
+        CreateControlFunction create;
+    };
+    const ControlClass* FindClass(const wchar_t* className) const;
+
+    std::vector<ControlClass> m_classes;
+    CUIStringMap m_index;  // lower-case name -> place in m_classes, plus one
+};
+
+}  // namespace SkinUI
