@@ -21,6 +21,9 @@ void CPaintManagerUI::FocusControl(CControlUI* control)
         m_focus = NULL;
         SendEvent(old, UIEventType::KillFocus, m_lastMousePos, 0, 0, 0, 0, control);
         RaiseNotify(old, L"killfocus");
+        // A handler that moved the focus itself has the last word.
+        if (m_focus != NULL)
+            return;
     }
     if (control == NULL || control->GetManager() != this || !control->IsVisible() || !control->IsEnabled())
         return;
