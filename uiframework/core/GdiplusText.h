@@ -20,8 +20,12 @@ public:
     Gdiplus::Graphics& Graphics() { return m_graphics; }
     // The colour GDI+ draws an ARGB text colour with: its own RGB, alpha 0xFE.
     static Gdiplus::Color BrushColor(DWORD color);
-    // One line of text whose top-left is at (x, y), neither wrapped nor clipped.
-    void DrawAt(HFONT font, const wchar_t* text, int length, int x, int y, DWORD color);
+    // One line of text whose top-left is at (x, y), neither wrapped nor clipped. False
+    // when GDI+ cannot use the font.
+    bool DrawAt(HFONT font, const wchar_t* text, int length, int x, int y, DWORD color);
+    // The GDI font as a GDI+ font; null when GDI+ knows no family for it. A face GDI
+    // reaches only through a substitute ("MS Shell Dlg") is taken by the face GDI chose.
+    static Gdiplus::Font* MakeFont(HDC dc, HFONT font);
 
 private:
     HDC m_dc;

@@ -168,8 +168,7 @@ private:
     bool HandleImage(const wchar_t* arguments, bool atLineStart, bool drawing, int top, int lineHeight,
                      LineResult& line);
     // A run of text at `p`; false when the line ends after it.
-    bool HandleRun(const wchar_t*& p, const wchar_t* limit, bool atLineStart, bool drawing, int top, int lineHeight,
-                   LineResult& line);
+    bool HandleRun(const wchar_t*& p, bool atLineStart, bool drawing, int top, int lineHeight, LineResult& line);
     void DrawRun(const wchar_t* text, int length, int top, int lineHeight, int width);
 
     FontInfo* CurrentFont();
@@ -329,8 +328,8 @@ void MarkupPainter::DrawRun(const wchar_t* text, int length, int top, int lineHe
             const RECT back = {x, top, x + width, top + lineHeight};
             CUIRender::FillRectArgb(m_dc, back, m_manager->GetSelectedBackColor() | 0xFF000000);
         }
-        m_gdiplus->DrawAt(font->font, text, length, x, y, CurrentColor());
-        return;
+        if (m_gdiplus->DrawAt(font->font, text, length, x, y, CurrentColor()))
+            return;
     }
     SetTextColor(m_dc, GdiColor(CurrentColor()));
     SetBkMode(m_dc, m_state.selected ? OPAQUE : TRANSPARENT);
@@ -412,11 +411,11 @@ bool MarkupPainter::HandleTag(const wchar_t*& p, bool atLineStart, bool drawing,
             PopColor();
             break;
         case L'p':
-            if (!atLineStart)
-                return false;
+            // The paragraph's last line keeps its height; the line after it starts plain.
             if (!m_state.paragraphs.empty())
                 m_state.paragraphs.pop_back();
-            break;
+            p = PastCloser(arguments);
+            return atLineStart;
         case L'r':
             m_state.raw = false;
             break;
@@ -534,8 +533,8 @@ bool MarkupPainter::HandleTag(const wchar_t*& p, bool atLineStart, bool drawing,
     return true;
 }
 
-bool MarkupPainter::HandleRun(const wchar_t*& p, const wchar_t* limit, bool atLineStart, bool drawing, int top,
-                              int lineHeight, LineResult& line)
+bool MarkupPainter::HandleRun(const wchar_t*& p, bool atLineStart, bool drawing, int top, int lineHeight,
+                              LineResult& line)
 {
     // A blank on its own, or characters up to the next opener (the raw closer in raw
     // mode), newline or end; a run always takes its first character, also when that is
@@ -550,8 +549,6 @@ bool MarkupPainter::HandleRun(const wchar_t*& p, const wchar_t* limit, bool atLi
         while (*end != L'\0' && *end != L'\n' && (m_state.raw ? !IsRawCloser(end) : !IsOpener(*end)))
             ++end;
     }
-    if (limit != NULL && end > limit)
-        end = limit;
     const int length = escaped != 0 ? 1 : static_cast<int>(end - p);
 
     SelectCurrentFont();
@@ -641,12 +638,12 @@ LineResult MarkupPainter::LayoutLine(const wchar_t* start, int top, bool drawing
                 m_state.raw = false;
                 p = PastCloser(p + 3);
             } else {
-                goesOn = HandleRun(p, limit, atLineStart, drawing, top, lineHeight, line);
+                goesOn = HandleRun(p, atLineStart, drawing, top, lineHeight, line);
             }
         } else if (EscapedCharacter(p) == 0 && (IsOpeningTag(p) || IsClosingTag(p))) {
             goesOn = HandleTag(p, atLineStart, drawing, top, lineHeight, line);
         } else {
-            goesOn = HandleRun(p, limit, atLineStart, drawing, top, lineHeight, line);
+            goesOn = HandleRun(p, atLineStart, drawing, top, lineHeight, line);
         }
         if (m_x > m_widestX)
             m_widestX = m_x;

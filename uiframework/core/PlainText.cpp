@@ -50,11 +50,14 @@ COLORREF GdiColor(DWORD argb)
     return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
 }
 
-void DrawWithGdiplus(HDC dc, CPaintManagerUI* manager, RECT& rect, const wchar_t* text, DWORD color, HFONT font,
+// False when GDI+ cannot use the font.
+bool DrawWithGdiplus(HDC dc, CPaintManagerUI* manager, RECT& rect, const wchar_t* text, DWORD color, HFONT font,
                      UINT format)
 {
+    Gdiplus::Font* gdiplusFont = CGdiplusText::MakeFont(dc, font);
+    if (gdiplusFont == NULL)
+        return false;
     CGdiplusText canvas(dc, manager);
-    Gdiplus::Font gdiplusFont(dc, font);
     Gdiplus::StringFormat layout(Gdiplus::StringFormat::GenericTypographic());
     if (format & DT_END_ELLIPSIS)
         layout.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
@@ -75,13 +78,15 @@ void DrawWithGdiplus(HDC dc, CPaintManagerUI* manager, RECT& rect, const wchar_t
                              static_cast<Gdiplus::REAL>(rect.bottom - rect.top));
     if (format & DT_CALCRECT) {
         Gdiplus::RectF bounds;
-        canvas.Graphics().MeasureString(text, -1, &gdiplusFont, box, &layout, &bounds);
+        canvas.Graphics().MeasureString(text, -1, gdiplusFont, box, &layout, &bounds);
         rect.right = rect.left + static_cast<LONG>(bounds.Width) + 1;
         rect.bottom = rect.top + static_cast<LONG>(bounds.Height) + 1;
     } else {
         Gdiplus::SolidBrush brush(CGdiplusText::BrushColor(color));
-        canvas.Graphics().DrawString(text, -1, &gdiplusFont, box, &layout, &brush);
+        canvas.Graphics().DrawString(text, -1, gdiplusFont, box, &layout, &brush);
     }
+    delete gdiplusFont;
+    return true;
 }
 
 }  // namespace
@@ -93,9 +98,8 @@ void CUIRender::DrawPlainText(HDC dc, CPaintManagerUI* manager, RECT& rect, cons
         return;
     HFONT handle = manager->GetFontHandleById(font);
     HGDIOBJ oldFont = SelectObject(dc, handle);
-    if (manager->IsLayered() || manager->IsGdiplusText()) {
-        DrawWithGdiplus(dc, manager, rect, text, color, handle, format);
-    } else {
+    if (!(manager->IsLayered() || manager->IsGdiplusText()) ||
+        !DrawWithGdiplus(dc, manager, rect, text, color, handle, format)) {
         const int oldMode = SetBkMode(dc, TRANSPARENT);
         const COLORREF oldColor = SetTextColor(dc, GdiColor(color));
         const wchar_t single = SingleCharacterReference(text);

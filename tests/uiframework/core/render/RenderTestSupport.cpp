@@ -138,6 +138,27 @@ int Canvas::LastColumnNot(DWORD pixel) const
     return -1;
 }
 
+bool Canvas::SaveBitmap(const std::wstring& path) const
+{
+    GdiFlush();
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof(info);
+    info.biWidth = m_width;
+    info.biHeight = -m_height;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    const DWORD pixelBytes = static_cast<DWORD>(m_width * m_height * 4);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + pixelBytes;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+    bytes.append(reinterpret_cast<const char*>(m_pixels), pixelBytes);
+    return WriteFileBytes(path, bytes);
+}
+
 int Red(DWORD pixel)
 {
     return (pixel >> 16) & 0xFF;

@@ -30,6 +30,8 @@ public:
     // Left-most and right-most columns holding a pixel of another colour than `pixel`; -1 when none.
     int FirstColumnNot(DWORD pixel) const;
     int LastColumnNot(DWORD pixel) const;
+    // A .bmp of the canvas, for looking at a failing picture.
+    bool SaveBitmap(const std::wstring& path) const;
 
 private:
     Canvas(const Canvas&);
