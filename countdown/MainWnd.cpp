@@ -1,0 +1,150 @@
+// The countdown window and its messages.
+#include "MainWnd.h"
+
+#include "IdleClock.h"
+#include "LabelUI.h"
+#include "ShutdownCalls.h"
+
+using namespace SkinUI;
+
+SKINUI_BEGIN_MESSAGE_MAP(CMainWnd, WindowImplBase)
+SKINUI_ON_NOTIFY(L"click", L"", &CMainWnd::OnClick)
+SKINUI_END_MESSAGE_MAP()
+
+CMainWnd::CMainWnd() : m_minutesLabel(NULL) {}
+
+CMainWnd::~CMainWnd() {}
+
+const wchar_t* CMainWnd::GetWindowClassName() const
+{
+    return L"MainWnd";
+}
+
+void CMainWnd::OnFinalMessage(HWND window)
+{
+    WindowImplBase::OnFinalMessage(window);
+    delete this;
+}
+
+void CMainWnd::InitWindow()
+{
+    m_minutesLabel = static_cast<CLabelUI*>(m_pm.FindControlByName(L"num"));
+    if (m_minutesLabel == NULL)
+        return;
+    // Created without the tool-window style, so the toggle makes it one: no taskbar button.
+    SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) ^ WS_EX_TOOLWINDOW);
+    SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetTimer(m_hWnd, kTickTimerId, 1000, NULL);
+    // Another program may hold either combination; the countdown works without them.
+    RegisterHotKey(m_hWnd, kShowHotKeyId, MOD_CONTROL | MOD_SHIFT, 'A');
+    RegisterHotKey(m_hWnd, kCancelHotKeyId, MOD_CONTROL | MOD_SHIFT, 'X');
+}
+
+void CMainWnd::OnClick(NotifyMessage&) {}
+
+CUIString CMainWnd::GetSkinFile()
+{
+    return L"skin.xml";
+}
+
+LRESULT CMainWnd::OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+{
+    // The system's own handling, so Alt+F4 closes the window as it would any other.
+    handled = true;
+    return CWindowWnd::HandleMessage(message, wParam, lParam);
+}
+
+void CMainWnd::Notify(NotifyMessage& message)
+{
+    WindowImplBase::Notify(message);
+}
+
+LRESULT CMainWnd::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM, bool& handled)
+{
+    handled = false;
+    switch (message) {
+    case WM_TIMER:
+        if (wParam == kTickTimerId) {
+            Tick();
+            handled = true;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_UP || wParam == VK_DOWN)
+            AdjustMinutes(wParam == VK_UP);
+        break;
+    case WM_HOTKEY:
+        if (wParam == kShowHotKeyId) {
+            ::ShowWindow(m_hWnd, SW_SHOW);
+            SetForegroundWindow(m_hWnd);
+            handled = true;
+        } else if (wParam == kCancelHotKeyId) {
+            CancelCountdown();
+            handled = true;
+        }
+        break;
+    case WM_DESTROY:
+        UnregisterHotKeys();
+        PostQuitMessage(0);
+        handled = true;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CMainWnd::Tick()
+{
+    const CountdownTick tick = m_clock.Tick(UserIdleMilliseconds(CurrentIdleClock()), IsWindowVisible(m_hWnd) != FALSE);
+    ShowMinutes(tick.minutesShown);
+    if (tick.visibility == kCountdownHideWindow)
+        ::ShowWindow(m_hWnd, SW_HIDE);
+    else if (tick.visibility == kCountdownShowWindow)
+        BringToFront();
+    if (tick.shutdownDue)
+        ForceShutdown();
+}
+
+void CMainWnd::AdjustMinutes(bool up)
+{
+    if (m_minutesLabel == NULL)
+        return;
+    int minutes = 0;
+    if (m_clock.AdjustMinutes(up, m_minutesLabel->GetText(), &minutes))
+        ShowMinutes(minutes);
+}
+
+void CMainWnd::ForceShutdown()
+{
+    ForceSystemShutdown(CurrentShutdownCalls());
+}
+
+void CMainWnd::CancelCountdown()
+{
+    UnregisterHotKeys();
+    PostQuitMessage(0);
+}
+
+void CMainWnd::ShowMinutes(int minutes)
+{
+    if (m_minutesLabel == NULL)
+        return;
+    wchar_t text[16];
+    wsprintfW(text, L"%d", minutes);
+    m_minutesLabel->SetText(text);
+}
+
+void CMainWnd::BringToFront()
+{
+    ::ShowWindow(m_hWnd, SW_SHOW);
+    SetForegroundWindow(m_hWnd);
+    if (m_minutesLabel != NULL)
+        m_minutesLabel->SetFocus();
+}
+
+void CMainWnd::UnregisterHotKeys()
+{
+    UnregisterHotKey(m_hWnd, kShowHotKeyId);
+    UnregisterHotKey(m_hWnd, kCancelHotKeyId);
+}

@@ -1,0 +1,269 @@
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <string>
+
+// The countdown program started as a process, as the launcher starts it, and driven from
+// outside the way a user or the launcher would. Every start names a marker file in the
+// environment, so reaching zero appends a line there instead of ending the session.
+
+namespace {
+
+const wchar_t kMarkerVariable[] = L"LUMORO_TEST_SHUTDOWN_MARKER";
+const char kRefusedCaption[] = "\xB7\xC7\xB7\xA8\xB5\xF7\xD3\xC3";  // GBK
+const DWORD kWaitLimit = 20000;                                     // a bound, not a measurement
+
+std::wstring TempPath(const wchar_t* name)
+{
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    wchar_t path[MAX_PATH];
+    wsprintfW(path, L"%lscountdown-%lu-%ls", folder, GetCurrentProcessId(), name);
+    return path;
+}
+
+std::string ReadFileText(const std::wstring& path)
+{
+    std::string text;
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return text;
+    char buffer[256];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, NULL) && read > 0)
+        text.append(buffer, read);
+    CloseHandle(file);
+    return text;
+}
+
+// A user touching the mouse: the countdown counts the user as present for ten seconds.
+void NudgeMouse()
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE;
+    input.mi.dx = 1;
+    SendInput(1, &input, sizeof(input));
+    input.mi.dx = -1;
+    SendInput(1, &input, sizeof(input));
+}
+
+void SendCtrlShift(WORD key)
+{
+    const WORD keys[] = {VK_CONTROL, VK_SHIFT, key};
+    INPUT inputs[6] = {};
+    for (int i = 0; i < 3; ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = keys[i];
+        inputs[5 - i].type = INPUT_KEYBOARD;
+        inputs[5 - i].ki.wVk = keys[i];
+        inputs[5 - i].ki.dwFlags = KEYEVENTF_KEYUP;
+    }
+    SendInput(6, inputs, sizeof(INPUT));
+}
+
+// Returns once the window's thread waits in its message loop (a sent message is answered
+// only there), so everything the window does while it is created has been done.
+void Settle(HWND window)
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, kWaitLimit, &answer);
+}
+
+// One started countdown; ended by the test or, failing that, terminated at scope end.
+class CountdownProcess
+{
+public:
+    explicit CountdownProcess(const char* arguments) : m_marker(TempPath(L"marker.txt"))
+    {
+        DeleteFileW(m_marker.c_str());
+        SetEnvironmentVariableW(kMarkerVariable, m_marker.c_str());
+        ZeroMemory(&m_info, sizeof(m_info));
+        std::string commandLine = std::string("\"") + LUMORO_SHUTDOWN_EXE + "\"" + arguments;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        std::string writable = commandLine;
+        m_started = CreateProcessA(NULL, &writable[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &m_info) != FALSE;
+        SetEnvironmentVariableW(kMarkerVariable, NULL);
+    }
+    ~CountdownProcess()
+    {
+        if (!m_started)
+            return;
+        if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(m_info.hProcess, 99);
+            WaitForSingleObject(m_info.hProcess, kWaitLimit);
+        }
+        CloseHandle(m_info.hThread);
+        CloseHandle(m_info.hProcess);
+        DeleteFileW(m_marker.c_str());
+    }
+
+    bool Started() const { return m_started; }
+
+    // The first top-level window of this process with the class and title (narrow, as
+    // the system converts them), or null.
+    HWND FindWindowNow(const char* className, const char* title) const
+    {
+        HWND window = NULL;
+        while ((window = FindWindowExA(NULL, window, className, title)) != NULL) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(window, &pid);
+            if (pid == m_info.dwProcessId)
+                return window;
+        }
+        return NULL;
+    }
+
+    // The same, waited for until the process is idle in its message loop, so everything
+    // it does while the window is created has been done.
+    HWND WaitForWindow(const char* className, const char* title) const
+    {
+        for (DWORD waited = 0; waited < kWaitLimit; waited += 20) {
+            HWND window = FindWindowNow(className, title);
+            if (window != NULL) {
+                Settle(window);
+                return window;
+            }
+            if (WaitForSingleObject(m_info.hProcess, 20) == WAIT_OBJECT_0)
+                return NULL;
+        }
+        return NULL;
+    }
+
+    // The exit code once the process ends; STILL_ACTIVE when it does not.
+    DWORD WaitForExit() const
+    {
+        WaitForSingleObject(m_info.hProcess, kWaitLimit);
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(m_info.hProcess, &code);
+        return code;
+    }
+
+    bool Running() const { return WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT; }
+
+    std::string Marker() const { return ReadFileText(m_marker); }
+
+private:
+    std::wstring m_marker;
+    PROCESS_INFORMATION m_info;
+    bool m_started;
+};
+
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[256] = L"";
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+}  // namespace
+
+TEST_CASE("without the launch token the program shows its refusal with the command line and ends")
+{
+    const char* argumentsList[] = {"", " 6038271", " hello 60382 714"};
+    for (const char* arguments : argumentsList) {
+        CAPTURE(arguments);
+        CountdownProcess countdown(arguments);
+        REQUIRE(countdown.Started());
+        HWND box = countdown.WaitForWindow("#32770", kRefusedCaption);
+        REQUIRE(box != NULL);
+        // The text is the command line after the program name.
+        wchar_t expected[64] = L"";
+        MultiByteToWideChar(CP_ACP, 0, arguments[0] == ' ' ? arguments + 1 : arguments, -1, expected, 64);
+        wchar_t shown[256] = L"";
+        GetDlgItemTextW(box, 0xFFFF, shown, 256);
+        CHECK(std::wstring(shown) == expected);
+        CHECK(countdown.FindWindowNow("MainWnd", "pelko_shutdown") == NULL);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        CHECK(countdown.WaitForExit() == 0u);
+        CHECK(countdown.Marker().empty());
+    }
+}
+
+TEST_CASE("with the token after other text the countdown window comes up topmost, without a taskbar button")
+{
+    NudgeMouse();
+    CountdownProcess countdown(" --from lumoro 60382714 and more");
+    REQUIRE(countdown.Started());
+    HWND window = countdown.WaitForWindow("MainWnd", "pelko_shutdown");
+    REQUIRE(window != NULL);
+    CHECK(WindowText(window) == L"pelko_shutdown");
+    LONG style = GetWindowLongW(window, GWL_STYLE);
+    LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+    CHECK((style & WS_POPUP) != 0);
+    CHECK((style & WS_CAPTION) == 0);
+    CHECK((exStyle & WS_EX_TOOLWINDOW) != 0);
+    CHECK((exStyle & WS_EX_TOPMOST) != 0);
+    CHECK(IsWindowVisible(window));
+    RECT rect;
+    GetWindowRect(window, &rect);
+    CHECK(rect.right - rect.left == 220);
+    CHECK(rect.bottom - rect.top == 180);
+    CHECK(countdown.Marker().empty());
+}
+
+TEST_CASE("Ctrl+Shift+X ends the countdown without a shutdown")
+{
+    CountdownProcess countdown(" 60382714");
+    REQUIRE(countdown.Started());
+    HWND window = countdown.WaitForWindow("MainWnd", "pelko_shutdown");
+    REQUIRE(window != NULL);
+    REQUIRE(countdown.Running());
+    SendCtrlShift('X');
+    CHECK(countdown.WaitForExit() == 0u);
+    CHECK(countdown.Marker().empty());
+}
+
+TEST_CASE("closing the window ends the countdown without a shutdown")
+{
+    struct Case
+    {
+        const char* how;
+        UINT message;
+        WPARAM wParam;
+    };
+    const Case cases[] = {
+        {"Alt+F4 (the system close command)", WM_SYSCOMMAND, SC_CLOSE},
+        {"WM_CLOSE", WM_CLOSE, 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.how);
+        CountdownProcess countdown(" 60382714");
+        REQUIRE(countdown.Started());
+        HWND window = countdown.WaitForWindow("MainWnd", "pelko_shutdown");
+        REQUIRE(window != NULL);
+        PostMessageW(window, c.message, c.wParam, 0);
+        CHECK(countdown.WaitForExit() == 0u);
+        CHECK(countdown.Marker().empty());
+    }
+}
+
+TEST_CASE("a countdown taken down to one minute asks for the shutdown once at zero, then goes on")
+{
+    CountdownProcess countdown(" 60382714");
+    REQUIRE(countdown.Started());
+    HWND window = countdown.WaitForWindow("MainWnd", "pelko_shutdown");
+    REQUIRE(window != NULL);
+    // Sent rather than posted, so each has been handled when the call returns. Down 29
+    // times from the starting 30 minutes leaves one minute; Down on 1 changes nothing.
+    for (int i = 0; i < 30; ++i)
+        SendMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+    // The program's own timer runs as well, so zero may come a tick or two early; it
+    // never comes later than the sixtieth.
+    int sent = 0;
+    while (sent < 60 && countdown.Marker().empty()) {
+        SendMessageW(window, WM_TIMER, 1001, 0);
+        ++sent;
+    }
+    CHECK(countdown.Marker() == "5 80020003\r\n");
+    // The refused shutdown leaves the program counting again from the start.
+    for (int i = 0; i < 3; ++i)
+        SendMessageW(window, WM_TIMER, 1001, 0);
+    CHECK(IsWindow(window));
+    CHECK(countdown.Marker() == "5 80020003\r\n");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    CHECK(countdown.WaitForExit() == 0u);
+}
