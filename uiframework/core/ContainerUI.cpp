@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include "AttributeValues.h"
 #include "PaintManagerUI.h"
 #include "ScrollBarUI.h"
 #include "UIRender.h"
@@ -16,37 +17,10 @@ namespace {
 // or hide a bar, or settle its range, so a sane tree settles in far fewer.
 const int kMaxRelayoutDepth = 8;
 
-bool IsTrue(const wchar_t* value)
-{
-    return _wcsicmp(value, L"true") == 0;
-}
-
-int ClampSize(int size, int minimum, int maximum)
-{
-    if (size < minimum)
-        size = minimum;
-    if (size > maximum)
-        size = maximum;
-    return size;
-}
-
 bool RectsMeet(const RECT& a, const RECT& b)
 {
     RECT unused;
     return ::IntersectRect(&unused, &a, &b) != FALSE;
-}
-
-// Integers each followed by exactly one separator character, as skins write rectangles.
-void ParseIntegerList(const wchar_t* text, int* values, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        wchar_t* end = NULL;
-        values[i] = (int)wcstol(text, &end, 10);
-        text = end;
-        if (*text == L'\0')
-            break;
-        ++text;
-    }
 }
 
 }  // namespace
@@ -436,11 +410,11 @@ void CContainerUI::SetPos(RECT rect, bool needInvalidate)
         }
         const int minWidth = child->GetMinWidth(), maxWidth = child->GetMaxWidth();
         const int minHeight = child->GetMinHeight(), maxHeight = child->GetMaxHeight();
-        const int width = ClampSize(area.GetWidth(), minWidth, maxWidth);
-        const int height = ClampSize(area.GetHeight(), minHeight, maxHeight);
+        const int width = ClampToLimits(area.GetWidth(), minWidth, maxWidth);
+        const int height = ClampToLimits(area.GetHeight(), minHeight, maxHeight);
         child->SetPos(CUIRect(area.left, area.top, area.left + width, area.top + height), false);
-        const int cx = ClampSize(viewport.GetWidth(), minWidth, maxWidth);
-        const int cy = ClampSize(viewport.GetHeight(), minHeight, maxHeight);
+        const int cx = ClampToLimits(viewport.GetWidth(), minWidth, maxWidth);
+        const int cy = ClampToLimits(viewport.GetHeight(), minHeight, maxHeight);
         if (cx > cxNeeded)
             cxNeeded = cx;
         if (cy > cyNeeded)
@@ -587,36 +561,63 @@ int CContainerUI::GetVerticalLineStep() const
     return m_manager->GetDefaultFontInfo()->metrics.tmHeight + 8;
 }
 
-void CContainerUI::ScrollLineUp()
+int CContainerUI::ClampToLimits(int size, int minimum, int maximum)
+{
+    if (size < minimum)
+        size = minimum;
+    if (size > maximum)
+        size = maximum;
+    return size;
+}
+
+void CContainerUI::ScrollBy(int dx, int dy)
 {
     const CUISize pos = GetScrollPos();
-    SetScrollPos(CUISize(pos.cx, pos.cy - GetVerticalLineStep()));
+    SetScrollPos(CUISize(pos.cx + dx, pos.cy + dy));
+}
+
+int CContainerUI::GetPageWidth() const
+{
+    const CUIRect inset = GetInset();
+    int page = m_itemRect.GetWidth() - inset.left - inset.right;
+    if (IsScrollBarShown(m_vScrollBar))
+        page -= m_vScrollBar->GetFixedWidth();
+    return page;
+}
+
+int CContainerUI::GetPageHeight() const
+{
+    const CUIRect inset = GetInset();
+    int page = m_itemRect.GetHeight() - inset.top - inset.bottom;
+    if (IsScrollBarShown(m_hScrollBar))
+        page -= m_hScrollBar->GetFixedHeight();
+    return page;
+}
+
+int CContainerUI::GetHorizontalLineStep() const
+{
+    const int step = GetScrollStepSize();
+    return step != 0 ? step : 8;
+}
+
+void CContainerUI::ScrollLineUp()
+{
+    ScrollBy(0, -GetVerticalLineStep());
 }
 
 void CContainerUI::ScrollLineDown()
 {
-    const CUISize pos = GetScrollPos();
-    SetScrollPos(CUISize(pos.cx, pos.cy + GetVerticalLineStep()));
+    ScrollBy(0, GetVerticalLineStep());
 }
 
 void CContainerUI::ScrollPageUp()
 {
-    const CUISize pos = GetScrollPos();
-    const CUIRect inset = GetInset();
-    int page = m_itemRect.GetHeight() - inset.top - inset.bottom;
-    if (IsScrollBarShown(m_hScrollBar))
-        page -= m_hScrollBar->GetFixedHeight();
-    SetScrollPos(CUISize(pos.cx, pos.cy - page));
+    ScrollBy(0, -GetPageHeight());
 }
 
 void CContainerUI::ScrollPageDown()
 {
-    const CUISize pos = GetScrollPos();
-    const CUIRect inset = GetInset();
-    int page = m_itemRect.GetHeight() - inset.top - inset.bottom;
-    if (IsScrollBarShown(m_hScrollBar))
-        page -= m_hScrollBar->GetFixedHeight();
-    SetScrollPos(CUISize(pos.cx, pos.cy + page));
+    ScrollBy(0, GetPageHeight());
 }
 
 void CContainerUI::ScrollToTop()
@@ -631,36 +632,22 @@ void CContainerUI::ScrollToBottom()
 
 void CContainerUI::ScrollLineLeft()
 {
-    const int step = GetScrollStepSize() != 0 ? GetScrollStepSize() : 8;
-    const CUISize pos = GetScrollPos();
-    SetScrollPos(CUISize(pos.cx - step, pos.cy));
+    ScrollBy(-GetHorizontalLineStep(), 0);
 }
 
 void CContainerUI::ScrollLineRight()
 {
-    const int step = GetScrollStepSize() != 0 ? GetScrollStepSize() : 8;
-    const CUISize pos = GetScrollPos();
-    SetScrollPos(CUISize(pos.cx + step, pos.cy));
+    ScrollBy(GetHorizontalLineStep(), 0);
 }
 
 void CContainerUI::ScrollPageLeft()
 {
-    const CUISize pos = GetScrollPos();
-    const CUIRect inset = GetInset();
-    int page = m_itemRect.GetWidth() - inset.left - inset.right;
-    if (IsScrollBarShown(m_vScrollBar))
-        page -= m_vScrollBar->GetFixedWidth();
-    SetScrollPos(CUISize(pos.cx - page, pos.cy));
+    ScrollBy(-GetPageWidth(), 0);
 }
 
 void CContainerUI::ScrollPageRight()
 {
-    const CUISize pos = GetScrollPos();
-    const CUIRect inset = GetInset();
-    int page = m_itemRect.GetWidth() - inset.left - inset.right;
-    if (IsScrollBarShown(m_vScrollBar))
-        page -= m_vScrollBar->GetFixedWidth();
-    SetScrollPos(CUISize(pos.cx + page, pos.cy));
+    ScrollBy(GetPageWidth(), 0);
 }
 
 void CContainerUI::ScrollToLeftEdge()
@@ -808,65 +795,34 @@ void CContainerUI::HandleEvent(UIEvent& event)
         return;
     }
 
-    const bool keyDown = event.type == UIEventType::KeyDown;
-    const bool wheel = event.type == UIEventType::ScrollWheel;
-    if (keyDown || wheel) {
-        const WORD wheelDirection = LOWORD(event.wParam);
+    typedef void (CContainerUI::*ScrollAction)();
+    static const ScrollAction kVertical[] = {&CContainerUI::ScrollLineUp, &CContainerUI::ScrollLineDown,
+                                             &CContainerUI::ScrollPageUp, &CContainerUI::ScrollPageDown,
+                                             &CContainerUI::ScrollToTop,  &CContainerUI::ScrollToBottom};
+    static const ScrollAction kHorizontal[] = {&CContainerUI::ScrollLineLeft,   &CContainerUI::ScrollLineRight,
+                                               &CContainerUI::ScrollPageLeft,   &CContainerUI::ScrollPageRight,
+                                               &CContainerUI::ScrollToLeftEdge, &CContainerUI::ScrollToRightEdge};
+    // Which of the six scroll actions (line back and forward, page back and forward, to
+    // either end) the key or wheel turn asks for; the vertical bar takes it first.
+    int action = -1;
+    if (event.type == UIEventType::ScrollWheel) {
+        const WORD direction = LOWORD(event.wParam);
+        action = direction == 0 ? 0 : direction == 1 ? 1 : -1;
+    } else if (event.type == UIEventType::KeyDown) {
+        static const WORD kKeys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
+        for (int i = 0; i < 6; ++i) {
+            if (event.key == kKeys[i])
+                action = i;
+        }
+    }
+    if (action >= 0) {
         if (m_vScrollBar != NULL && m_vScrollBar->IsVisible() && m_vScrollBar->IsEnabled()) {
-            if ((keyDown && event.key == VK_UP) || (wheel && wheelDirection == 0)) {
-                ScrollLineUp();
-                return;
-            }
-            if ((keyDown && event.key == VK_DOWN) || (wheel && wheelDirection == 1)) {
-                ScrollLineDown();
-                return;
-            }
-            if (keyDown) {
-                switch (event.key) {
-                case VK_PRIOR:
-                    ScrollPageUp();
-                    return;
-                case VK_NEXT:
-                    ScrollPageDown();
-                    return;
-                case VK_HOME:
-                    ScrollToTop();
-                    return;
-                case VK_END:
-                    ScrollToBottom();
-                    return;
-                default:
-                    break;
-                }
-            }
+            (this->*kVertical[action])();
+            return;
         }
         if (m_hScrollBar != NULL && m_hScrollBar->IsVisible() && m_hScrollBar->IsEnabled()) {
-            if ((keyDown && event.key == VK_UP) || (wheel && wheelDirection == 0)) {
-                ScrollLineLeft();
-                return;
-            }
-            if ((keyDown && event.key == VK_DOWN) || (wheel && wheelDirection == 1)) {
-                ScrollLineRight();
-                return;
-            }
-            if (keyDown) {
-                switch (event.key) {
-                case VK_PRIOR:
-                    ScrollPageLeft();
-                    return;
-                case VK_NEXT:
-                    ScrollPageRight();
-                    return;
-                case VK_HOME:
-                    ScrollToLeftEdge();
-                    return;
-                case VK_END:
-                    ScrollToRightEdge();
-                    return;
-                default:
-                    break;
-                }
-            }
+            (this->*kHorizontal[action])();
+            return;
         }
     }
     CControlUI::HandleEvent(event);
@@ -875,15 +831,15 @@ void CContainerUI::HandleEvent(UIEvent& event)
 void CContainerUI::SetAttribute(const wchar_t* name, const wchar_t* value)
 {
     if (_wcsicmp(name, L"inset") == 0) {
-        int values[4] = {0, 0, 0, 0};
-        ParseIntegerList(value, values, 4);
+        int values[4] = {m_inset.left, m_inset.top, m_inset.right, m_inset.bottom};
+        ParseAttributeInts(value, values, 4);
         SetInset(CUIRect(values[0], values[1], values[2], values[3]));
     } else if (_wcsicmp(name, L"mousechild") == 0) {
-        SetMouseChildEnabled(IsTrue(value));
+        SetMouseChildEnabled(ParseAttributeBool(value));
     } else if (_wcsicmp(name, L"vscrollbar") == 0) {
-        EnableScrollBars(IsTrue(value), m_hScrollBar != NULL);
+        EnableScrollBars(ParseAttributeBool(value), m_hScrollBar != NULL);
     } else if (_wcsicmp(name, L"hscrollbar") == 0) {
-        EnableScrollBars(m_vScrollBar != NULL, IsTrue(value));
+        EnableScrollBars(m_vScrollBar != NULL, ParseAttributeBool(value));
     } else if (_wcsicmp(name, L"vscrollbarstyle") == 0) {
         m_vScrollBarStyle = value;
         EnableScrollBars(true, m_hScrollBar != NULL);
@@ -893,7 +849,7 @@ void CContainerUI::SetAttribute(const wchar_t* name, const wchar_t* value)
         EnableScrollBars(m_vScrollBar != NULL, true);
         ApplyScrollBarStyle(m_hScrollBar, m_hScrollBarStyle);
     } else if (_wcsicmp(name, L"childpadding") == 0) {
-        SetChildPadding(_wtoi(value));
+        SetChildPadding(ParseAttributeInt(value));
     } else if (wcscmp(name, L"childalign") == 0) {
         if (wcscmp(value, L"left") == 0)
             m_childAlign = kChildAlignLeft;
@@ -909,7 +865,7 @@ void CContainerUI::SetAttribute(const wchar_t* name, const wchar_t* value)
         else if (wcscmp(value, L"bottom") == 0)
             m_childVAlign = kChildVAlignBottom;
     } else if (_wcsicmp(name, L"scrollstepsize") == 0) {
-        SetScrollStepSize(_wtoi(value));
+        SetScrollStepSize(ParseAttributeInt(value));
     } else {
         CControlUI::SetAttribute(name, value);
     }

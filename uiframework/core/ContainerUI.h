@@ -129,6 +129,14 @@ protected:
     CUIRect GetInnerRect() const;
     // Vertical line step: the step size, else the default font height + 8, else 8.
     int GetVerticalLineStep() const;
+    // Horizontal line step: the step size, else 8.
+    int GetHorizontalLineStep() const;
+    // What one page scrolls: the visible width or height inside the inset and the bars.
+    int GetPageWidth() const;
+    int GetPageHeight() const;
+    void ScrollBy(int dx, int dy);
+    // A size raised to its minimum, then lowered to its maximum (the maximum wins).
+    static int ClampToLimits(int size, int minimum, int maximum);
     // Removes a child from the list, destroying or deferring it when owned.
     bool RemoveOwnedChild(int index);
     // Gives a removed child away: deferred deletion, immediate deletion, or just unlink.

@@ -3,6 +3,7 @@
 // exchanged and exchanges them back when it places a child.
 #include "LinearLayoutUI.h"
 
+#include "AttributeValues.h"
 #include "PaintManagerUI.h"
 #include "ScrollBarUI.h"
 #include "UIRender.h"
@@ -22,15 +23,6 @@ SIZE Transpose(SIZE size)
 {
     SIZE swapped = {size.cy, size.cx};
     return swapped;
-}
-
-int ClampSize(int size, int minimum, int maximum)
-{
-    if (size < minimum)
-        size = minimum;
-    if (size > maximum)
-        size = maximum;
-    return size;
 }
 
 // A child's size requests on the main and cross axes, scaled for the window's DPI. The
@@ -131,12 +123,12 @@ void CLinearLayoutUI::SetPos(RECT rect, bool needInvalidate)
             size = Transpose(size);
         if (size.cx == 0) {
             ++stretchCount;
-            stretchMinimum += ClampSize(0, m.minMain, m.maxMain);
+            stretchMinimum += ClampToLimits(0, m.minMain, m.maxMain);
         } else {
-            size.cx = ClampSize(size.cx, m.minMain, m.maxMain);
+            size.cx = ClampToLimits(size.cx, m.minMain, m.maxMain);
         }
         fixedTotal += m.MainPadding() + size.cx;
-        const int cross = ClampSize(size.cy < 1 ? 0 : size.cy, m.minCross, m.maxCross);
+        const int cross = ClampToLimits(size.cy < 1 ? 0 : size.cy, m.minCross, m.maxCross);
         neededCross = Larger(neededCross, cross + m.CrossPadding());
     }
     const int gaps = visibleCount > 1 ? gap * (visibleCount - 1) : 0;
@@ -171,12 +163,12 @@ void CLinearLayoutUI::SetPos(RECT rect, bool needInvalidate)
             size = Transpose(size);
         int mainSize = size.cx;
         if (mainSize != 0) {
-            mainSize = ClampSize(mainSize, m.minMain, m.maxMain);
+            mainSize = ClampToLimits(mainSize, m.minMain, m.maxMain);
             fixedLeft -= mainSize;
         } else {
             ++stretched;
             mainSize = stretched == stretchCount ? Larger(0, remaining - m.pad.right - fixedLeft) : share;
-            mainSize = ClampSize(mainSize, m.minMain, m.maxMain);
+            mainSize = ClampToLimits(mainSize, m.minMain, m.maxMain);
         }
 
         int crossSize = m.maxCross == 0 ? availCross - m.CrossPadding() : m.maxCross;
@@ -358,9 +350,9 @@ void CLinearLayoutUI::HandleEvent(UIEvent& event)
 void CLinearLayoutUI::SetAttribute(const wchar_t* name, const wchar_t* value)
 {
     if (_wcsicmp(name, m_vertical ? L"sepheight" : L"sepwidth") == 0)
-        SetSeparatorSize(_wtoi(value));
+        SetSeparatorSize(ParseAttributeInt(value));
     else if (_wcsicmp(name, L"sepimm") == 0)
-        SetSeparatorImmediate(_wcsicmp(value, L"true") == 0);
+        SetSeparatorImmediate(ParseAttributeBool(value));
     else
         CContainerUI::SetAttribute(name, value);
 }

@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 
+#include "AttributeValues.h"
 #include "ContainerUI.h"
 #include "PaintManagerUI.h"
 #include "UIRender.h"
@@ -19,11 +20,6 @@ const UINT kPartPushed = 0x10;
 const UINT kPartCaptured = 0x40;
 
 const DWORD kPartOutlineColor = 0xFF85E4FF;
-
-bool IsTrue(const wchar_t* value)
-{
-    return _wcsicmp(value, L"true") == 0;
-}
 
 RECT EmptyRect()
 {
@@ -504,17 +500,17 @@ void CScrollBarUI::SetAttribute(const wchar_t* name, const wchar_t* value)
         }
     }
     if (_wcsicmp(name, L"hor") == 0)
-        SetHorizontal(IsTrue(value));
+        SetHorizontal(ParseAttributeBool(value));
     else if (_wcsicmp(name, L"linesize") == 0)
-        SetLineSize(_wtoi(value));
+        SetLineSize(ParseAttributeInt(value));
     else if (_wcsicmp(name, L"range") == 0)
-        SetScrollRange(_wtoi(value));
+        SetScrollRange(ParseAttributeInt(value));
     else if (_wcsicmp(name, L"value") == 0)
-        SetScrollPos(_wtoi(value));
+        SetScrollPos(ParseAttributeInt(value));
     else if (_wcsicmp(name, L"showbutton1") == 0)
-        SetShowButton1(IsTrue(value));
+        SetShowButton1(ParseAttributeBool(value));
     else if (_wcsicmp(name, L"showbutton2") == 0)
-        SetShowButton2(IsTrue(value));
+        SetShowButton2(ParseAttributeBool(value));
     else
         CControlUI::SetAttribute(name, value);
 }
