@@ -3,32 +3,43 @@
 // answers, and results are taken from the messages it posts.
 //
 //   search_bench (--synthetic N [--seed S] | --list FILE) [--dump-names FILE] [--dump-paths FILE]
-//                [--query Q]... [--repeat R] [--print Q]
+//                [--query Q]... [--repeat R] [--check] [--print Q]...
 //
 // Prints one line of index figures, then one line per query (medians of R runs):
 //   records=N bytes_per_record=B build_ms=X sort_ms=X save_ms=X load_ms=X cache_bytes=N
-//   query=Q hits=H scan_ms=X total_ms=Y
-// scan_ms is the engine's own figure for its volume stage (the lParam of WM_SEARCH_RESULTS,
-// from GetTickCount, so in steps of the system tick); total_ms is timed here around
-// CLocalSearch::Search with the performance counter and includes sorting and posting.
+//   query=Q hits=H total_ms=T scan_ms=A paths_ms=B sort_ms=C free_ms=D bytes_per_hit=E [check=same]
+// total_ms is one whole CLocalSearch::Search (both stages, sort, post); the parts are the
+// same steps run on their own: scan_ms which records match, paths_ms their full paths into
+// the result list, sort_ms the sort, free_ms DeleteSearchResults of the posted list. All
+// times come from the performance counter. bytes_per_hit is what the posted list holds,
+// results and path text, per hit. --check compares every query's posted list with a plain
+// search (each name lowered and matched on its own, each path built by
+// CVolume::BuildFullPath, a stable sort by score) and says same or DIFFERENT.
+// --print writes the paths of each printed query as posted, one per line.
 // The volume is attached as drive C:, so that a folder filter such as C:\Windows:dll finds
-// its folder on the real drive. The cache files go to "cache" under the current directory.
+// its folder on the real drive. The cache files go to a temporary folder of their own,
+// removed at the end.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
 #include "HitPathBuilder.h"
 #include "JournalStandIn.h"
-#include "CriticalSectionLock.h"
+#include "KeywordMatcher.h"
 #include "LocalSearch.h"
+#include "MatchWildcard.h"
 #include "PathListTree.h"
 #include "SearchMessages.h"
 #include "SyntheticTree.h"
 #include "TextUtil.h"
+#include "VolumeNameSearch.h"
 
 namespace {
 
@@ -43,11 +54,16 @@ struct BenchOptions {
     std::vector<std::string> queries;  // UTF-8
     std::vector<std::string> printed;
     unsigned repeat = 5;
+    bool check = false;
 };
 
 bool ParseOptions(int argc, wchar_t** argv, BenchOptions* options) {
     for (int index = 1; index < argc; ++index) {
         const std::wstring name = argv[index];
+        if (name == L"--check") {
+            options->check = true;
+            continue;
+        }
         if (index + 1 >= argc) {
             return false;
         }
@@ -194,38 +210,124 @@ double EnumerationSortMilliseconds(const CVolume& volume) {
     return sorting.Milliseconds();
 }
 
-// Runs one search on this thread and takes its WM_SEARCH_RESULTS from the window's queue.
-struct QueryRun {
-    bool answered = false;
-    std::vector<SearchResult> results;
-    double totalMs = 0;
-    double scanMs = 0;
-};
-
-QueryRun RunQuery(CLocalSearch& engine, HWND window, const std::string& keyword, bool keepResults) {
-    QueryRun run;
+// Runs one search on this thread and takes its WM_SEARCH_RESULTS from the window's queue;
+// the caller owns (and frees) the list, null when nothing was posted.
+SearchResultList* RunQuery(CLocalSearch& engine, HWND window, const std::string& keyword, double* totalMs) {
+    SearchResultList* answer = nullptr;
     const Stopwatch stopwatch;
     engine.Search(keyword);
-    run.totalMs = stopwatch.Milliseconds();
+    *totalMs = stopwatch.Milliseconds();
     MSG msg;
     while (PeekMessageW(&msg, window, WM_SEARCH_RESULTS, WM_SEARCH_STATUS, PM_REMOVE)) {
         if (msg.message == WM_SEARCH_STATUS) {
             FreeStatusText(reinterpret_cast<wchar_t*>(msg.wParam));
             continue;
         }
-        auto* results = reinterpret_cast<std::vector<SearchResult>*>(msg.wParam);
-        if (msg.message == WM_SEARCH_RESULTS) {
-            run.answered = true;
-            run.scanMs = double(msg.lParam);
-            if (keepResults) {
-                run.results.swap(*results);
-            } else {
-                run.results.resize(results->size());
-            }
+        auto* results = reinterpret_cast<SearchResultList*>(msg.wParam);
+        if (msg.message == WM_SEARCH_RESULTS && !answer) {
+            answer = results;
+        } else {
+            DeleteSearchResults(results);
         }
-        DeleteSearchResults(results);
     }
-    return run;
+    return answer;
+}
+
+// The volume stage's steps on their own, as SearchVolumeNames runs them, and the sort.
+struct StepTimes {
+    double scanMs = 0;
+    double pathsMs = 0;
+    double sortMs = 0;
+};
+
+StepTimes TimeSteps(CVolume& volume, const std::string& typed) {
+    const SearchQuery query = ParseSearchQuery(typed);
+    const std::string lowered = CKeywordMatcher::LowerAndCut(query.keyword);
+    CCriticalSectionLock lock(volume.IndexLock());
+    StepTimes times;
+    std::vector<uint32_t> hits;
+    const Stopwatch scanning;
+    FindMatchingRecords(volume, lowered, query.wildcard, nullptr, &hits);
+    times.scanMs = scanning.Milliseconds();
+    SearchResultList results;
+    CHitPathBuilder paths(volume);
+    const Stopwatch building;
+    paths.AppendResults(hits, lowered.size(), query.folder, nullptr, &results);
+    times.pathsMs = building.Milliseconds();
+    const Stopwatch sorting;
+    results.SortByScore();
+    times.sortMs = sorting.Milliseconds();
+    return times;
+}
+
+// The search done the plain way: every name lowered and matched on its own, every path built
+// by CVolume::BuildFullPath, a stable sort by score. The engine must post exactly this.
+std::vector<std::pair<std::string, uint16_t>> PlainSearch(CVolume& volume, const std::string& typed) {
+    const SearchQuery query = ParseSearchQuery(typed);
+    const std::string lowered = ToLower(query.keyword.substr(0, std::min<size_t>(strlen(query.keyword.c_str()), 1023)));
+    CCriticalSectionLock lock(volume.IndexLock());
+    std::vector<std::pair<std::string, uint16_t>> hits;
+    for (size_t index = 0; index < volume.Records().size(); ++index) {
+        if (volume.Records()[index].deleted) {
+            continue;
+        }
+        const std::string name = volume.NameAt(index);
+        const std::string loweredName = ToLower(name.substr(0, std::min<size_t>(name.size(), 1023)));
+        const bool matches = query.wildcard ? MatchWildcard(lowered.c_str(), loweredName.c_str()) == 0
+                                            : loweredName.find(lowered) != std::string::npos;
+        if (!matches) {
+            continue;
+        }
+        const std::string path = volume.BuildFullPath(index);
+        if (query.folder.empty() || path.find(query.folder) != std::string::npos) {
+            hits.emplace_back(path, static_cast<uint16_t>(name.size() - lowered.size()));
+        }
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return hits;
+}
+
+bool SameResults(const SearchResultList* posted, const std::vector<std::pair<std::string, uint16_t>>& expected) {
+    if (!posted || posted->size() != expected.size()) {
+        return false;
+    }
+    for (size_t at = 0; at < expected.size(); ++at) {
+        if ((*posted)[at].score != expected[at].second || expected[at].first != (*posted)[at].path) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The cache files go to a folder of their own, so that a run leaves no trace where it started.
+class TemporaryCurrentDirectory {
+public:
+    TemporaryCurrentDirectory() {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        m_path = std::wstring(temp) + L"lumoro_search_bench_" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(m_path.c_str(), nullptr);
+        SetCurrentDirectoryW(m_path.c_str());
+    }
+    ~TemporaryCurrentDirectory() {
+        SetCurrentDirectoryW(L"\\");
+        DeleteFileW((m_path + L"\\cache\\C_usninfo.dat").c_str());
+        DeleteFileW((m_path + L"\\cache\\C_buffer.dat").c_str());
+        RemoveDirectoryW((m_path + L"\\cache").c_str());
+        RemoveDirectoryW(m_path.c_str());
+    }
+
+private:
+    std::wstring m_path;
+};
+
+std::wstring FullPathName(const std::wstring& path) {
+    if (path.empty()) {
+        return path;
+    }
+    wchar_t full[MAX_PATH * 4];
+    const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH * 4, full, nullptr);
+    return length && length < MAX_PATH * 4 ? std::wstring(full) : path;
 }
 
 }  // namespace
@@ -259,8 +361,9 @@ int wmain(int argc, wchar_t** argv) {
 
     InstallJournalStandIn();
     AttachEmulatedVolume(kDrive, emulated);
-    DeleteFileW(kRecordFile);  // a fresh enumeration, not last run's cache
-    DeleteFileW(kNameFile);
+    options.namesDump = FullPathName(options.namesDump);
+    options.pathsDump = FullPathName(options.pathsDump);
+    const TemporaryCurrentDirectory cacheFolder;
 
     HWND window = CreateWindowExW(0, L"STATIC", L"search_bench", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
@@ -314,22 +417,42 @@ int wmain(int argc, wchar_t** argv) {
     }
     engine->AddVolume(volume);
     for (const std::string& query : options.queries) {
-        std::vector<double> scans, totals;
+        std::vector<double> totals, scans, paths, sorts, frees;
         size_t hits = 0;
+        double bytesPerHit = 0;
+        bool same = true;
         for (unsigned run = 0; run < options.repeat; ++run) {
-            const QueryRun result = RunQuery(*engine, window, query, false);
-            scans.push_back(result.scanMs);
-            totals.push_back(result.totalMs);
-            hits = result.answered ? result.results.size() : 0;
+            double totalMs = 0;
+            SearchResultList* results = RunQuery(*engine, window, query, &totalMs);
+            totals.push_back(totalMs);
+            hits = results ? results->size() : 0;
+            bytesPerHit = hits ? double(results->MemoryBytes()) / hits : 0;
+            if (options.check && run == 0) {
+                same = SameResults(results, PlainSearch(*volume, query));
+            }
+            const Stopwatch freeing;
+            DeleteSearchResults(results);
+            frees.push_back(freeing.Milliseconds());
+            const StepTimes steps = TimeSteps(*volume, query);
+            scans.push_back(steps.scanMs);
+            paths.push_back(steps.pathsMs);
+            sorts.push_back(steps.sortMs);
         }
-        printf("query=%s hits=%u scan_ms=%.1f total_ms=%.1f\n", query.c_str(), unsigned(hits), Median(scans),
-               Median(totals));
+        printf("query=%s hits=%u total_ms=%.1f scan_ms=%.2f paths_ms=%.2f sort_ms=%.2f free_ms=%.2f "
+               "bytes_per_hit=%.1f%s\n",
+               query.c_str(), unsigned(hits), Median(totals), Median(scans), Median(paths), Median(sorts),
+               Median(frees), bytesPerHit, options.check ? (same ? " check=same" : " check=DIFFERENT") : "");
         fflush(stdout);
     }
     for (const std::string& query : options.printed) {
-        for (const SearchResult& result : RunQuery(*engine, window, query, true).results) {
-            printf("%s\n", result.path.c_str());
+        double totalMs = 0;
+        SearchResultList* results = RunQuery(*engine, window, query, &totalMs);
+        if (results) {
+            for (const SearchResult& result : *results) {
+                printf("%s\n", result.path);
+            }
         }
+        DeleteSearchResults(results);
     }
     fflush(stdout);
     // The engine and its volume stay: the process ends here, as the launcher's would.

@@ -11,6 +11,7 @@
 #include "SearchMessages.h"
 #include "SystemToolTable.h"
 #include "TextUtil.h"
+#include "VolumeNameSearch.h"
 #include "WaitForEvent.h"
 
 HWND g_mainWindow = nullptr;
@@ -139,29 +140,36 @@ unsigned __stdcall CLocalSearch::SearchThreadProc(void* engine) {
     return 0;
 }
 
+SearchQuery ParseSearchQuery(const std::string& typed) {
+    SearchQuery query;
+    // "folder:keyword", the folder written with its drive's colon: c:\Windows:note.
+    query.keyword = typed;
+    const std::vector<std::string> pieces = SplitString(typed, ":");
+    if (pieces.size() == 3) {
+        query.folder = pieces[0] + ":" + pieces[1];
+        if (IsExistingDirectory(query.folder)) {
+            query.keyword = pieces[2];
+            // Never 0: an existing folder's text does not start with the colon.
+            query.filterDrive = FoldAscii(pieces[0][0]);
+        }
+    }
+    query.wildcard = query.keyword.find('*') != std::string::npos;
+    return query;
+}
+
 void CLocalSearch::Search(const std::string& typed) {
     if (typed == "*") {
         return;
     }
-    // "folder:keyword", the folder written with its drive's colon: c:\Windows:note.
-    std::string keyword = typed;
-    std::string folder;
-    bool filterActive = false;
-    char filterDrive = 0;
-    const std::vector<std::string> pieces = SplitString(typed, ":");
-    if (pieces.size() == 3) {
-        folder = pieces[0] + ":" + pieces[1];
-        if (IsExistingDirectory(folder)) {
-            filterActive = true;
-            keyword = pieces[2];
-            // Never 0: an existing folder's text does not start with the colon.
-            filterDrive = FoldAscii(pieces[0][0]);
-        }
-    }
-    const bool wildcard = keyword.find('*') != std::string::npos;
+    const SearchQuery query = ParseSearchQuery(typed);
+    const std::string& keyword = query.keyword;
+    const std::string& folder = query.folder;
+    const bool wildcard = query.wildcard;
+    const char filterDrive = query.filterDrive;
+    const bool filterActive = filterDrive != 0;
     const std::string lowered = CKeywordMatcher::LowerAndCut(keyword);
 
-    auto results = new std::vector<SearchResult>();
+    auto results = new SearchResultList();
     if (!SearchSystemFolders(keyword, lowered, wildcard, filterDrive, folder, results)) {
         DeleteSearchResults(results);
         return;
@@ -173,7 +181,7 @@ void CLocalSearch::Search(const std::string& typed) {
         if (filterActive && FoldAscii(volume->DriveLetter()) != filterDrive) {
             continue;
         }
-        volume->SearchNames(keyword, wildcard, results, folder);
+        SearchVolumeNames(*volume, keyword, wildcard, folder, results);
         if (IsSearchCancelled()) {
             break;
         }
@@ -186,14 +194,14 @@ void CLocalSearch::Search(const std::string& typed) {
     const DWORD endTicks = GetTickCount();
     DebugTrace("lumoro End Search keyword:%s\n", keyword.c_str());
     DebugTrace("lumoro Start Sort ResultList keyword:%s\n", keyword.c_str());
-    SortSearchResults(*results);
+    results->SortByScore();
     DebugTrace("lumoro End Sort ResultList keyword:%s\n", keyword.c_str());
     PostSearchResults(m_window, WM_SEARCH_RESULTS, results, static_cast<LPARAM>(endTicks - startTicks));
 }
 
 bool CLocalSearch::SearchSystemFolders(const std::string& keyword, const std::string& loweredKeyword, bool wildcard,
                                        char filterDrive, const std::string& folder,
-                                       std::vector<SearchResult>* results) {
+                                       SearchResultList* results) {
     const bool filterActive = filterDrive != 0;
     const std::shared_ptr<const std::vector<std::string>> entries = SystemFolders();
     // With a filter the stage runs only for the drive the system folders are on, which the
@@ -208,7 +216,7 @@ bool CLocalSearch::SearchSystemFolders(const std::string& keyword, const std::st
     const std::string command = ToLower(WideToUtf8(SystemToolTable::CommandOf(Utf8ToWide(keyword))));
     const CKeywordMatcher matcher(loweredKeyword, wildcard);
 
-    auto applications = new std::vector<SearchResult>();
+    auto applications = new SearchResultList();
     for (const std::string& path : *entries) {
         if (IsSearchCancelled()) {
             DebugTrace("lumoro Cancel Search keyword:%s\n", keyword.c_str());
@@ -222,19 +230,17 @@ bool CLocalSearch::SearchSystemFolders(const std::string& keyword, const std::st
         if (!matches || (filterActive && path.find(folder) == std::string::npos)) {
             continue;
         }
-        const SearchResult hit{path, static_cast<uint16_t>(name.size() - loweredKeyword.size())};
-        results->push_back(hit);
+        const uint16_t score = static_cast<uint16_t>(name.size() - loweredKeyword.size());
+        results->Add(path, score);
         if (IsApplicationPath(path)) {
-            applications->push_back(hit);
+            applications->Add(path, score);
         }
     }
     if (applications->empty()) {
         DeleteSearchResults(applications);
     } else {
-        SortSearchResults(*applications);
-        if (applications->size() > kMaxApplicationHits) {
-            applications->resize(kMaxApplicationHits);
-        }
+        applications->SortByScore();
+        applications->Truncate(kMaxApplicationHits);
         PostSearchResults(m_window, WM_APP_RESULTS, applications, 0);
     }
     DebugTrace("lumoro End Search keyword:%s In System Dir\n", keyword.c_str());

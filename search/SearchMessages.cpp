@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-bool PostSearchResults(HWND window, UINT message, std::vector<SearchResult>* results, LPARAM lParam) {
+bool PostSearchResults(HWND window, UINT message, SearchResultList* results, LPARAM lParam) {
     if (PostMessageW(window, message, reinterpret_cast<WPARAM>(results), lParam)) {
         return true;
     }

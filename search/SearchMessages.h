@@ -5,21 +5,19 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "SearchResult.h"
 
-// wParam: heap std::vector<SearchResult>, sorted, possibly empty; lParam: milliseconds of the
-// volume stage. Free with DeleteSearchResults.
+// wParam: heap SearchResultList, sorted, possibly empty; lParam: milliseconds of the volume
+// stage. Free with DeleteSearchResults.
 constexpr UINT WM_SEARCH_RESULTS = WM_USER + 250;
-// wParam: heap std::vector<SearchResult> of at most 10 applications, sorted; lParam: 0.
+// wParam: heap SearchResultList of at most 10 applications, sorted; lParam: 0.
 constexpr UINT WM_APP_RESULTS = WM_USER + 251;
 // wParam: heap wide status text from NewStatusText; lParam: 0. Free with FreeStatusText.
 constexpr UINT WM_SEARCH_STATUS = WM_USER + 252;
 
 // Posts a result list with WM_SEARCH_RESULTS or WM_APP_RESULTS; false (and the list freed)
 // when the post failed.
-bool PostSearchResults(HWND window, UINT message, std::vector<SearchResult>* results, LPARAM lParam);
+bool PostSearchResults(HWND window, UINT message, SearchResultList* results, LPARAM lParam);
 
 // A heap copy of a status text, the payload of WM_SEARCH_STATUS.
 wchar_t* NewStatusText(const wchar_t* text);

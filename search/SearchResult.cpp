@@ -1,40 +1,130 @@
 #include "SearchResult.h"
 
-#include <algorithm>
-#include <utility>
+#include <windows.h>
 
-void DeleteSearchResults(std::vector<SearchResult>* results) {
-    delete results;
-}
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
 
 namespace {
 
+std::atomic<size_t> g_liveBytes{0};
+
 // Below this a comparison sort beats clearing 65,536 counters.
 constexpr size_t kCountingSortThreshold = 2048;
+// Text blocks start small (an application list is ten paths) and double up to this size, so
+// that a list of any length wastes little and needs few blocks.
+constexpr size_t kFirstTextBlock = 4096;
+constexpr size_t kLargestGrownTextBlock = 1 << 20;
 
 }  // namespace
 
-void SortSearchResults(std::vector<SearchResult>& results) {
-    if (results.size() < kCountingSortThreshold) {
-        std::sort(results.begin(), results.end(),
-                  [](const SearchResult& a, const SearchResult& b) { return a.score < b.score; });
+void* AllocateSearchResultBytes(size_t bytes)
+{
+    void* memory = HeapAlloc(GetProcessHeap(), 0, bytes ? bytes : 1);
+    if (!memory)
+        throw std::bad_alloc();
+    g_liveBytes += bytes;
+    return memory;
+}
+
+void FreeSearchResultBytes(void* memory, size_t bytes)
+{
+    if (!memory)
+        return;
+    HeapFree(GetProcessHeap(), 0, memory);
+    g_liveBytes -= bytes;
+}
+
+SearchResultList::~SearchResultList()
+{
+    SearchResultAllocator<char> text;
+    for (const TextBlock& block : m_blocks)
+        text.deallocate(block.bytes, block.size);
+}
+
+void SearchResultList::AddTextBlock(size_t minimumBytes)
+{
+    const size_t grown =
+        m_blocks.empty() ? kFirstTextBlock : std::min(m_blocks.back().size * 2, kLargestGrownTextBlock);
+    const size_t size = std::max(minimumBytes, grown);
+    m_blocks.reserve(m_blocks.size() + 1);  // so that the push below cannot fail
+    char* bytes = SearchResultAllocator<char>().allocate(size);
+    m_blocks.push_back(TextBlock{bytes, size});
+    m_free = bytes;
+    m_freeBytes = size;
+}
+
+void SearchResultList::Reserve(size_t results, size_t textBytes)
+{
+    m_results.reserve(m_results.size() + results);
+    if (textBytes > m_freeBytes)
+        AddTextBlock(textBytes);
+}
+
+char* SearchResultList::PathRoom(size_t length)
+{
+    if (length + 1 > m_freeBytes)
+        AddTextBlock(length + 1);
+    return m_free;
+}
+
+void SearchResultList::CommitPath(size_t length, uint16_t score)
+{
+    m_results.push_back(SearchResult{m_free, score});
+    m_free += length + 1;
+    m_freeBytes -= length + 1;
+}
+
+void SearchResultList::Add(const char* path, size_t length, uint16_t score)
+{
+    char* room = PathRoom(length);
+    memcpy(room, path, length);
+    room[length] = '\0';
+    CommitPath(length, score);
+}
+
+void SearchResultList::SortByScore()
+{
+    if (m_results.size() < kCountingSortThreshold) {
+        std::stable_sort(m_results.begin(), m_results.end(),
+                         [](const SearchResult& a, const SearchResult& b) { return a.score < b.score; });
         return;
     }
     // A half-hit keyword yields hundreds of thousands of results but only a few hundred
-    // distinct scores: one counting pass and one pass of moves (a string move only hands over
-    // its buffer) cost less than n log n comparisons of scattered records.
+    // distinct scores: one counting pass and one pass of 8-byte moves.
     std::vector<uint32_t> firstSlot(65536 + 1, 0);
-    for (const SearchResult& result : results) {
-        ++firstSlot[result.score + 1];
-    }
-    for (size_t score = 1; score < firstSlot.size(); ++score) {
+    for (const SearchResult& result : m_results)
+        ++firstSlot[result.score + 1u];
+    for (size_t score = 1; score < firstSlot.size(); ++score)
         firstSlot[score] += firstSlot[score - 1];
-    }
-    std::vector<SearchResult> sorted(results.size());
-    for (SearchResult& result : results) {
-        SearchResult& slot = sorted[firstSlot[result.score]++];
-        slot.path.swap(result.path);
-        slot.score = result.score;
-    }
-    results.swap(sorted);
+    std::vector<SearchResult, SearchResultAllocator<SearchResult>> sorted(m_results.size());
+    for (const SearchResult& result : m_results)
+        sorted[firstSlot[result.score]++] = result;
+    m_results.swap(sorted);
+}
+
+void SearchResultList::Truncate(size_t count)
+{
+    if (count < m_results.size())
+        m_results.resize(count);
+}
+
+size_t SearchResultList::MemoryBytes() const
+{
+    size_t bytes = m_results.capacity() * sizeof(SearchResult) + m_blocks.capacity() * sizeof(TextBlock);
+    for (const TextBlock& block : m_blocks)
+        bytes += block.size;
+    return bytes;
+}
+
+size_t SearchResultList::LiveBytes()
+{
+    return g_liveBytes;
+}
+
+void DeleteSearchResults(SearchResultList* results)
+{
+    delete results;
 }

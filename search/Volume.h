@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-struct SearchResult;
-
 struct IndexRecord {
     uint64_t fileReference;
     uint64_t parentReference;  // 0 for the root record
@@ -57,10 +55,6 @@ public:
 
     static DWORD WINAPI WatchThreadProc(LPVOID volume);
     bool WatchJournal();
-
-    // Appends one volume's hits to the result list (implemented with the search engine).
-    void SearchNames(const std::string& keyword, bool wildcard, std::vector<SearchResult>* results,
-                     const std::string& folder);
 
     uint32_t AppendName(const std::string& utf8Name);
     // Index of a record with that file reference, or -1.

@@ -59,14 +59,14 @@ public:
             if (msg.message != WM_APP_RESULTS && msg.message != WM_SEARCH_RESULTS) {
                 continue;
             }
-            auto* results = reinterpret_cast<std::vector<SearchResult>*>(msg.wParam);
+            auto* results = reinterpret_cast<SearchResultList*>(msg.wParam);
             if (msg.message == WM_APP_RESULTS) {
                 printf("applications (%u):\n", unsigned(results->size()));
             } else {
                 printf("files (%u, %ld ms):\n", unsigned(results->size()), static_cast<long>(msg.lParam));
             }
             for (const SearchResult& result : *results) {
-                printf("  %s\n", result.path.c_str());
+                printf("  %s\n", result.path);
             }
             DeleteSearchResults(results);
             fflush(stdout);

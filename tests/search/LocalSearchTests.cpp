@@ -27,7 +27,7 @@ struct EngineOnSink {
     std::multiset<std::string> Paths(UINT message) {
         sink.Drain();
         std::multiset<std::string> paths;
-        for (const SearchResult& result : sink.Take(message).results) {
+        for (const SearchMessageSink::Result& result : sink.Take(message).results) {
             paths.insert(result.path);
         }
         return paths;
@@ -207,13 +207,17 @@ TEST_CASE("payloads of failed posts are freed by the sender") {
     HWND gone = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     REQUIRE(gone);
     DestroyWindow(gone);
-    CHECK_FALSE(PostSearchResults(gone, WM_SEARCH_RESULTS, new std::vector<SearchResult>{{"C:\\a", 1}}, 0));
+    const size_t listBytes = SearchResultList::LiveBytes();
+    auto* one = new SearchResultList();
+    one->Add("C:\\a", 1);
+    CHECK_FALSE(PostSearchResults(gone, WM_SEARCH_RESULTS, one, 0));
     CHECK_FALSE(PostStatusText(gone, L"初始化完成"));
     // Lists of 200 MB that nobody frees would use up a 32-bit address space long before the
     // last one (the room is reserved, never touched, so this costs no time).
     for (int post = 0; post < 40; ++post) {
-        auto* results = new std::vector<SearchResult>();
-        results->reserve(200 * 1000 * 1000 / sizeof(SearchResult));
+        auto* results = new SearchResultList();
+        results->Reserve(200 * 1000 * 1000 / sizeof(SearchResult));
         REQUIRE_FALSE(PostSearchResults(gone, WM_APP_RESULTS, results, 0));
     }
+    CHECK(SearchResultList::LiveBytes() == listBytes);
 }

@@ -24,9 +24,9 @@ namespace {
 const uint64_t kRoot = CEmulatedVolume::kRootReference;
 
 // The result paths on emulated drives (the system stage adds the real system folders' hits).
-std::set<std::string> PathsOf(const std::vector<SearchResult>& results) {
+std::set<std::string> PathsOf(const std::vector<SearchMessageSink::Result>& results) {
     std::set<std::string> paths;
-    for (const SearchResult& result : results) {
+    for (const SearchMessageSink::Result& result : results) {
         if (result.path.rfind("P:", 0) == 0 || result.path.rfind("Q:", 0) == 0) {
             paths.insert(result.path);
         }

@@ -11,9 +11,14 @@
 
 class SearchMessageSink {
 public:
+    // A copy of one posted result, kept after the list is freed.
+    struct Result {
+        std::string path;
+        uint16_t score;
+    };
     struct Received {
         UINT message;
-        std::vector<SearchResult> results;  // WM_SEARCH_RESULTS, WM_APP_RESULTS
+        std::vector<Result> results;  // WM_SEARCH_RESULTS, WM_APP_RESULTS
         std::wstring status;                // WM_SEARCH_STATUS
         LPARAM lParam;
     };
@@ -77,8 +82,8 @@ public:
                 item.status = text;
                 FreeStatusText(text);
             } else {
-                auto* results = reinterpret_cast<std::vector<SearchResult>*>(msg.wParam);
-                item.results = *results;
+                auto* results = reinterpret_cast<SearchResultList*>(msg.wParam);
+                for (const SearchResult& result : *results) item.results.push_back(Result{result.path, result.score});
                 DeleteSearchResults(results);
             }
             m_received.push_back(std::move(item));

@@ -1,0 +1,82 @@
+#include "VolumeNameSearch.h"
+
+#include "CriticalSectionLock.h"
+#include "DebugTrace.h"
+#include "HitPathBuilder.h"
+#include "KeywordMatcher.h"
+#include "MatchedNames.h"
+
+namespace {
+
+// The longest run of the pattern without a star: every name a wildcard matches holds it, so
+// the pass over the names can pick the candidates before the full match.
+std::string LongestLiteral(const std::string& pattern)
+{
+    std::string longest;
+    size_t start = 0;
+    while (start <= pattern.size()) {
+        size_t star = pattern.find('*', start);
+        if (star == std::string::npos)
+            star = pattern.size();
+        if (star - start > longest.size())
+            longest = pattern.substr(start, star - start);
+        start = star + 1;
+    }
+    return longest;
+}
+
+}  // namespace
+
+bool FindMatchingRecords(const CVolume& volume, const std::string& loweredKeyword, bool wildcard,
+                         CVolume::CancelSearchDelegate* owner, std::vector<uint32_t>* hits)
+{
+    const IndexRecord* const records = volume.Records().data();
+    const size_t recordCount = volume.Records().size();
+    const char* const names = volume.NameBuffer().data();
+    // Names starting before the buffer's last NUL are terminated inside it. Only a damaged
+    // cache leaves a tail without one; those names are never read.
+    size_t terminatedEnd = volume.NameBuffer().size();
+    while (terminatedEnd > 0 && names[terminatedEnd - 1] != '\0')
+        --terminatedEnd;
+
+    // Names holding the keyword (for a wildcard: its longest literal part) are found in one
+    // pass over the name buffer first; the full wildcard match and the empty keyword are
+    // decided per record.
+    const std::string bulkPart = wildcard ? LongestLiteral(loweredKeyword) : loweredKeyword;
+    const bool bulk = !bulkPart.empty();
+    CMatchedNames matchedNames;
+    if (bulk && !matchedNames.Collect(names, terminatedEnd, bulkPart, owner))
+        return false;
+    const CKeywordMatcher matcher(loweredKeyword, wildcard);
+
+    for (size_t index = 0; index < recordCount; ++index) {
+        // A newer keyword stops the scan before the next record; the engine answers this from
+        // an atomic flag, without its lock.
+        if (owner && owner->IsSearchCancelled())
+            return false;
+        const IndexRecord& record = records[index];
+        if (record.deleted || record.nameOffset >= terminatedEnd)
+            continue;
+        if (bulk && !matchedNames.Contains(record.nameOffset))
+            continue;
+        if ((wildcard || !bulk) && !matcher.Matches(names + record.nameOffset))
+            continue;
+        hits->push_back(static_cast<uint32_t>(index));
+    }
+    return true;
+}
+
+bool SearchVolumeNames(CVolume& volume, const std::string& keyword, bool wildcard, const std::string& folder,
+                       SearchResultList* results)
+{
+    CCriticalSectionLock lock(volume.IndexLock());
+    const std::string lowered = CKeywordMatcher::LowerAndCut(keyword);
+    std::vector<uint32_t> hits;
+    CHitPathBuilder paths(volume);
+    if (!FindMatchingRecords(volume, lowered, wildcard, volume.Owner(), &hits) ||
+        !paths.AppendResults(hits, lowered.size(), folder, volume.Owner(), results)) {
+        DebugTrace("lumoro Cancel Search keyword:%s\n", keyword.c_str());
+        return false;
+    }
+    return true;
+}
