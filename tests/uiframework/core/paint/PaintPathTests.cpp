@@ -1,17 +1,38 @@
 #include <doctest/doctest.h>
 
-#include "ContainerUI.h"
-#include "TestWindow.h"
+#include "PaintTestTree.h"
 
 using namespace SkinUI;
 using namespace SkinTest;
+using namespace PaintTest;
 
-TEST_CASE("A plain window paints its tree through the off-screen picture")
+namespace {
+
+// Counts how often it is laid out and painted.
+class CountingUI : public CControlUI
+{
+public:
+    void SetPos(RECT rect, bool needInvalidate = true) override
+    {
+        ++placements;
+        CControlUI::SetPos(rect, needInvalidate);
+    }
+    void PaintBkColor(HDC dc) override
+    {
+        ++paints;
+        CControlUI::PaintBkColor(dc);
+    }
+    int placements = 0;
+    int paints = 0;
+};
+
+}  // namespace
+
+TEST_CASE("a plain window paints its tree through the off-screen picture")
 {
     TestWindow window;
     CContainerUI* root = Make(new CContainerUI, L"bkcolor=\"#FF0000FF\"");
-    CControlUI* box = Make(new CControlUI, L"float=\"true\" pos=\"10,20,50,60\" bkcolor=\"#FFFF0000\"");
-    root->AddChild(box);
+    Place(root, Make(new CControlUI, L"bkcolor=\"#FFFF0000\""), L"box", 10, 20, 50, 60);
     window.Attach(root);
 
     const Pixels picture = window.Capture();
@@ -20,4 +41,159 @@ TEST_CASE("A plain window paints its tree through the off-screen picture")
     CHECK(picture.Rgb(5, 5) == 0x0000FF);
     CHECK(picture.Rgb(49, 59) == 0xFF0000);
     CHECK(picture.Rgb(50, 60) == 0x0000FF);
+}
+
+TEST_CASE("the first layout raises windowinit once; a size change raises windowsize again")
+{
+    TestWindow window;
+    NotifyRecorder recorder(window.Manager());
+    CContainerUI* root = new CContainerUI;
+    window.Attach(root);
+    window.PumpUntilIdle();
+    CHECK(recorder.Count(L"windowinit") == 1);
+    CHECK(recorder.Count(L"windowsize") == 1);
+
+    window.Repaint();
+    window.PumpUntilIdle();
+    CHECK(recorder.Count(L"windowinit") == 1);
+    CHECK(recorder.Count(L"windowsize") == 1);
+
+    SetWindowPos(window.Handle(), NULL, 0, 0, 260, 180, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    window.Paint();
+    window.PumpUntilIdle();
+    CHECK(recorder.Count(L"windowinit") == 1);
+    CHECK(recorder.Count(L"windowsize") == 2);
+    CHECK(root->GetPos().GetWidth() == 260);
+}
+
+TEST_CASE("many layout requests in one message are served by one layout pass")
+{
+    TestWindow window;
+    CContainerUI* root = new CContainerUI;
+    CountingUI* child = Place(root, new CountingUI, L"child", 0, 0, 20, 20);
+    window.Attach(root);
+    child->placements = 0;
+    for (int i = 0; i < 50; ++i) {
+        child->SetFixedWidth(20 + i);
+        root->RequestLayout();
+    }
+    window.Paint();
+    CHECK(child->placements == 1);
+    CHECK(child->GetPos().GetWidth() == 69);
+
+    // Only the control that asked is placed again when the root needs nothing.
+    child->placements = 0;
+    child->RequestLayout();
+    window.Paint();
+    CHECK(child->placements == 1);
+}
+
+TEST_CASE("painting skips what lies outside the paint rectangle")
+{
+    TestWindow window;
+    CContainerUI* root = new CContainerUI;
+    CountingUI* left = Place(root, Make(new CountingUI, L"bkcolor=\"#FF00FF00\""), L"left", 0, 0, 50, 50);
+    CountingUI* right = Place(root, Make(new CountingUI, L"bkcolor=\"#FF00FF00\""), L"right", 100, 0, 150, 50);
+    window.Attach(root);
+    left->paints = right->paints = 0;
+    const RECT area = {110, 10, 120, 20};
+    window.Manager().InvalidateArea(area);
+    window.Paint();
+    CHECK(left->paints == 0);
+    CHECK(right->paints == 1);
+}
+
+TEST_CASE("a float control re-laid by itself stays where its container puts it")
+{
+    TestWindow window;
+    CContainerUI* outer = new CContainerUI;
+    CContainerUI* inner = Place(outer, new CContainerUI, L"inner", 50, 40, 150, 140);
+    CountingUI* floating = Place(inner, new CountingUI, L"floating", 10, 10, 30, 30);
+    window.Attach(outer);
+    CHECK(floating->GetPos().left == 60);
+    CHECK(floating->GetPos().top == 50);
+    floating->RequestLayout();
+    window.Paint();
+    CHECK(floating->GetPos().left == 60);
+    CHECK(floating->GetPos().top == 50);
+    CHECK(floating->GetPos().GetWidth() == 20);
+}
+
+TEST_CASE("a layered window gives GDI drawing full alpha and leaves empty pixels clear")
+{
+    TestWindow::Options options;
+    options.layered = true;
+    TestWindow window(options);
+    CContainerUI* root = new CContainerUI;
+    Place(root, Make(new CControlUI, L"bordercolor=\"#FF0000FF\" bordersize=\"0,2,0,0\""), L"line", 10, 10, 90, 40);
+    Place(root, Make(new CControlUI, L"bkcolor=\"#80FF0000\""), L"half", 100, 10, 150, 40);
+    window.Attach(root);
+    REQUIRE(window.Manager().IsLayered());
+
+    const Pixels picture = window.Capture();
+    REQUIRE(picture.width == 200);
+    // Nothing drawn: transparent black.
+    CHECK(picture.At(5, 100) == 0);
+    // The top border, drawn by a GDI pen (alpha 0), is opaque now.
+    CHECK(picture.Alpha(50, 10) == 255);
+    CHECK(picture.Rgb(50, 10) == 0x0000FF);
+    CHECK(picture.At(50, 30) == 0);
+    // Half-transparent fills keep their alpha.
+    CHECK(picture.Alpha(120, 20) > 100);
+    CHECK(picture.Alpha(120, 20) < 160);
+}
+
+TEST_CASE("a native child printed into a layered window is opaque over its whole rectangle")
+{
+    TestWindow::Options options;
+    options.layered = true;
+    TestWindow window(options);
+    CContainerUI* root = new CContainerUI;
+    window.Attach(root);
+    HWND edit = CreateWindowExW(0, L"EDIT", L"Hello", WS_CHILD | WS_VISIBLE | ES_LEFT, 20, 30, 120, 24, window.Handle(),
+                                NULL, GetModuleHandleW(NULL), NULL);
+    REQUIRE(edit != NULL);
+    CHECK(window.Manager().AttachNativeWindow(edit));
+    CHECK_FALSE(window.Manager().AttachNativeWindow(edit));
+    window.Repaint();
+
+    const Pixels picture = window.Capture();
+    int clear = 0;
+    for (int y = 30; y < 54; ++y) {
+        for (int x = 20; x < 140; ++x) {
+            if (picture.Alpha(x, y) != 255)
+                ++clear;
+        }
+    }
+    CHECK(clear == 0);
+    // Outside the child nothing was drawn.
+    CHECK(picture.At(10, 10) == 0);
+
+    // A destroyed child is dropped at the next paint.
+    DestroyWindow(edit);
+    window.Repaint();
+    CHECK_FALSE(window.Manager().DetachNativeWindow(edit));
+}
+
+TEST_CASE("WM_PRINTCLIENT paints the tree into the given DC")
+{
+    TestWindow window;
+    CContainerUI* root = Make(new CContainerUI, L"bkcolor=\"#FF00FF00\"");
+    window.Attach(root);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = 200;
+    info.bmiHeader.biHeight = -150;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    DWORD* bits = NULL;
+    HDC dc = CreateCompatibleDC(NULL);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), NULL, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    window.Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+    CHECK((bits[75 * 200 + 100] & 0x00FFFFFF) == 0x00FF00);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
