@@ -15,28 +15,9 @@
 #define STBI_ONLY_TGA
 #include <stb/stb_image.h>
 
+#include "RenderPlatform.h"
+
 namespace SkinUI {
-
-namespace {
-
-HBITMAP CreateTopDownDib(int width, int height, DWORD** pixels)
-{
-    BITMAPINFO info;
-    ZeroMemory(&info, sizeof(info));
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    info.bmiHeader.biSizeImage = static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4;
-    void* bits = NULL;
-    HBITMAP bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    *pixels = bitmap != NULL ? static_cast<DWORD*>(bits) : NULL;
-    return bitmap;
-}
-
-}  // namespace
 
 ImageInfo* CUIRender::DecodeImageBytes(const BYTE* bytes, DWORD size, DWORD mask)
 {
@@ -46,8 +27,9 @@ ImageInfo* CUIRender::DecodeImageBytes(const BYTE* bytes, DWORD size, DWORD mask
     stbi_uc* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
     if (rgba == NULL)
         return NULL;
-    DWORD* pixels = NULL;
-    HBITMAP bitmap = width > 0 && height > 0 ? CreateTopDownDib(width, height, &pixels) : NULL;
+    void* bits = NULL;
+    HBITMAP bitmap = width > 0 && height > 0 ? CreateDibSection32(NULL, width, -height, &bits) : NULL;
+    DWORD* pixels = static_cast<DWORD*>(bits);
     if (bitmap == NULL) {
         stbi_image_free(rgba);
         return NULL;

@@ -12,6 +12,7 @@
 #include "GdiplusText.h"
 #include "MarkupFonts.h"
 #include "PaintManagerUI.h"
+#include "RenderPlatform.h"
 
 namespace SkinUI {
 
@@ -40,11 +41,6 @@ bool IsTagLetter(wchar_t ch)
 bool IsAsciiLetter(wchar_t ch)
 {
     return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z');
-}
-
-COLORREF GdiColor(DWORD argb)
-{
-    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
 }
 
 // "<{>" draws "{" and "{<}" draws "<": a bracket the text wants to show.
@@ -331,7 +327,7 @@ void MarkupPainter::DrawRun(const wchar_t* text, int length, int top, int lineHe
         if (m_gdiplus->DrawAt(font->font, text, length, x, y, CurrentColor()))
             return;
     }
-    SetTextColor(m_dc, GdiColor(CurrentColor()));
+    SetTextColor(m_dc, ArgbToColorRef(CurrentColor()));
     SetBkMode(m_dc, m_state.selected ? OPAQUE : TRANSPARENT);
     TextOutW(m_dc, x, y, text, length);
 }
@@ -734,8 +730,8 @@ void CUIRender::DrawMarkupText(HDC dc, CPaintManagerUI* manager, RECT& rect, con
         IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
     SelectObject(dc, manager->GetDefaultFontInfo()->font);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GdiColor(color));
-    SetBkColor(dc, GdiColor(manager->GetSelectedBackColor()));
+    SetTextColor(dc, ArgbToColorRef(color));
+    SetBkColor(dc, ArgbToColorRef(manager->GetSelectedBackColor()));
 
     MarkupPainter painter(dc, manager, layout, color, links, linkNames, linkCapacity, format);
     painter.Run(text);

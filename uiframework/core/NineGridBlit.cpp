@@ -4,15 +4,11 @@
 
 #include "UIRender.h"
 
+#include "RenderPlatform.h"
+
 namespace SkinUI {
 
 namespace {
-
-bool Meets(const RECT& a, const RECT& b)
-{
-    RECT common;
-    return IntersectRect(&common, &a, &b) != FALSE;
-}
 
 // Draws parts of one selected bitmap, by copy, stretch or alpha blend.
 class PartPainter
@@ -33,7 +29,7 @@ public:
     {
         const int width = dest.right - dest.left;
         const int height = dest.bottom - dest.top;
-        if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 || !Meets(dest, m_paint))
+        if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 || !RectsMeet(dest, m_paint))
             return;
         if (m_blend)
             CUIRender::AlphaBlendAny(m_target, dest.left, dest.top, width, height, m_source, sourceX, sourceY,

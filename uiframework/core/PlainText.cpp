@@ -5,6 +5,7 @@
 
 #include "GdiplusText.h"
 #include "PaintManagerUI.h"
+#include "RenderPlatform.h"
 
 namespace SkinUI {
 
@@ -43,11 +44,6 @@ wchar_t SingleCharacterReference(const wchar_t* text)
         value = value * 16 + digit;
     }
     return static_cast<wchar_t>(value);
-}
-
-COLORREF GdiColor(DWORD argb)
-{
-    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
 }
 
 // False when GDI+ cannot use the font.
@@ -101,7 +97,7 @@ void CUIRender::DrawPlainText(HDC dc, CPaintManagerUI* manager, RECT& rect, cons
     if (!(manager->IsLayered() || manager->IsGdiplusText()) ||
         !DrawWithGdiplus(dc, manager, rect, text, color, handle, format)) {
         const int oldMode = SetBkMode(dc, TRANSPARENT);
-        const COLORREF oldColor = SetTextColor(dc, GdiColor(color));
+        const COLORREF oldColor = SetTextColor(dc, ArgbToColorRef(color));
         const wchar_t single = SingleCharacterReference(text);
         if (single != 0)
             DrawTextW(dc, &single, 1, &rect, format);

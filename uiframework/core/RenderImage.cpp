@@ -3,6 +3,8 @@
 
 #include "UIRender.h"
 
+#include "RenderPlatform.h"
+
 #include "ControlUI.h"
 #include "PaintManagerUI.h"
 
@@ -13,12 +15,6 @@ namespace {
 bool IsZero(const RECT& rect)
 {
     return rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0;
-}
-
-bool Meets(const RECT& a, const RECT& b)
-{
-    RECT common;
-    return IntersectRect(&common, &a, &b) != FALSE;
 }
 
 }  // namespace
@@ -73,7 +69,7 @@ bool CUIRender::DrawImageByName(HDC dc, CPaintManagerUI* manager, const RECT& de
         source.right = image->width;
     if (source.bottom > image->height)
         source.bottom = image->height;
-    if (dc == NULL || !Meets(dest, item) || !Meets(dest, paint))
+    if (dc == NULL || !RectsMeet(dest, item) || !RectsMeet(dest, paint))
         return true;
     BlitNineGrid(dc, image->bitmap, dest, paint, source, corner, image->alpha || manager->IsLayered(), fade, hole,
                  xtiled, ytiled);

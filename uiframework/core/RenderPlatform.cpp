@@ -1,4 +1,4 @@
-// Where the renderer finds AlphaBlend, GradientFill and GDI+.
+// Where the renderer finds AlphaBlend, GradientFill, DIB sections and GDI+.
 
 #include "RenderPlatform.h"
 
@@ -30,6 +30,23 @@ RenderPlatform& CurrentRenderPlatform()
 {
     static RenderPlatform platform = LoadPlatform();
     return platform;
+}
+
+HBITMAP CreateDibSection32(HDC dc, int width, int height, void** pixels)
+{
+    BITMAPINFO info;
+    ZeroMemory(&info, sizeof(info));
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader.biSizeImage = static_cast<DWORD>(width) * static_cast<DWORD>(height < 0 ? -height : height) * 4;
+    void* bits = NULL;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    *pixels = bitmap != NULL ? bits : NULL;
+    return bitmap;
 }
 
 void EnsureGdiplus()

@@ -25,11 +25,6 @@ int BlueOf(DWORD argb)
     return argb & 0xFF;
 }
 
-COLORREF ToColorRef(DWORD argb)
-{
-    return RGB(RedOf(argb), GreenOf(argb), BlueOf(argb));
-}
-
 BYTE AlphaOf(DWORD argb)
 {
     return static_cast<BYTE>(argb >> 24);
@@ -141,7 +136,7 @@ class GdiPen
 {
 public:
     GdiPen(HDC dc, int style, int width, DWORD color)
-        : m_dc(dc), m_pen(CreatePen(style, width, ToColorRef(color))), m_old(SelectObject(dc, m_pen))
+        : m_dc(dc), m_pen(CreatePen(style, width, ArgbToColorRef(color))), m_old(SelectObject(dc, m_pen))
     {
     }
     ~GdiPen()
@@ -163,19 +158,10 @@ private:
 
 HBITMAP CUIRender::CreateDib32(HDC dc, int width, int height, BYTE** pixels)
 {
-    BITMAPINFO info;
-    ZeroMemory(&info, sizeof(info));
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    info.bmiHeader.biSizeImage = static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4;
     void* bits = NULL;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HBITMAP bitmap = CreateDibSection32(dc, width, height, &bits);
     if (pixels != NULL)
-        *pixels = bitmap != NULL ? static_cast<BYTE*>(bits) : NULL;
+        *pixels = static_cast<BYTE*>(bits);
     return bitmap;
 }
 
