@@ -6,7 +6,9 @@
 
 #include "LayoutTestTree.h"
 #include "NotifyRecorder.h"
+#include "HorizontalLayoutUI.h"
 #include "ScrollBarUI.h"
+#include "TestWindow.h"
 #include "VerticalLayoutUI.h"
 
 using namespace SkinUI;
@@ -311,37 +313,19 @@ TEST_CASE("scroll bar attributes")
 
 TEST_CASE("parts without images are drawn as 2-pixel outlines")
 {
-    ScaledManager scaled(96);  // starts GDI+
-    CScrollBarUI bar;
-    bar.SetManager(&scaled.manager, NULL, false);
-    bar.SetPos(CUIRect(0, 0, 16, 100), false);
+    SkinTest::TestWindow window;
+    CHorizontalLayoutUI* root = new CHorizontalLayoutUI;
+    CScrollBarUI* bar = SkinTest::Make(new CScrollBarUI, L"width=\"16\"");
+    root->AddChild(bar);
+    window.Attach(root);
+    CheckRect(bar->GetPos(), {0, 0, 16, 150});
 
-    HDC screen = GetDC(NULL);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(NULL, screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 16;
-    info.bmiHeader.biHeight = -100;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    DWORD* pixels = NULL;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, (void**)&pixels, NULL, 0);
-    REQUIRE(bitmap != NULL);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    for (int i = 0; i < 16 * 100; ++i)
-        pixels[i] = 0x00FFFFFF;
-    RECT all = {0, 0, 16, 100};
-    bar.PaintControl(dc, all);
-    GdiFlush();
-    auto rgb = [&](int x, int y) { return pixels[y * 16 + x] & 0xFFFFFF; };
-    // Button 1 is 0..16 x 0..16; the thumb 84 * 68 / 184 = 31 long at 16..47.
-    CHECK(rgb(0, 8) == 0x85E4FF);
-    CHECK(rgb(8, 8) == 0xFFFFFF);
-    CHECK(rgb(0, 30) == 0x85E4FF);  // thumb
-    CHECK(rgb(8, 30) == 0xFFFFFF);
-    CHECK(rgb(8, 99) == 0x85E4FF);  // button 2's bottom edge
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    const SkinTest::Pixels p = window.RenderControl(bar);
+    // Button 1 at 0..16; the thumb 150 * 118 / 250 = 70 long from 16; button 2 at 134..150.
+    CHECK(p.Rgb(0, 8) == 0x85E4FF);
+    CHECK(p.Rgb(8, 8) == 0xFFFFFF);
+    CHECK(p.Rgb(0, 50) == 0x85E4FF);  // thumb
+    CHECK(p.Rgb(8, 50) == 0xFFFFFF);
+    CHECK(p.Rgb(8, 110) == 0xFFFFFF);  // track after the thumb: no outline
+    CHECK(p.Rgb(8, 149) == 0x85E4FF);  // button 2's bottom edge
 }
