@@ -36,7 +36,7 @@ public:
     // All includes of one build together, so that a wide fan of includes ("count") cannot
     // multiply into millions of loads either.
     enum {
-        kMaxIncludeLoads = 1000
+        kMaxIncludeLoads = 256
     };
 
     CDialogBuilder();

@@ -144,8 +144,10 @@ UINT CWindowWnd::RunModal()
                 SetFocus(owner);
             }
         }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        if (!CPaintManagerUI::PreTranslateForAllManagers(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
     }
     if (owner != NULL) {
         EnableWindow(owner, TRUE);
