@@ -122,9 +122,10 @@ void TestWindow::Create(const Options& options)
         m_manager->SetLayered(true);
 }
 
+// No message reaches the tree any more: observers a test declared after the window are
+// already gone when it is destroyed.
 TestWindow::~TestWindow()
 {
-    PumpUntilIdle();
     SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
     delete m_manager;
     DestroyWindow(m_window);
