@@ -352,3 +352,18 @@ TEST_CASE("keys and the wheel scroll the vertical bar first, else the horizontal
         CHECK(layout.GetScrollPos().cx + layout.GetScrollPos().cy == 0);
     }
 }
+
+TEST_CASE("hiding a container hides its children inside it")
+{
+    CContainerUI container;
+    CControlUI* before = new CControlUI;
+    container.AddChild(before);
+    container.SetVisible(false);
+    CHECK_FALSE(before->IsVisible());
+    CControlUI* added = new CControlUI;
+    container.AddChild(added);
+    CHECK_FALSE(added->IsVisible());
+    container.SetVisible(true);
+    CHECK(before->IsVisible());
+    CHECK(added->IsVisible());
+}

@@ -227,3 +227,25 @@ TEST_CASE("many layout requests in one message place the layout once")
     CHECK(list->placed == 1);
     CHECK(list->GetChildAt(199)->GetPos().top == 199 * 12);
 }
+
+TEST_CASE("a removed child lives until the window's deferred work")
+{
+    struct Counted : CControlUI
+    {
+        explicit Counted(int* destroyed) : destroyed(destroyed) {}
+        ~Counted() override { ++*destroyed; }
+        int* destroyed;
+    };
+    int destroyed = 0;
+    TestWindow window;
+    CVerticalLayoutUI* list = new CVerticalLayoutUI;
+    CControlUI* row = new Counted(&destroyed);
+    list->AddChild(row);
+    list->AddChild(new CControlUI);
+    window.Attach(list);
+    CHECK(list->RemoveChild(row));
+    CHECK(list->GetChildCount() == 1);
+    CHECK(destroyed == 0);
+    window.PumpUntilIdle();
+    CHECK(destroyed == 1);
+}
