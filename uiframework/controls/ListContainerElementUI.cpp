@@ -1,0 +1,247 @@
+// The list row made of child controls.
+#include "ListContainerElementUI.h"
+
+#include "ListHeaderUI.h"
+#include "PaintManagerUI.h"
+#include "UIRender.h"
+
+namespace SkinUI {
+
+CListContainerElementUI::CListContainerElementUI() : m_item(this) {}
+
+CListContainerElementUI::~CListContainerElementUI() {}
+
+CControlUI* CListContainerElementUI::CreateControl()
+{
+    return new CListContainerElementUI;
+}
+
+const wchar_t* CListContainerElementUI::GetClass() const
+{
+    return L"ListContainerElementUI";
+}
+
+void* CListContainerElementUI::GetInterface(const wchar_t* name)
+{
+    if (_wcsicmp(name, L"ListItem") == 0)
+        return static_cast<IListItemUI*>(this);
+    if (_wcsicmp(name, L"ListContainerElement") == 0)
+        return static_cast<CListContainerElementUI*>(this);
+    return CHorizontalLayoutUI::GetInterface(name);
+}
+
+UINT CListContainerElementUI::GetControlFlags() const
+{
+    return kListItemWantsReturn;
+}
+
+bool CListContainerElementUI::Activate()
+{
+    if (!CHorizontalLayoutUI::Activate())
+        return false;
+    if (m_manager != NULL)
+        m_manager->RaiseNotify(this, L"itemactivate");
+    return true;
+}
+
+int CListContainerElementUI::GetIndex() const
+{
+    return m_item.GetIndex();
+}
+
+void CListContainerElementUI::SetIndex(int index)
+{
+    m_item.SetIndex(index);
+}
+
+IListOwnerUI* CListContainerElementUI::GetOwner()
+{
+    return m_item.GetOwner();
+}
+
+void CListContainerElementUI::SetOwner(CControlUI* owner)
+{
+    m_item.SetOwner(owner);
+}
+
+bool CListContainerElementUI::IsSelected() const
+{
+    return m_item.IsSelected();
+}
+
+bool CListContainerElementUI::Select(bool select)
+{
+    return m_item.Select(select);
+}
+
+bool CListContainerElementUI::SelectMulti(bool select)
+{
+    return m_item.SelectMulti(select);
+}
+
+bool CListContainerElementUI::IsExpanded() const
+{
+    return false;
+}
+
+bool CListContainerElementUI::Expand(bool)
+{
+    return false;
+}
+
+void CListContainerElementUI::DrawItemText(HDC, const RECT&) {}
+
+void CListContainerElementUI::OnDeselect() {}
+
+void CListContainerElementUI::SetVisible(bool visible)
+{
+    CHorizontalLayoutUI::SetVisible(visible);
+    m_item.AfterVisibilityChange();
+}
+
+void CListContainerElementUI::SetEnabled(bool enable)
+{
+    CHorizontalLayoutUI::SetEnabled(enable);
+    if (!IsEnabled())
+        m_item.ClearState();
+}
+
+bool CListContainerElementUI::ShiftChildren(const RECT& rect)
+{
+    const int dx = rect.left - m_itemRect.left;
+    const int dy = rect.top - m_itemRect.top;
+    const bool sameSize =
+        rect.right - rect.left == m_itemRect.GetWidth() && rect.bottom - rect.top == m_itemRect.GetHeight();
+    if ((dx == 0 && dy == 0) || !sameSize || IsUpdateNeeded() || ::IsRectEmpty(&m_itemRect) || m_vScrollBar != NULL ||
+        m_hScrollBar != NULL)
+        return false;
+    CControlUI::SetPos(rect, false);
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        CControlUI* child = static_cast<CControlUI*>(m_items[i]);
+        if (!child->IsVisible())
+            continue;
+        CUIRect rc = child->GetPos();
+        rc.Offset(dx, dy);
+        child->SetPos(rc, false);
+    }
+    return true;
+}
+
+void CListContainerElementUI::AlignToColumns()
+{
+    IListUI* list = m_item.GetList();
+    if (list == NULL || list->GetListType() != kListTypePlain)
+        return;
+    CListHeaderUI* header = list->GetHeader();
+    if (header == NULL || !header->IsVisible())
+        return;
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        CControlUI* column = header->GetChildAt(i);
+        if (column == NULL)
+            break;
+        const CUIRect& edges = column->GetPos();
+        if (edges.left == 0 && edges.right == 0)
+            continue;
+        CControlUI* child = static_cast<CControlUI*>(m_items[i]);
+        CUIRect rc = child->GetPos();
+        rc.left = edges.left;
+        rc.right = edges.right;
+        child->SetPos(rc, true);
+    }
+}
+
+void CListContainerElementUI::SetPos(RECT rect, bool needInvalidate)
+{
+    // Scrolling moves every row of the list; a row that only moved needs no new layout.
+    if (ShiftChildren(rect))
+        return;
+    CHorizontalLayoutUI::SetPos(rect, needInvalidate);
+    AlignToColumns();
+}
+
+void CListContainerElementUI::HandleEvent(UIEvent& event)
+{
+    IListOwnerUI* owner = m_item.GetOwner();
+    if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
+        if (owner != NULL)
+            owner->HandleItemEvent(event);
+        else
+            CHorizontalLayoutUI::HandleEvent(event);
+        return;
+    }
+    if (m_item.HandleSelectingPress(event))
+        return;
+    switch (event.type) {
+    case UIEventType::DoubleClick:
+        if (IsEnabled()) {
+            Activate();
+            m_item.Invalidate();
+        }
+        return;
+    case UIEventType::KeyDown:
+        if (IsEnabled() && event.key == VK_RETURN) {
+            Activate();
+            m_item.Invalidate();
+            return;
+        }
+        if (IsEnabled() && event.key == VK_SPACE) {
+            if (m_manager != NULL)
+                m_manager->RaiseNotify(this, L"itemspacekey");
+            return;
+        }
+        break;
+    case UIEventType::ButtonUp:
+        if (IsEnabled() && m_manager != NULL)
+            m_manager->RaiseNotify(this, L"itemclick");
+        return;
+    case UIEventType::MouseMove:
+        return;
+    case UIEventType::MouseEnter:
+        if (IsEnabled())
+            m_item.SetHot(true);
+        return;
+    case UIEventType::MouseLeave:
+        m_item.SetHot(false);
+        return;
+    case UIEventType::Timer:
+        if (m_manager != NULL)
+            m_manager->RaiseNotify(this, L"timer", event.wParam, event.lParam);
+        return;
+    case UIEventType::ContextMenu:
+        if (IsMenuNotifyEnabled()) {
+            if (m_manager != NULL)
+                m_manager->RaiseNotify(this, L"menu", event.wParam, event.lParam);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (owner != NULL)
+        owner->HandleItemEvent(event);
+    else
+        CControlUI::HandleEvent(event);
+}
+
+void CListContainerElementUI::SetAttribute(const wchar_t* name, const wchar_t* value)
+{
+    if (_wcsicmp(name, L"selected") == 0)
+        Select(true);
+    else
+        CHorizontalLayoutUI::SetAttribute(name, value);
+}
+
+void CListContainerElementUI::DrawItemBk(HDC dc, const RECT& rect)
+{
+    m_item.DrawItemBk(dc, rect, m_paintRect);
+}
+
+// The row background goes over the base control's own decoration and under the
+// children, which the container paints after this last decoration step.
+void CListContainerElementUI::PaintBorder(HDC dc)
+{
+    CHorizontalLayoutUI::PaintBorder(dc);
+    DrawItemBk(dc, m_itemRect);
+}
+
+}  // namespace SkinUI
