@@ -9,6 +9,7 @@
 #include <gdiplus.h>
 
 #include "PaintManagerUI.h"
+#include "RenderPlatform.h"
 #include "ResourceManager.h"
 
 namespace SkinUI {
@@ -198,6 +199,7 @@ Gdiplus::Image* CUIRender::GdiplusImageFromMemory(const void* bytes, DWORD lengt
 {
     if (bytes == NULL || length == 0)
         return NULL;
+    EnsureGdiplus();
     IStream* stream = StreamOverCopy(bytes, length);
     if (stream == NULL)
         return NULL;

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include <windows.h>
+
+#include <gdiplus.h>
+
 #include "DPIScaler.h"
 #include "ImageInfo.h"
 #include "PaintManagerUI.h"
@@ -246,6 +250,14 @@ TEST_CASE("images load from the skin folder, a full path, and not from missing r
     CUIRender::ReleaseImageRecord(image);
     CPaintManagerUI::SetSkinFolder(folder.c_str());
 
+    Gdiplus::Image* forRing = CUIRender::LoadGdiplusImageFromSkin(L"img\\a.png");
+    REQUIRE(forRing != NULL);
+    CHECK(forRing->GetHeight() == 5);
+    delete forRing;
+    CHECK(CUIRender::LoadGdiplusImageFromSkin(L"text.png") == NULL);
+    CHECK(CUIRender::GdiplusImageFromMemory("x", 1) == NULL);
+    CHECK(CUIRender::GdiplusImageFromMemory(NULL, 0) == NULL);
+
     CHECK(CUIRender::LoadImageByName(L"missing.png") == NULL);
     CHECK(CUIRender::LoadImageByName(L"empty.png") == NULL);
     CHECK(CUIRender::LoadImageByName(L"text.png") == NULL);
@@ -285,6 +297,12 @@ TEST_CASE("images load from a skin zip on disk and in memory")
         REQUIRE(half != NULL);
         CHECK(half->alpha);
         CUIRender::ReleaseImageRecord(half);
+        Gdiplus::Image* forRing = CUIRender::LoadGdiplusImageFromSkin(L"img\\green.png");
+        REQUIRE(forRing != NULL);
+        CHECK(forRing->GetWidth() == 8);
+        delete forRing;
+        CHECK(CUIRender::LoadGdiplusImageFromSkin(L"img/broken.png") == NULL);
+        CHECK(CUIRender::LoadGdiplusImageFromSkin(L"img/none.png") == NULL);
         CHECK(CUIRender::LoadImageByName(L"img/broken.png") == NULL);
         CHECK(CUIRender::LoadImageByName(L"img/empty.png") == NULL);
         CHECK(CUIRender::LoadImageByName(L"img/none.png") == NULL);

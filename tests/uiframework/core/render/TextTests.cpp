@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ControlUI.h"
 #include "MarkupFonts.h"
 #include "PaintManagerUI.h"
 #include "RenderTestSupport.h"
@@ -549,4 +550,27 @@ TEST_CASE("images by attribute string land in the destination and the source is 
     CHECK_FALSE(CUIRender::DrawImageSpec(plain.Dc(), NULL, item, item, L"a.png"));
     CPaintManagerUI::SetSkinFolder(L"");
     RenderTest::RemoveFolderTree(folder);
+}
+
+TEST_CASE("a control painted into a DIB for dragging")
+{
+    BoundWindow window(false);
+    REQUIRE(window.IsValid());
+    CControlUI control;
+    control.ApplyAttributeList(L"bkcolor=\"#FF00FF00\"");
+    control.SetPos(Rect(5, 5, 25, 15), false);
+    HBITMAP dib = CUIRender::RenderControlToDib(&window.manager, &control, Rect(5, 5, 25, 15));
+    REQUIRE(dib != NULL);
+    BITMAP info;
+    GetObject(dib, sizeof(info), &info);
+    CHECK(info.bmWidth == 20);
+    CHECK(info.bmHeight == 10);
+    CHECK(info.bmBitsPixel == 32);
+    const DWORD* pixels = static_cast<const DWORD*>(info.bmBits);
+    REQUIRE(pixels != NULL);
+    CHECK((pixels[0] & 0xFFFFFF) == 0x00FF00);
+    CHECK((pixels[10 * 20 - 1] & 0xFFFFFF) == 0x00FF00);
+    DeleteObject(dib);
+    CHECK(CUIRender::RenderControlToDib(&window.manager, NULL, Rect(0, 0, 5, 5)) == NULL);
+    CHECK(CUIRender::RenderControlToDib(&window.manager, &control, Rect(5, 5, 5, 5)) == NULL);
 }
