@@ -5,6 +5,7 @@
 #include "ControlUI.h"
 #include "HorizontalLayoutUI.h"
 #include "LabelUI.h"
+#include "RichEditUI.h"
 #include "ScrollBarUI.h"
 #include "TextUI.h"
 #include "VerticalLayoutUI.h"
@@ -57,7 +58,7 @@ const ControlClassRow kControlClasses[] = {
     {L"COptionUI", NULL},
     {L"CCheckBoxUI", NULL},
     {L"CProgressUI", NULL},
-    {L"CRichEditUI", NULL},
+    {L"CRichEditUI", &Create<CRichEditUI>},
     {L"CScrollBarUI", &Create<CScrollBarUI>},
     {L"CSliderUI", NULL},
     {L"CTextUI", &Create<CTextUI>},
