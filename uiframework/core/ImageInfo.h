@@ -17,8 +17,8 @@ class CDPIScaler;
 struct ImageInfo
 {
     HBITMAP bitmap;
-    BYTE* pixels;      // the bitmap's pixels, when a copy is kept for colour shifts
-    BYTE* keptPixels;  // the original pixels the shifts start from
+    BYTE* pixels;      // the bitmap's own pixels, when a copy is kept for colour shifts
+    BYTE* keptPixels;  // a malloc copy of the original pixels the shifts start from
     int width;
     int height;
     bool alpha;  // some pixel is not fully opaque, or was masked out
