@@ -11,9 +11,20 @@ SKINUI_BEGIN_MESSAGE_MAP(CMainWnd, WindowImplBase)
 SKINUI_ON_NOTIFY(L"click", L"", &CMainWnd::OnClick)
 SKINUI_END_MESSAGE_MAP()
 
+namespace {
+
+const DWORD kWindowStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
+
+}  // namespace
+
 CMainWnd::CMainWnd() : m_minutesLabel(NULL) {}
 
 CMainWnd::~CMainWnd() {}
+
+HWND CMainWnd::CreateCountdownWindow()
+{
+    return Create(NULL, L"pelko_shutdown", kWindowStyle, 0, 0, 0, 220, 180);
+}
 
 const wchar_t* CMainWnd::GetWindowClassName() const
 {

@@ -24,6 +24,10 @@ public:
     CMainWnd();
     ~CMainWnd() override;
 
+    // The window itself: titled "pelko_shutdown", 220 x 180 at the origin, a captioned
+    // pop-up (the skinned base takes the caption off again). Null when it cannot be made.
+    HWND CreateCountdownWindow();
+
     const wchar_t* GetWindowClassName() const override;
     void OnFinalMessage(HWND window) override;
     void InitWindow() override;

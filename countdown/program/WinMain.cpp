@@ -14,8 +14,6 @@ namespace {
 // "非法调用" in GBK: the narrow message box shows it through the system's code page.
 const char kRefusedCaption[] = "\xB7\xC7\xB7\xA8\xB5\xF7\xD3\xC3";
 
-const DWORD kWindowStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
@@ -31,7 +29,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
     LoadCountdownSkin();
 
     CMainWnd* window = new CMainWnd;
-    if (window->Create(NULL, L"pelko_shutdown", kWindowStyle, 0, 0, 0, 220, 180) == NULL) {
+    if (window->CreateCountdownWindow() == NULL) {
         // No window, no final message: nothing would ever end the loop below.
         delete window;
         CoUninitialize();

@@ -1,0 +1,358 @@
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "IdleClock.h"
+#include "LabelUI.h"
+#include "MainWnd.h"
+#include "PaintManagerUI.h"
+#include "ShutdownCalls.h"
+
+// The countdown window built from the program's own skin, driven by the messages its
+// timer, the keyboard and the hot keys send. The idle time and the final ExitWindowsEx
+// are stand-ins; the token privilege calls are real.
+
+using namespace SkinUI;
+
+namespace {
+
+struct FakeSystem
+{
+    static DWORD idleMilliseconds;
+    static int exitCalls;
+    static UINT exitFlags;
+    static DWORD exitReason;
+
+    static BOOL WINAPI GetLastInputInfo(PLASTINPUTINFO info)
+    {
+        info->dwTime = 5000;
+        return TRUE;
+    }
+    static DWORD WINAPI GetTickCount() { return 5000 + idleMilliseconds; }
+    static BOOL WINAPI ExitWindowsEx(UINT flags, DWORD reason)
+    {
+        ++exitCalls;
+        exitFlags = flags;
+        exitReason = reason;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+};
+DWORD FakeSystem::idleMilliseconds;
+int FakeSystem::exitCalls;
+UINT FakeSystem::exitFlags;
+DWORD FakeSystem::exitReason;
+
+// Tells the test when the window object deleted itself.
+class ObservedMainWnd : public CMainWnd
+{
+public:
+    explicit ObservedMainWnd(bool* deleted) : m_deleted(deleted) {}
+    ~ObservedMainWnd() override { *m_deleted = true; }
+
+private:
+    bool* m_deleted;
+};
+
+bool TakeQuitMessage(WPARAM* exitCode)
+{
+    MSG message;
+    bool found = false;
+    while (PeekMessageW(&message, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        found = true;
+        *exitCode = message.wParam;
+    }
+    return found;
+}
+
+// Whether Ctrl+Shift+X is free to take (it is not while a countdown holds it).
+bool CancelKeyIsFree()
+{
+    if (!RegisterHotKey(NULL, 0x3FFF, MOD_CONTROL | MOD_SHIFT, 'X'))
+        return false;
+    UnregisterHotKey(NULL, 0x3FFF);
+    return true;
+}
+
+std::wstring ScratchSkinFolder(const wchar_t* markup)
+{
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    wchar_t path[MAX_PATH];
+    wsprintfW(path, L"%lscountdown-skin-%lu\\", folder, GetCurrentProcessId());
+    CreateDirectoryW(path, NULL);
+    char utf8[2048];
+    int length = WideCharToMultiByte(CP_UTF8, 0, markup, -1, utf8, sizeof(utf8), NULL, NULL) - 1;
+    HANDLE file =
+        CreateFileW((std::wstring(path) + L"skin.xml").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    DWORD written = 0;
+    WriteFile(file, utf8, length, &written, NULL);
+    CloseHandle(file);
+    return path;
+}
+
+// A countdown window over stand-in idle time and shutdown, as the program creates it.
+class CountdownWindow
+{
+public:
+    explicit CountdownWindow(const wchar_t* skinFolder = LUMORO_COUNTDOWN_SKIN_DIR)
+        : m_savedIdle(CurrentIdleClock()), m_savedShutdown(CurrentShutdownCalls()), m_deleted(false)
+    {
+        FakeSystem::idleMilliseconds = 0;
+        FakeSystem::exitCalls = 0;
+        CurrentIdleClock().getLastInputInfo = FakeSystem::GetLastInputInfo;
+        CurrentIdleClock().getTickCount = FakeSystem::GetTickCount;
+        CurrentShutdownCalls().exitWindowsEx = FakeSystem::ExitWindowsEx;
+        if (CPaintManagerUI::GetModuleInstance() == NULL)
+            CPaintManagerUI::SetModuleInstance(GetModuleHandleW(NULL));
+        CPaintManagerUI::CloseSkinZip();
+        CPaintManagerUI::SetSkinFolder(skinFolder);
+        m_window = new ObservedMainWnd(&m_deleted);
+        m_handle = m_window->CreateCountdownWindow();
+    }
+    ~CountdownWindow()
+    {
+        if (!m_deleted && IsWindow(m_handle))
+            DestroyWindow(m_handle);
+        WPARAM ignored = 0;
+        TakeQuitMessage(&ignored);
+        CurrentIdleClock() = m_savedIdle;
+        CurrentShutdownCalls() = m_savedShutdown;
+    }
+
+    CMainWnd* Window() const { return m_window; }
+    HWND Handle() const { return m_handle; }
+    bool Deleted() const { return m_deleted; }
+
+    void Tick(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            SendMessageW(m_handle, WM_TIMER, CMainWnd::kTickTimerId, 0);
+    }
+    void Key(UINT virtualKey) { SendMessageW(m_handle, WM_KEYDOWN, virtualKey, 0); }
+    std::wstring Shown() const
+    {
+        CLabelUI* label = m_window->GetMinutesLabel();
+        return label != NULL ? std::wstring(label->GetText().GetData()) : L"<no label>";
+    }
+    // Takes the count to this many whole minutes with the Down key from the start.
+    void DownTo(int minutes)
+    {
+        Tick();
+        for (int shown = 30; shown > minutes; --shown)
+            Key(VK_DOWN);
+        REQUIRE(Shown() == std::to_wstring(minutes));
+    }
+
+private:
+    IdleClock m_savedIdle;
+    ShutdownCalls m_savedShutdown;
+    bool m_deleted;
+    CMainWnd* m_window;
+    HWND m_handle;
+};
+
+}  // namespace
+
+TEST_CASE("the countdown window is a topmost tool window holding both hot keys, its label still empty")
+{
+    CountdownWindow countdown;
+    REQUIRE(countdown.Handle() != NULL);
+    CLabelUI* label = countdown.Window()->GetMinutesLabel();
+    REQUIRE(label != NULL);
+    CHECK(label->GetName() == L"num");
+    CHECK(label->GetText().IsEmpty());
+    CHECK(label->GetTextColor() == 0x50C8EF00u);
+    CHECK((label->GetTextStyle() & (DT_CENTER | DT_RIGHT)) == 0u);
+
+    wchar_t title[64] = L"";
+    GetWindowTextW(countdown.Handle(), title, 64);
+    CHECK(std::wstring(title) == L"pelko_shutdown");
+    wchar_t className[64] = L"";
+    GetClassNameW(countdown.Handle(), className, 64);
+    CHECK(std::wstring(className) == L"MainWnd");
+    LONG style = GetWindowLongW(countdown.Handle(), GWL_STYLE);
+    LONG exStyle = GetWindowLongW(countdown.Handle(), GWL_EXSTYLE);
+    CHECK((style & WS_CAPTION) == 0);
+    CHECK((exStyle & WS_EX_TOOLWINDOW) != 0);
+    CHECK((exStyle & WS_EX_TOPMOST) != 0);
+    CHECK_FALSE(CancelKeyIsFree());
+    CHECK(countdown.Window()->GetClock().Seconds() == -1);
+}
+
+TEST_CASE("ticks show whole minutes left, a started minute counting as a whole one")
+{
+    CountdownWindow countdown;
+    struct Step
+    {
+        int ticks;
+        const wchar_t* shown;
+        int seconds;
+    };
+    const Step steps[] = {
+        {1, L"30", 1800},  // the first tick
+        {1, L"30", 1799}, {58, L"30", 1741}, {1, L"29", 1740}, {1, L"29", 1739},
+    };
+    for (const Step& step : steps) {
+        CAPTURE(step.seconds);
+        countdown.Tick(step.ticks);
+        CHECK(countdown.Shown() == step.shown);
+        CHECK(countdown.Window()->GetClock().Seconds() == step.seconds);
+    }
+    CHECK(FakeSystem::exitCalls == 0);
+}
+
+TEST_CASE("Up and Down change the minutes, from 30 before the first tick, never below 1")
+{
+    struct Case
+    {
+        bool tickFirst;
+        UINT key;
+        const wchar_t* shown;
+        int seconds;
+    };
+    const Case cases[] = {
+        {false, VK_UP, L"31", 1860},  {false, VK_DOWN, L"29", 1740}, {true, VK_UP, L"31", 1860},
+        {true, VK_DOWN, L"29", 1740}, {true, VK_LEFT, L"30", 1800},  // other keys change nothing
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.tickFirst);
+        CAPTURE(c.key);
+        CountdownWindow countdown;
+        if (c.tickFirst)
+            countdown.Tick();
+        countdown.Key(c.key);
+        CHECK(countdown.Shown() == c.shown);
+        if (c.tickFirst || c.key != VK_LEFT)
+            CHECK(countdown.Window()->GetClock().Seconds() == c.seconds);
+    }
+
+    CountdownWindow countdown;
+    countdown.DownTo(1);
+    countdown.Key(VK_DOWN);
+    CHECK(countdown.Shown() == L"1");
+    CHECK(countdown.Window()->GetClock().Seconds() == 60);
+}
+
+TEST_CASE("an idle user hides the window; input brings it back with the label focused; the last minute stays")
+{
+    CountdownWindow countdown;
+    countdown.Tick();
+    REQUIRE(IsWindowVisible(countdown.Handle()));
+
+    FakeSystem::idleMilliseconds = 9999;
+    countdown.Tick();
+    CHECK(IsWindowVisible(countdown.Handle()));
+
+    FakeSystem::idleMilliseconds = 10000;
+    countdown.Tick();
+    CHECK_FALSE(IsWindowVisible(countdown.Handle()));
+
+    FakeSystem::idleMilliseconds = 10;
+    countdown.Tick();
+    CHECK(IsWindowVisible(countdown.Handle()));
+    CHECK(countdown.Window()->GetPaintManager().GetFocus() == countdown.Window()->GetMinutesLabel());
+
+    // With an input time past the tick count (the counter wrapped since) the idle time is
+    // still the short unsigned difference.
+    FakeSystem::idleMilliseconds = 0xFFFFFFFFu - 4000u + 2000u;  // 49.7 days after 5000: wraps
+    countdown.Tick();
+    CHECK_FALSE(IsWindowVisible(countdown.Handle()));
+
+    CountdownWindow lastMinute;
+    lastMinute.DownTo(2);
+    FakeSystem::idleMilliseconds = 60000;
+    lastMinute.Tick();  // 119 s: two minutes shown
+    CHECK_FALSE(IsWindowVisible(lastMinute.Handle()));
+    lastMinute.Tick(59);  // 60 s: one minute shown
+    CHECK(IsWindowVisible(lastMinute.Handle()));
+    lastMinute.Tick(30);
+    CHECK(IsWindowVisible(lastMinute.Handle()));
+}
+
+TEST_CASE("reaching zero asks for the shutdown once; after a refused one the count shows 1 and starts over")
+{
+    CountdownWindow countdown;
+    countdown.DownTo(1);
+    countdown.Tick(59);
+    CHECK(countdown.Shown() == L"1");
+    CHECK(FakeSystem::exitCalls == 0);
+    countdown.Tick();
+    CHECK(countdown.Shown() == L"0");
+    CHECK(FakeSystem::exitCalls == 1);
+    CHECK(FakeSystem::exitFlags == 5u);
+    CHECK(FakeSystem::exitReason == 0x80020003u);
+    countdown.Tick();
+    CHECK(countdown.Shown() == L"1");
+    countdown.Tick();
+    CHECK(countdown.Shown() == L"30");
+    CHECK(FakeSystem::exitCalls == 1);
+    CHECK(IsWindow(countdown.Handle()));
+}
+
+TEST_CASE("the show hot key brings a hidden window up; the cancel hot key ends the loop without a shutdown")
+{
+    CountdownWindow countdown;
+    ShowWindow(countdown.Handle(), SW_HIDE);
+    SendMessageW(countdown.Handle(), WM_HOTKEY, CMainWnd::kShowHotKeyId, MAKELPARAM(MOD_CONTROL | MOD_SHIFT, 'A'));
+    CHECK(IsWindowVisible(countdown.Handle()));
+    WPARAM exitCode = 99;
+    CHECK_FALSE(TakeQuitMessage(&exitCode));
+
+    SendMessageW(countdown.Handle(), WM_HOTKEY, CMainWnd::kCancelHotKeyId, MAKELPARAM(MOD_CONTROL | MOD_SHIFT, 'X'));
+    CHECK(TakeQuitMessage(&exitCode));
+    CHECK(exitCode == 0u);
+    CHECK(CancelKeyIsFree());
+    CHECK(FakeSystem::exitCalls == 0);
+}
+
+TEST_CASE("Alt+F4 inside the modal loop ends it although the window object deletes itself")
+{
+    struct Case
+    {
+        const char* how;
+        UINT message;
+        WPARAM wParam;
+        UINT result;
+    };
+    const Case cases[] = {
+        {"Alt+F4", WM_SYSCOMMAND, SC_CLOSE, 0},
+        {"Close(7)", WM_CLOSE, 7, 7},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.how);
+        CountdownWindow countdown;
+        HWND handle = countdown.Handle();
+        PostMessageW(handle, c.message, c.wParam, 0);
+        UINT result = countdown.Window()->RunModal();
+        CHECK(result == c.result);
+        CHECK(countdown.Deleted());
+        CHECK_FALSE(IsWindow(handle));
+        // The quit message the closing window posted is passed on to the outer loop.
+        WPARAM exitCode = 99;
+        CHECK(TakeQuitMessage(&exitCode));
+        CHECK(exitCode == 0u);
+        CHECK(CancelKeyIsFree());
+        CHECK(FakeSystem::exitCalls == 0);
+    }
+}
+
+TEST_CASE("a skin without the minutes label leaves an empty window with no timer and no hot keys")
+{
+    std::wstring folder = ScratchSkinFolder(L"<Window size=\"220,180\"><VerticalLayout><Label name=\"other\"/>"
+                                            L"</VerticalLayout></Window>");
+    CountdownWindow countdown(folder.c_str());
+    REQUIRE(countdown.Handle() != NULL);
+    CHECK(countdown.Window()->GetMinutesLabel() == NULL);
+    LONG exStyle = GetWindowLongW(countdown.Handle(), GWL_EXSTYLE);
+    CHECK((exStyle & WS_EX_TOOLWINDOW) == 0);
+    CHECK((exStyle & WS_EX_TOPMOST) == 0);
+    CHECK(CancelKeyIsFree());
+    CHECK(KillTimer(countdown.Handle(), CMainWnd::kTickTimerId) == FALSE);
+    // Keys and a stray tick find nothing to show and do no harm.
+    countdown.Key(VK_UP);
+    countdown.Tick();
+    CHECK(IsWindow(countdown.Handle()));
+}
