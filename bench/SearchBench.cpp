@@ -177,7 +177,8 @@ bool DumpIndex(CVolume& volume, const BenchOptions& options) {
         if (!paths.Ok()) {
             return false;
         }
-        CHitPathBuilder builder(volume);
+        SearchResultList texts;
+        CHitPathBuilder builder(volume, &texts);
         for (size_t index = 0; index < volume.Records().size(); ++index) {
             if (!volume.Records()[index].deleted) {
                 const std::string path = builder.FullPath(index);
@@ -250,9 +251,9 @@ StepTimes TimeSteps(CVolume& volume, const std::string& typed) {
     FindMatchingRecords(volume, lowered, query.wildcard, nullptr, &hits);
     times.scanMs = scanning.Milliseconds();
     SearchResultList results;
-    CHitPathBuilder paths(volume);
+    CHitPathBuilder paths(volume, &results);
     const Stopwatch building;
-    paths.AppendResults(hits, lowered.size(), query.folder, nullptr, &results);
+    paths.AppendResults(hits, lowered.size(), query.folder, nullptr);
     times.pathsMs = building.Milliseconds();
     const Stopwatch sorting;
     results.SortByScore();
@@ -292,7 +293,7 @@ bool SameResults(const SearchResultList* posted, const std::vector<std::pair<std
         return false;
     }
     for (size_t at = 0; at < expected.size(); ++at) {
-        if ((*posted)[at].score != expected[at].second || expected[at].first != (*posted)[at].path) {
+        if ((*posted)[at].score != expected[at].second || expected[at].first != (*posted)[at].Path()) {
             return false;
         }
     }
@@ -449,7 +450,7 @@ int wmain(int argc, wchar_t** argv) {
         SearchResultList* results = RunQuery(*engine, window, query, &totalMs);
         if (results) {
             for (const SearchResult& result : *results) {
-                printf("%s\n", result.path);
+                printf("%s%s\n", result.folder, result.name);
             }
         }
         DeleteSearchResults(results);

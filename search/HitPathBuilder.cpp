@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <utility>
 
 namespace {
 
@@ -24,9 +23,10 @@ bool Contains(const char* text, size_t length, const std::string& part)
 
 }  // namespace
 
-CHitPathBuilder::CHitPathBuilder(const CVolume& volume) : m_volume(volume), m_slots(kFirstSlots)
+CHitPathBuilder::CHitPathBuilder(const CVolume& volume, SearchResultList* texts)
+    : m_volume(volume), m_texts(texts), m_slots(kFirstSlots)
 {
-    m_prefixes.push_back(Prefix{0, 0, 0, -1});  // kEmptyPrefix
+    m_prefixes.push_back(Prefix{"", 0, 0, -1});  // kEmptyPrefix
 }
 
 uint32_t* CHitPathBuilder::FindSlot(uint64_t reference)
@@ -65,14 +65,13 @@ uint32_t CHitPathBuilder::AddPrefix(uint32_t base, size_t recordIndex)
     const char* name = m_volume.NameAt(recordIndex);
     const size_t nameLength = std::strlen(name);
     const Prefix from = m_prefixes[base];
-    const size_t offset = m_prefixText.size();
-    m_prefixText.resize(offset + from.length + nameLength + 1);
-    char* text = m_prefixText.data() + offset;
-    memcpy(text, m_prefixText.data() + from.offset, from.length);
+    const size_t length = from.length + nameLength + 1;
+    char* text = m_texts->AllocateText(length + 1);
+    memcpy(text, from.text, from.length);
     memcpy(text + from.length, name, nameLength);
-    text[from.length + nameLength] = '\\';
-    m_prefixes.push_back(
-        Prefix{static_cast<uint32_t>(offset), static_cast<uint32_t>(from.length + nameLength + 1), from.depth + 1, -1});
+    text[length - 1] = '\\';
+    text[length] = '\0';
+    m_prefixes.push_back(Prefix{text, static_cast<uint32_t>(length), from.depth + 1, -1});
     return static_cast<uint32_t>(m_prefixes.size() - 1);
 }
 
@@ -82,24 +81,24 @@ uint32_t CHitPathBuilder::PrefixOf(uint64_t directoryReference)
         return *known;
     // Walk up until a resolved directory, the root's parent 0 or a missing ancestor, then
     // resolve the walked directories top down.
-    std::vector<std::pair<uint64_t, size_t>> walked;  // reference, record index
+    m_walk.clear();
     uint32_t base = kEmptyPrefix;
     for (uint64_t reference = directoryReference;;) {
         const ptrdiff_t found = m_volume.FindRecord(reference);
         if (found < 0) {
-            if (walked.empty()) {
+            if (m_walk.empty()) {
                 Remember(reference, kEmptyPrefix);
                 return kEmptyPrefix;
             }
             break;
         }
         const size_t index = static_cast<size_t>(found);
-        for (const auto& step : walked) {
+        for (const auto& step : m_walk) {
             if (step.second == index)
                 return kOwnPath;  // a loop in the parent references
         }
-        walked.emplace_back(reference, index);
-        if (walked.size() >= kMaxMemoizedDepth)
+        m_walk.emplace_back(reference, index);
+        if (m_walk.size() >= kMaxMemoizedDepth)
             return kOwnPath;
         const uint64_t parent = m_volume.Records()[index].parentReference;
         if (parent == 0)
@@ -110,69 +109,55 @@ uint32_t CHitPathBuilder::PrefixOf(uint64_t directoryReference)
         }
         reference = parent;
     }
-    if (m_prefixes[base].depth + walked.size() > kMaxMemoizedDepth)
+    if (m_prefixes[base].depth + m_walk.size() > kMaxMemoizedDepth)
         return kOwnPath;
     uint32_t prefix = base;
-    for (auto step = walked.rbegin(); step != walked.rend(); ++step) {
+    for (auto step = m_walk.rbegin(); step != m_walk.rend(); ++step) {
         prefix = AddPrefix(prefix, step->second);
         Remember(step->first, prefix);
     }
     return prefix;
 }
 
-CHitPathBuilder::HitSource CHitPathBuilder::SourceOf(size_t recordIndex)
+uint32_t CHitPathBuilder::FolderOf(size_t recordIndex)
 {
     const uint64_t parent = m_volume.Records()[recordIndex].parentReference;
-    const uint32_t nameLength = static_cast<uint32_t>(std::strlen(m_volume.NameAt(recordIndex)));
     if (parent == 0)
-        return HitSource{kEmptyPrefix, nameLength};
+        return kEmptyPrefix;
     // A memoized prefix comes from a walk without loops, so the record cannot be one of its
     // ancestors (that walk would have met it and its parent twice).
     const uint32_t prefix = PrefixOf(parent);
-    if (prefix == kOwnPath || m_prefixes[prefix].depth + 1 > kMaxMemoizedDepth) {
-        m_ownPaths.push_back(m_volume.BuildFullPath(recordIndex));
-        return HitSource{kOwnPath, static_cast<uint32_t>(m_ownPaths.size() - 1)};
-    }
-    return HitSource{prefix, nameLength};
+    if (prefix == kOwnPath || m_prefixes[prefix].depth + 1 > kMaxMemoizedDepth)
+        return kOwnPath;
+    return prefix;
 }
 
 std::string CHitPathBuilder::FullPath(size_t recordIndex)
 {
-    const HitSource source = SourceOf(recordIndex);
-    if (source.prefix == kOwnPath) {
-        std::string path = std::move(m_ownPaths.back());
-        m_ownPaths.pop_back();
-        return path;
-    }
-    const Prefix& prefix = m_prefixes[source.prefix];
-    std::string path;
-    path.reserve(prefix.length + source.nameLength);
-    path.append(m_prefixText.data() + prefix.offset, prefix.length)
-        .append(m_volume.NameAt(recordIndex), source.nameLength);
-    return path;
+    const uint32_t prefix = FolderOf(recordIndex);
+    if (prefix == kOwnPath)
+        return m_volume.BuildFullPath(recordIndex);
+    return std::string(m_prefixes[prefix].text, m_prefixes[prefix].length).append(m_volume.NameAt(recordIndex));
 }
 
-bool CHitPathBuilder::HoldsFolder(Prefix& prefix, const char* path, size_t length, const std::string& folder) const
+bool CHitPathBuilder::HoldsFolder(Prefix& prefix, const char* name, size_t nameLength, const std::string& folder)
 {
     if (prefix.holdsFolder < 0)
-        prefix.holdsFolder = Contains(path, prefix.length, folder) ? 1 : 0;
+        prefix.holdsFolder = Contains(prefix.text, prefix.length, folder) ? 1 : 0;
     if (prefix.holdsFolder)
         return true;
     // Otherwise only an occurrence that reaches into the name is left.
-    const size_t start = prefix.length - std::min<size_t>(prefix.length, folder.size() - 1);
-    return Contains(path + start, length - start, folder);
+    const size_t tail = std::min<size_t>(prefix.length, folder.size() - 1);
+    m_window.assign(prefix.text + prefix.length - tail, tail).append(name, nameLength);
+    return Contains(m_window.data(), m_window.size(), folder);
 }
 
 bool CHitPathBuilder::AppendResults(const std::vector<uint32_t>& hits, size_t keywordLength, const std::string& folder,
-                                    CVolume::CancelSearchDelegate* owner, SearchResultList* results)
+                                    CVolume::CancelSearchDelegate* owner)
 {
     for (Prefix& prefix : m_prefixes)
         prefix.holdsFolder = -1;
-    // First where every path comes from and how long the paths are together, so that they
-    // go into one block; then the copies.
-    std::vector<HitSource> sources;
-    sources.reserve(hits.size());
-    size_t textBytes = 0;
+    m_texts->Reserve(hits.size());
     uint64_t lastParent = 0;
     uint32_t lastPrefix = kEmptyPrefix;
     for (const uint32_t hit : hits) {
@@ -180,52 +165,27 @@ bool CHitPathBuilder::AppendResults(const std::vector<uint32_t>& hits, size_t ke
             return false;
         // Hits in one folder tend to follow each other in record order.
         const uint64_t parent = m_volume.Records()[hit].parentReference;
-        HitSource source;
-        if (parent != 0 && parent == lastParent) {
-            source = HitSource{lastPrefix, static_cast<uint32_t>(std::strlen(m_volume.NameAt(hit)))};
-        } else {
-            source = SourceOf(hit);
-            if (source.prefix != kOwnPath) {
+        uint32_t prefix = lastPrefix;
+        if (parent == 0 || parent != lastParent) {
+            prefix = FolderOf(hit);
+            if (prefix != kOwnPath) {
                 lastParent = parent;
-                lastPrefix = source.prefix;
+                lastPrefix = prefix;
             }
         }
-        textBytes += (source.prefix == kOwnPath ? m_ownPaths[source.nameLength].size()
-                                                : m_prefixes[source.prefix].length + source.nameLength) +
-                     1;
-        sources.push_back(source);
-    }
-    results->Reserve(hits.size(), textBytes);
-    for (size_t at = 0; at < hits.size(); ++at) {
-        if (owner && owner->IsSearchCancelled())
-            return false;
-        const HitSource& source = sources[at];
-        const char* name = m_volume.NameAt(hits[at]);
-        size_t nameLength;
-        size_t length;
-        char* room;
-        bool holdsFolder = true;
-        if (source.prefix == kOwnPath) {
-            const std::string& path = m_ownPaths[source.nameLength];
-            nameLength = std::strlen(name);
-            length = path.size();
-            room = results->PathRoom(length);
-            memcpy(room, path.c_str(), length + 1);
-            if (!folder.empty())
-                holdsFolder = Contains(room, length, folder);
-        } else {
-            Prefix& prefix = m_prefixes[source.prefix];
-            nameLength = source.nameLength;
-            length = prefix.length + nameLength;
-            room = results->PathRoom(length);
-            memcpy(room, m_prefixText.data() + prefix.offset, prefix.length);
-            memcpy(room + prefix.length, name, nameLength);
-            room[length] = '\0';
-            if (!folder.empty())
-                holdsFolder = HoldsFolder(prefix, room, length, folder);
+        const char* name = m_volume.NameAt(hit);
+        const size_t nameLength = std::strlen(name);
+        const uint16_t score = static_cast<uint16_t>(nameLength - keywordLength);
+        if (prefix == kOwnPath) {
+            const std::string path = m_volume.BuildFullPath(hit);
+            if (folder.empty() || path.find(folder) != std::string::npos)
+                m_texts->AddPath(path, score);
+            continue;
         }
-        if (holdsFolder)
-            results->CommitPath(length, static_cast<uint16_t>(nameLength - keywordLength));
+        Prefix& folderPrefix = m_prefixes[prefix];
+        if (!folder.empty() && !HoldsFolder(folderPrefix, name, nameLength, folder))
+            continue;
+        m_texts->Add(folderPrefix.text, m_texts->CopyText(name, nameLength), score);
     }
     return true;
 }

@@ -1,12 +1,14 @@
-// Full paths for the hits of one scan of a volume, the same text CVolume::BuildFullPath
-// gives, but each directory is resolved once: hits cluster in few folders, so after the first
-// hit in a folder a path costs one probe of a small table and two copies, instead of one
-// binary search over all records per ancestor and a string of its own.
+// Folders for the hits of one scan of a volume, giving the same full paths
+// CVolume::BuildFullPath gives, but each directory is resolved once and its text stored once:
+// hits cluster in few folders, so after the first hit in a folder a hit costs one probe of a
+// small table and a copy of its name, instead of one binary search over all records per
+// ancestor and a whole path of its own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SearchResult.h"
@@ -16,22 +18,24 @@ class CHitPathBuilder
 {
 public:
     // The volume's records must not change while the builder is in use (hold its lock).
-    explicit CHitPathBuilder(const CVolume& volume);
+    // Folder texts are stored in `texts`, which must outlive the builder's results; the results
+    // of AppendResults must go to that same list.
+    CHitPathBuilder(const CVolume& volume, SearchResultList* texts);
 
     std::string FullPath(size_t recordIndex);
 
     // Appends a result for every hit (record indexes) whose path contains `folder` (any path
     // when it is empty), scored by name length minus `keywordLength`, in the order given.
-    // The paths of one call go into one block of the list. The owner, when there is one, is
-    // asked before every hit whether to stop; false when it said so.
+    // The owner, when there is one, is asked before every hit whether to stop; false when it
+    // said so.
     bool AppendResults(const std::vector<uint32_t>& hits, size_t keywordLength, const std::string& folder,
-                       CVolume::CancelSearchDelegate* owner, SearchResultList* results);
+                       CVolume::CancelSearchDelegate* owner);
 
 private:
-    // A resolved directory: its full path and a backslash, in m_prefixText.
+    // A resolved directory: its full path and a backslash, NUL-terminated, in the list's text.
     struct Prefix
     {
-        uint32_t offset;
+        const char* text;
         uint32_t length;
         uint32_t depth;      // records that the text names
         int8_t holdsFolder;  // for the current folder text: -1 not yet known, 0 no, 1 yes
@@ -40,12 +44,6 @@ private:
     {
         uint64_t reference;  // 0: empty (no directory has reference 0)
         uint32_t prefix;
-    };
-    // Where a hit's path comes from: a prefix, or a path BuildFullPath made on its own.
-    struct HitSource
-    {
-        uint32_t prefix;      // kOwnPath for the latter
-        uint32_t nameLength;  // for kOwnPath, the index in m_ownPaths
     };
     static constexpr uint32_t kOwnPath = 0xFFFFFFFF;
     static constexpr uint32_t kEmptyPrefix = 0;  // a record without parent, or whose parent is missing
@@ -56,13 +54,15 @@ private:
     uint32_t* FindSlot(uint64_t reference);
     void Remember(uint64_t reference, uint32_t prefix);
     uint32_t AddPrefix(uint32_t base, size_t recordIndex);
-    HitSource SourceOf(size_t recordIndex);
-    bool HoldsFolder(Prefix& prefix, const char* path, size_t length, const std::string& folder) const;
+    // The prefix of a record's folder, or kOwnPath.
+    uint32_t FolderOf(size_t recordIndex);
+    bool HoldsFolder(Prefix& prefix, const char* name, size_t nameLength, const std::string& folder);
 
     const CVolume& m_volume;
+    SearchResultList* m_texts;
     std::vector<Prefix> m_prefixes;
-    std::vector<char> m_prefixText;
     std::vector<Slot> m_slots;  // open addressing, a power of two in size
     size_t m_used = 0;
-    std::vector<std::string> m_ownPaths;
+    std::vector<std::pair<uint64_t, size_t>> m_walk;  // reused by PrefixOf: reference, record index
+    std::string m_window;                             // reused by HoldsFolder
 };

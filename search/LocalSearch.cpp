@@ -231,9 +231,9 @@ bool CLocalSearch::SearchSystemFolders(const std::string& keyword, const std::st
             continue;
         }
         const uint16_t score = static_cast<uint16_t>(name.size() - loweredKeyword.size());
-        results->Add(path, score);
+        results->AddPath(path, score);
         if (IsApplicationPath(path)) {
-            applications->Add(path, score);
+            applications->AddPath(path, score);
         }
     }
     if (applications->empty()) {

@@ -63,26 +63,35 @@ void SearchResultList::Reserve(size_t results, size_t textBytes)
         AddTextBlock(textBytes);
 }
 
-char* SearchResultList::PathRoom(size_t length)
+char* SearchResultList::AllocateText(size_t bytes)
 {
-    if (length + 1 > m_freeBytes)
-        AddTextBlock(length + 1);
-    return m_free;
+    if (bytes > m_freeBytes)
+        AddTextBlock(bytes);
+    char* text = m_free;
+    m_free += bytes;
+    m_freeBytes -= bytes;
+    return text;
 }
 
-void SearchResultList::CommitPath(size_t length, uint16_t score)
+const char* SearchResultList::CopyText(const char* text, size_t length)
 {
-    m_results.push_back(SearchResult{m_free, score});
-    m_free += length + 1;
-    m_freeBytes -= length + 1;
+    char* copy = AllocateText(length + 1);
+    memcpy(copy, text, length);
+    copy[length] = '\0';
+    return copy;
 }
 
-void SearchResultList::Add(const char* path, size_t length, uint16_t score)
+void SearchResultList::Add(const char* folder, const char* name, uint16_t score)
 {
-    char* room = PathRoom(length);
-    memcpy(room, path, length);
-    room[length] = '\0';
-    CommitPath(length, score);
+    m_results.push_back(SearchResult{folder, name, score});
+}
+
+void SearchResultList::AddPath(const std::string& path, uint16_t score)
+{
+    const size_t slash = path.rfind('\\');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const char* folder = CopyText(path.c_str(), nameStart);
+    Add(folder, CopyText(path.c_str() + nameStart, path.size() - nameStart), score);
 }
 
 void SearchResultList::SortByScore()

@@ -1,9 +1,11 @@
 // One hit of the search engine as it travels to the main window, and the result lists the
 // engine posts: heap objects that belong to the receiver once posted.
 //
-// A list holds its results in one array and every path in a few large text blocks that the
-// results point into, so that a keyword found in half a million names costs a handful of
-// allocations rather than one per hit, and one DeleteSearchResults frees everything.
+// A hit's full path is its folder's text followed by its name. A list holds its results in
+// one array and the texts in a few large blocks that the results point into: every folder's
+// text once, however many hits it holds, and each name once. So a keyword found in half a
+// million names costs a handful of allocations and about a name's bytes per hit, and one
+// DeleteSearchResults frees everything.
 #pragma once
 
 #include <cstddef>
@@ -13,12 +15,15 @@
 #include <string>
 #include <vector>
 
-struct SearchResult
-{
-    const char* path;  // UTF-8 full path, NUL-terminated, held by the list the result is in
+struct SearchResult {
+    const char* folder;  // the folder's full path and a backslash ("" when there is none)
+    const char* name;
     // Name length minus keyword length in bytes, modulo 65536: smaller is better. Names
     // shorter than a wildcard keyword wrap to large values and so sort last.
     uint16_t score;
+
+    // The UTF-8 full path: folder and name.
+    std::string Path() const { return std::string(folder).append(name); }
 };
 
 // Every byte a result list holds is taken through these, which keep the count of bytes held
@@ -61,20 +66,21 @@ public:
     const SearchResult* begin() const { return m_results.data(); }
     const SearchResult* end() const { return m_results.data() + m_results.size(); }
 
-    // Copies the path into the list.
-    void Add(const char* path, size_t length, uint16_t score);
-    void Add(const std::string& path, uint16_t score) { Add(path.c_str(), path.size(), score); }
+    // Copies the full path into the list, split at its last backslash.
+    void AddPath(const std::string& path, uint16_t score);
+    // A result whose folder and name texts already lie in this list's text.
+    void Add(const char* folder, const char* name, uint16_t score);
 
-    // Room for `results` more results and `textBytes` more bytes of paths (NULs included),
+    // Room for `results` more results and `textBytes` more bytes of text (NULs included),
     // so that a batch of known size goes into one allocation of each.
     void Reserve(size_t results, size_t textBytes = 0);
-    // Where the next path of `length` bytes goes: the caller writes it and its NUL there, then
-    // calls CommitPath, or leaves it unwritten (nothing is kept).
-    char* PathRoom(size_t length);
-    void CommitPath(size_t length, uint16_t score);
+    // `bytes` of text that stay where they are until the list is freed.
+    char* AllocateText(size_t bytes);
+    // A NUL-terminated copy of the text.
+    const char* CopyText(const char* text, size_t length);
 
     // Ascending by score compared as unsigned 16-bit numbers; equal scores keep the order in
-    // which they were added. Only the results move, never the path text.
+    // which they were added. Only the results move, never the text.
     void SortByScore();
     // Keeps the first `count` results.
     void Truncate(size_t count);
@@ -100,5 +106,5 @@ private:
     size_t m_freeBytes = 0;
 };
 
-// Frees a heap result list completely: results, path text and the list object.
+// Frees a heap result list completely: results, texts and the list object.
 void DeleteSearchResults(SearchResultList* results);

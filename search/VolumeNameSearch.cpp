@@ -72,9 +72,9 @@ bool SearchVolumeNames(CVolume& volume, const std::string& keyword, bool wildcar
     CCriticalSectionLock lock(volume.IndexLock());
     const std::string lowered = CKeywordMatcher::LowerAndCut(keyword);
     std::vector<uint32_t> hits;
-    CHitPathBuilder paths(volume);
+    CHitPathBuilder paths(volume, results);
     if (!FindMatchingRecords(volume, lowered, wildcard, volume.Owner(), &hits) ||
-        !paths.AppendResults(hits, lowered.size(), folder, volume.Owner(), results)) {
+        !paths.AppendResults(hits, lowered.size(), folder, volume.Owner())) {
         DebugTrace("lumoro Cancel Search keyword:%s\n", keyword.c_str());
         return false;
     }

@@ -66,7 +66,7 @@ public:
                 printf("files (%u, %ld ms):\n", unsigned(results->size()), static_cast<long>(msg.lParam));
             }
             for (const SearchResult& result : *results) {
-                printf("  %s\n", result.path);
+                printf("  %s%s\n", result.folder, result.name);
             }
             DeleteSearchResults(results);
             fflush(stdout);

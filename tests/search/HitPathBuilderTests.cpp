@@ -22,14 +22,15 @@ TEST_CASE("CHitPathBuilder gives BuildFullPath's text for every record, odd tree
     volume.SortRecords();
 
     // Two passes, so that the second is answered from what the first resolved.
-    CHitPathBuilder builder(volume);
+    SearchResultList texts;
+    CHitPathBuilder builder(volume, &texts);
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t index = 0; index < volume.Records().size(); ++index) {
             CAPTURE(index);
             CHECK(builder.FullPath(index) == volume.BuildFullPath(index));
         }
     }
-    CHitPathBuilder fresh(volume);
+    CHitPathBuilder fresh(volume, &texts);
     CHECK(fresh.FullPath(static_cast<size_t>(volume.FindRecord(0x302))) ==
           volume.BuildFullPath(static_cast<size_t>(volume.FindRecord(0x302))));
 }
@@ -43,7 +44,8 @@ TEST_CASE("CHitPathBuilder hands very deep trees to BuildFullPath") {
         parent = 0x1000 + level;
     }
     volume.SortRecords();
-    CHitPathBuilder builder(volume);
+    SearchResultList texts;
+    CHitPathBuilder builder(volume, &texts);
     for (const uint64_t reference : {uint64_t(0x1000 + 100), uint64_t(0x1000 + 600)}) {
         const size_t index = static_cast<size_t>(volume.FindRecord(reference));
         CHECK(builder.FullPath(index) == volume.BuildFullPath(index));

@@ -209,7 +209,7 @@ TEST_CASE("payloads of failed posts are freed by the sender") {
     DestroyWindow(gone);
     const size_t listBytes = SearchResultList::LiveBytes();
     auto* one = new SearchResultList();
-    one->Add("C:\\a", 1);
+    one->AddPath("C:\\a", 1);
     CHECK_FALSE(PostSearchResults(gone, WM_SEARCH_RESULTS, one, 0));
     CHECK_FALSE(PostStatusText(gone, L"初始化完成"));
     // Lists of 200 MB that nobody frees would use up a 32-bit address space long before the

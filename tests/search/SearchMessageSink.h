@@ -83,7 +83,7 @@ public:
                 FreeStatusText(text);
             } else {
                 auto* results = reinterpret_cast<SearchResultList*>(msg.wParam);
-                for (const SearchResult& result : *results) item.results.push_back(Result{result.path, result.score});
+                for (const SearchResult& result : *results) item.results.push_back(Result{result.Path(), result.score});
                 DeleteSearchResults(results);
             }
             m_received.push_back(std::move(item));

@@ -18,7 +18,7 @@ TEST_CASE("SortByScore: ascending unsigned 16-bit scores, equal scores in the or
             // Wrapped scores (names shorter than a wildcard keyword) are large and sort last.
             const uint16_t score =
                 index % 5 == 0 ? static_cast<uint16_t>(-1 - int(random() % 3)) : static_cast<uint16_t>(random() % 30);
-            list.Add("C:\\path" + std::to_string(index), score);
+            list.AddPath("C:\\path" + std::to_string(index), score);
             scores.push_back(score);
         }
         list.SortByScore();
@@ -26,7 +26,7 @@ TEST_CASE("SortByScore: ascending unsigned 16-bit scores, equal scores in the or
         size_t previousIndex = 0;
         for (size_t at = 0; at < list.size(); ++at) {
             // Every path keeps its own score; the number in the path is the order of adding.
-            const size_t index = std::stoul(std::string(list[at].path).substr(7));
+            const size_t index = std::stoul(list[at].Path().substr(7));
             REQUIRE(index < count);
             CHECK(list[at].score == scores[index]);
             if (at > 0) {
@@ -52,7 +52,7 @@ TEST_CASE("DeleteSearchResults gives back every byte a list holds: results, path
         auto* list = new SearchResultList();
         const std::string folder = "C:\\" + std::string(300, 'f') + "\\";
         for (int index = 0; index < 20000; ++index)
-            list->Add(folder + std::to_string(index), uint16_t(index % 7));
+            list->AddPath(folder + std::to_string(index), uint16_t(index % 7));
         list->SortByScore();
         list->Truncate(10);
         CHECK(SearchResultList::LiveBytes() >= before + 20000 * folder.size());
@@ -69,22 +69,28 @@ TEST_CASE("DeleteSearchResults gives back every byte a list holds: results, path
     DeleteSearchResults(nullptr);
 }
 
-TEST_CASE("paths written in place: an unwritten room keeps nothing, and paths share blocks")
+TEST_CASE("a result's path is its folder's text and its name; texts stay put and share blocks")
 {
     SearchResultList list;
-    char* room = list.PathRoom(5);
-    memcpy(room, "C:\\ab", 6);
-    list.CommitPath(5, 3);
-    list.PathRoom(100);  // left unwritten: a path that did not pass the folder filter
-    list.Add("C:\\cd", 4);
-    REQUIRE(list.size() == 2);
-    CHECK(std::string(list[0].path) == "C:\\ab");
-    CHECK(std::string(list[1].path) == "C:\\cd");
-    CHECK(list[1].path == list[0].path + 6);
+    list.AddPath("C:\\Windows\\notepad.exe", 3);
+    list.AddPath("C:", 0);
+    const char* folder = list.CopyText("D:\\docs\\", 8);
+    list.Add(folder, list.CopyText("a.txt", 5), 1);
+    list.Add(folder, list.CopyText("b.txt", 5), 1);
+    REQUIRE(list.size() == 4);
+    CHECK(list[0].Path() == "C:\\Windows\\notepad.exe");
+    CHECK(std::string(list[0].name) == "notepad.exe");
+    CHECK(list[1].Path() == "C:");
+    CHECK(list[2].Path() == "D:\\docs\\a.txt");
+    CHECK(list[3].Path() == "D:\\docs\\b.txt");
+    CHECK(list[2].folder == list[3].folder);
+    const char* first = list[0].folder;
+    list.SortByScore();
+    CHECK(list[3].folder == first);  // results moved, text did not
 
     SearchResultList many;
     for (int index = 0; index < 100000; ++index)
-        many.Add("C:\\Windows\\System32\\file" + std::to_string(index), 0);
+        many.AddPath("C:\\Windows\\System32\\file" + std::to_string(index), 0);
     // One array of results and a few blocks of text: no allocation of its own per path.
     CHECK(double(many.MemoryBytes()) / many.size() < 40 + sizeof(SearchResult) + 8);
 }
