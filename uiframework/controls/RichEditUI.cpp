@@ -85,6 +85,7 @@ void CRichEditUI::OnInitHook()
     m_host = CTxtWinHost::CreateTextHost(this, &create);
     if (m_host != NULL) {
         m_host->SetTransparent(true);
+        ApplyMaxChar();
         SendTextMessage(EM_SETLANGOPTIONS, 0, 0);
         SendTextMessage(EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_DROPFILES | ENM_LINK);
         m_host->ActivateInPlace(NULL);
@@ -125,7 +126,13 @@ HRESULT CRichEditUI::SendTextMessage(UINT message, WPARAM wParam, LPARAM lParam,
         m_swallowReturnChar = false;
         return S_OK;
     }
-    return m_host->GetTextServices()->TxSendMessage(message, wParam, lParam, result);
+    HRESULT processed = m_host->GetTextServices()->TxSendMessage(message, wParam, lParam, result);
+    if (message == WM_IME_CHAR && processed != S_OK) {
+        // Text services that leave input-method characters to the window take them as the
+        // characters they are (UTF-16 units, as WM_CHAR carries them).
+        processed = m_host->GetTextServices()->TxSendMessage(WM_CHAR, wParam, lParam, result);
+    }
+    return processed;
 }
 
 LRESULT CRichEditUI::TextQuery(UINT message, WPARAM wParam, LPARAM lParam) const
@@ -255,8 +262,16 @@ void CRichEditUI::SetFont(int font)
 void CRichEditUI::SetMaxChar(int maxChar)
 {
     m_maxChar = maxChar;
-    if (m_host != NULL)
-        m_host->SetMaxLength(maxChar);
+    ApplyMaxChar();
+}
+
+void CRichEditUI::ApplyMaxChar()
+{
+    if (m_host == NULL)
+        return;
+    m_host->SetMaxLength(m_maxChar);
+    // Some text services read the limit only from the message, never from the host.
+    TextQuery(EM_EXLIMITTEXT, 0, m_maxChar > 0 ? m_maxChar : kDefaultMaxChar);
 }
 
 void CRichEditUI::SetRich(bool rich)

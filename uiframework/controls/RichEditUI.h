@@ -135,6 +135,8 @@ private:
     // The text box (item rectangle less inset and visible bars) less the text padding.
     CUIRect TextRect() const;
     CUIRect ScaledTextPadding() const;
+    // The maximum characters given to the host and to the text services.
+    void ApplyMaxChar();
     // Natural height of the text laid out `width` pixels wide; -1 when unknown.
     int NaturalTextHeight(int width) const;
     void SendScroll(UINT message, WORD code, WORD position = 0);

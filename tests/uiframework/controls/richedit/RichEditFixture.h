@@ -1,0 +1,88 @@
+#pragma once
+
+// A shown test window holding one rich edit (named "edit") and a second focusable control
+// (named "other"), with the window and the edit focused and notifications recorded.
+
+#include <windows.h>
+
+#include <string>
+
+#include <doctest/doctest.h>
+
+#include "ContainerUI.h"
+#include "RichEditUI.h"
+#include "TestWindow.h"
+#include "VerticalLayoutUI.h"
+
+// Failing comparisons of texts show their code units.
+namespace doctest {
+template <>
+struct StringMaker<std::wstring>
+{
+    static String convert(const std::wstring& text)
+    {
+        std::string shown = "\"";
+        for (const wchar_t ch : text) {
+            char unit[16];
+            if (ch >= 0x20 && ch < 0x7F)
+                wsprintfA(unit, "%c", static_cast<char>(ch));
+            else
+                wsprintfA(unit, "\\u%04X", static_cast<unsigned>(ch));
+            shown += unit;
+        }
+        return (shown + "\"").c_str();
+    }
+};
+}  // namespace doctest
+
+namespace SkinTest {
+
+class FocusableControl : public SkinUI::CControlUI
+{
+public:
+    UINT GetControlFlags() const override { return SkinUI::kControlFlagTabStop; }
+};
+
+struct RichEditFixture
+{
+    static TestWindow::Options WindowOptions(bool layered)
+    {
+        TestWindow::Options options;
+        options.width = 240;
+        options.height = 120;
+        options.layered = layered;
+        return options;
+    }
+
+    explicit RichEditFixture(const wchar_t* attributes, bool layered = false, bool focus = true)
+        : window(WindowOptions(layered)), recorder(window.Manager())
+    {
+        SkinUI::CVerticalLayoutUI* root = new SkinUI::CVerticalLayoutUI;
+        root->SetBkColor(0xFFFFFFFF);
+        edit = new SkinUI::CRichEditUI;
+        edit->SetName(L"edit");
+        edit->SetFixedHeight(40);
+        edit->ApplyAttributeList(attributes);
+        root->AddChild(edit);
+        other = new FocusableControl;
+        other->SetName(L"other");
+        other->SetFixedHeight(20);
+        root->AddChild(other);
+        window.Attach(root);
+        SetForegroundWindow(window.Handle());
+        SetFocus(window.Handle());
+        if (focus)
+            edit->SetFocus();
+        window.PumpUntilIdle();
+        recorder.Clear();
+    }
+
+    std::wstring Text() const { return std::wstring(edit->GetText().GetData()); }
+
+    TestWindow window;
+    NotifyRecorder recorder;
+    SkinUI::CRichEditUI* edit = nullptr;
+    SkinUI::CControlUI* other = nullptr;
+};
+
+}  // namespace SkinTest
