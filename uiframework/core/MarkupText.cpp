@@ -22,6 +22,9 @@ namespace {
 const long kLargestTagNumber = 100000;
 const int kMeasureWidth = 9999;
 const int kMeasureHeight = 99;
+// A longer stretch of plain text is laid out as several runs, so that a huge text in a
+// narrow box costs each line a bounded measurement instead of one over the whole rest.
+const int kLongestRun = 1024;
 
 bool IsOpener(wchar_t ch)
 {
@@ -542,7 +545,8 @@ bool MarkupPainter::HandleRun(const wchar_t*& p, bool atLineStart, bool drawing,
         text = &escaped;
         end = p + 3;
     } else if (*p != L' ') {
-        while (*end != L'\0' && *end != L'\n' && (m_state.raw ? !IsRawCloser(end) : !IsOpener(*end)))
+        while (*end != L'\0' && *end != L'\n' && end - p < kLongestRun &&
+               (m_state.raw ? !IsRawCloser(end) : !IsOpener(*end)))
             ++end;
     }
     const int length = escaped != 0 ? 1 : static_cast<int>(end - p);

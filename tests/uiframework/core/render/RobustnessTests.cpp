@@ -250,3 +250,29 @@ TEST_CASE("every file name of a real folder tree draws as a list cell would draw
     }
     CHECK(exerciser.Inked() > static_cast<int>(names.size()) * 2);
 }
+
+TEST_CASE("a huge text in a narrow box lays out only the lines that fit")
+{
+    CPaintManagerUI manager;
+    Canvas canvas(50, 40, 0xFFFFFFFF);
+    std::wstring words;
+    while (words.size() < 300000)
+        words += L"word another <b>bold</b> ";
+    const std::wstring plain(300000, L'x');
+    const std::wstring* texts[] = {&words, &plain};
+    const UINT formats[] = {DT_WORDBREAK, 0, DT_SINGLELINE | DT_END_ELLIPSIS, DT_CENTER | DT_VCENTER | DT_WORDBREAK};
+    for (const std::wstring* text : texts) {
+        for (UINT format : formats) {
+            RECT measured = {0, 0, 50, 9999};
+            int links = 0;
+            CUIRender::DrawMarkupText(canvas.Dc(), &manager, measured, text->c_str(), 0xFF000000, NULL, NULL, links,
+                                      format | DT_CALCRECT);
+            CHECK(measured.bottom > 0);
+            CHECK(measured.bottom < 9999 + 100);
+            RECT drawn = {0, 0, 50, 40};
+            CUIRender::DrawMarkupText(canvas.Dc(), &manager, drawn, text->c_str(), 0xFF000000, NULL, NULL, links,
+                                      format);
+        }
+    }
+    CHECK(canvas.CountNot(0xFFFFFFFF) > 0);
+}
