@@ -97,7 +97,8 @@ void CPaintManagerUI::HandlePaint()
     }
 
     if (m_offscreenPaint && m_offscreenBitmap == NULL) {
-        m_offscreenDC = CreateCompatibleDC(m_paintDC);
+        if (m_offscreenDC == NULL)
+            m_offscreenDC = CreateCompatibleDC(m_paintDC);
         m_offscreenBitmap =
             CUIRender::CreateDib32(m_paintDC, client.right - client.left, client.bottom - client.top, &m_offscreenBits);
     }

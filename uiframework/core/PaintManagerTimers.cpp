@@ -119,6 +119,8 @@ bool CPaintManagerUI::SetCaretShown(bool show)
     if (show == m_caretEnabled)
         return true;
     m_caretEnabled = show;
+    if (m_paintWindow == NULL)
+        return true;
     if (show) {
         SetTimer(m_paintWindow, kCaretTimerId, GetCaretBlinkTime(), NULL);
         if (!m_caretShown) {

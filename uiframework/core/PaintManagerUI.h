@@ -139,7 +139,8 @@ public:
     static void RunMessageLoop();
     // True when the framework consumed the message (it must not be dispatched).
     static bool PreTranslateForAllManagers(MSG* message);
-    // Keyboard filters, Tab navigation and Alt shortcuts of this manager's window.
+    // Keyboard filters, Tab navigation and Alt shortcuts of this manager's window. A focused
+    // rich edit keeps Tab for itself when it answers GetInterface(L"WantTab").
     bool PreMessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool TranslateAcceleratorFilters(MSG* message);
 

@@ -39,15 +39,18 @@ TEST_CASE("dropped data reaches the window at the client point under the cursor"
 {
     TestWindow window;
     window.Attach(new CContainerUI);
-    const POINT screen = window.ToScreen(30, 40);
-    SetCursorPos(screen.x, screen.y);
+    // Wherever the pointer is (the display is shared), the window hears it in client
+    // coordinates.
+    POINT expected;
+    GetCursorPos(&expected);
+    ScreenToClient(window.Handle(), &expected);
     STGMEDIUM medium = {};
     medium.tymed = TYMED_HGLOBAL;
     medium.hGlobal = MakePackedDib(2, 2, 32, 0, 0, 16);
     CHECK(Drop(window.Manager(), CF_DIB, medium));
     ReleaseStgMedium(&medium);
-    CHECK(window.Manager().GetLastMousePos().x == 30);
-    CHECK(window.Manager().GetLastMousePos().y == 40);
+    CHECK(window.Manager().GetLastMousePos().x == expected.x);
+    CHECK(window.Manager().GetLastMousePos().y == expected.y);
 }
 
 TEST_CASE("packed DIBs from another program are bounded by their block")

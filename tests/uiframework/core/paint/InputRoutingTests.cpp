@@ -238,9 +238,16 @@ TEST_CASE("the cursor message is taken only by controls that want it")
         bool handled;
     };
     const Case cases[] = {{20, true}, {110, false}};
+    // The pointer stays where it is (other test programs share the display): the window
+    // moves so that the point tested lies under it.
+    POINT cursor;
+    GetCursorPos(&cursor);
     for (const Case& c : cases) {
-        const POINT screen = window.ToScreen(c.x, 20);
-        SetCursorPos(screen.x, screen.y);
+        RECT frame;
+        GetWindowRect(window.Handle(), &frame);
+        const POINT at = window.ToScreen(c.x, 20);
+        SetWindowPos(window.Handle(), NULL, frame.left + cursor.x - at.x, frame.top + cursor.y - at.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         LRESULT result = 0;
         const bool handled = window.Manager().HandleWindowMessage(
             WM_SETCURSOR, reinterpret_cast<WPARAM>(window.Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), result);
