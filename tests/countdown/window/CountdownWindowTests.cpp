@@ -21,16 +21,17 @@ namespace {
 struct FakeSystem
 {
     static DWORD idleMilliseconds;
+    static DWORD lastInput;  // the tick count reads lastInput + idleMilliseconds
     static int exitCalls;
     static UINT exitFlags;
     static DWORD exitReason;
 
     static BOOL WINAPI GetLastInputInfo(PLASTINPUTINFO info)
     {
-        info->dwTime = 5000;
+        info->dwTime = lastInput;
         return TRUE;
     }
-    static DWORD WINAPI GetTickCount() { return 5000 + idleMilliseconds; }
+    static DWORD WINAPI GetTickCount() { return lastInput + idleMilliseconds; }
     static BOOL WINAPI ExitWindowsEx(UINT flags, DWORD reason)
     {
         ++exitCalls;
@@ -41,6 +42,7 @@ struct FakeSystem
     }
 };
 DWORD FakeSystem::idleMilliseconds;
+DWORD FakeSystem::lastInput;
 int FakeSystem::exitCalls;
 UINT FakeSystem::exitFlags;
 DWORD FakeSystem::exitReason;
@@ -101,6 +103,7 @@ public:
         : m_savedIdle(CurrentIdleClock()), m_savedShutdown(CurrentShutdownCalls()), m_deleted(false)
     {
         FakeSystem::idleMilliseconds = 0;
+        FakeSystem::lastInput = 5000;
         FakeSystem::exitCalls = 0;
         CurrentIdleClock().getLastInputInfo = FakeSystem::GetLastInputInfo;
         CurrentIdleClock().getTickCount = FakeSystem::GetTickCount;
@@ -255,11 +258,18 @@ TEST_CASE("an idle user hides the window; input brings it back with the label fo
     CHECK(IsWindowVisible(countdown.Handle()));
     CHECK(countdown.Window()->GetPaintManager().GetFocus() == countdown.Window()->GetMinutesLabel());
 
-    // With an input time past the tick count (the counter wrapped since) the idle time is
-    // still the short unsigned difference.
-    FakeSystem::idleMilliseconds = 0xFFFFFFFFu - 4000u + 2000u;  // 49.7 days after 5000: wraps
+    // Input just before the 32-bit tick counter wrapped: the idle time is still the short
+    // unsigned difference, so the window neither hides early nor stays hidden for good.
+    FakeSystem::lastInput = 0xFFFFF000u;
+    FakeSystem::idleMilliseconds = 6000;  // the tick count reads 0x770 after the wrap
+    countdown.Tick();
+    CHECK(IsWindowVisible(countdown.Handle()));
+    FakeSystem::idleMilliseconds = 12000;
     countdown.Tick();
     CHECK_FALSE(IsWindowVisible(countdown.Handle()));
+    FakeSystem::idleMilliseconds = 500;
+    countdown.Tick();
+    CHECK(IsWindowVisible(countdown.Handle()));
 
     CountdownWindow lastMinute;
     lastMinute.DownTo(2);
