@@ -66,6 +66,23 @@ CGdiplusText::CGdiplusText(HDC dc, CPaintManagerUI* manager) : m_dc(dc), m_graph
     m_graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
 }
 
+CGdiplusText::~CGdiplusText()
+{
+    for (size_t i = 0; i < m_fonts.size(); ++i)
+        delete m_fonts[i].second;
+}
+
+Gdiplus::Font* CGdiplusText::FontFor(HFONT font)
+{
+    for (size_t i = 0; i < m_fonts.size(); ++i) {
+        if (m_fonts[i].first == font)
+            return m_fonts[i].second;
+    }
+    Gdiplus::Font* made = MakeFont(m_dc, font);
+    m_fonts.push_back(std::make_pair(font, made));
+    return made;
+}
+
 Gdiplus::Color CGdiplusText::BrushColor(DWORD color)
 {
     return Gdiplus::Color(static_cast<Gdiplus::ARGB>((color & 0x00FFFFFF) | 0xFE000000));
@@ -86,7 +103,7 @@ bool CGdiplusText::DrawAt(HFONT font, const wchar_t* text, int length, int x, in
 {
     if (length <= 0)
         return true;
-    Gdiplus::Font* gdiplusFont = MakeFont(m_dc, font);
+    Gdiplus::Font* gdiplusFont = FontFor(font);
     if (gdiplusFont == NULL)
         return false;
     Gdiplus::SolidBrush brush(BrushColor(color));
@@ -95,7 +112,6 @@ bool CGdiplusText::DrawAt(HFONT font, const wchar_t* text, int length, int x, in
                           Gdiplus::StringFormatFlagsNoClip | Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
     const Gdiplus::PointF origin(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(y));
     m_graphics.DrawString(text, length, gdiplusFont, origin, &format, &brush);
-    delete gdiplusFont;
     return true;
 }
 

@@ -8,6 +8,9 @@
 
 #include <gdiplus.h>
 
+#include <utility>
+#include <vector>
+
 namespace SkinUI {
 
 class CPaintManagerUI;
@@ -16,6 +19,7 @@ class CGdiplusText
 {
 public:
     CGdiplusText(HDC dc, CPaintManagerUI* manager);
+    ~CGdiplusText();
 
     Gdiplus::Graphics& Graphics() { return m_graphics; }
     // The colour GDI+ draws an ARGB text colour with: its own RGB, alpha 0xFE.
@@ -28,8 +32,15 @@ public:
     static Gdiplus::Font* MakeFont(HDC dc, HFONT font);
 
 private:
+    CGdiplusText(const CGdiplusText&);
+    CGdiplusText& operator=(const CGdiplusText&);
+
+    // Runs of one text share a handful of fonts: each is made once per text.
+    Gdiplus::Font* FontFor(HFONT font);
+
     HDC m_dc;
     Gdiplus::Graphics m_graphics;
+    std::vector<std::pair<HFONT, Gdiplus::Font*>> m_fonts;
 };
 
 }  // namespace SkinUI
