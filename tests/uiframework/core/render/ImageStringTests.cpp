@@ -317,3 +317,46 @@ TEST_CASE("images load from a skin zip on disk and in memory")
         CPaintManagerUI::CloseSkinZip();
     }
 }
+
+TEST_CASE("images load from a module's resources by number and by name")
+{
+    wchar_t self[MAX_PATH];
+    REQUIRE(GetModuleFileNameW(NULL, self, MAX_PATH) > 0);
+    const std::wstring folder = RenderTest::MakeScratchFolder(L"resources");
+    const std::wstring copy = folder + L"images.dll";
+    REQUIRE(CopyFileW(self, copy.c_str(), FALSE));
+    const std::string png = SolidPng(6, 0xFF336699);
+    const std::string broken = "\x89PNG\r\n\x1a\nbroken";
+    HANDLE update = BeginUpdateResourceW(copy.c_str(), FALSE);
+    REQUIRE(update != NULL);
+    const WORD language = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+    REQUIRE(UpdateResourceW(update, L"PNG", MAKEINTRESOURCEW(101), language, const_cast<char*>(png.data()),
+                            static_cast<DWORD>(png.size())));
+    REQUIRE(UpdateResourceW(update, L"PNG", L"LOGO", language, const_cast<char*>(png.data()),
+                            static_cast<DWORD>(png.size())));
+    REQUIRE(UpdateResourceW(update, L"PNG", MAKEINTRESOURCEW(102), language, const_cast<char*>(broken.data()),
+                            static_cast<DWORD>(broken.size())));
+    REQUIRE(EndUpdateResourceW(update, FALSE));
+    HMODULE module = LoadLibraryExW(copy.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+    REQUIRE(module != NULL);
+
+    ImageInfo* byNumber = CUIRender::LoadImageById(101, L"PNG", 0, module);
+    REQUIRE(byNumber != NULL);
+    CHECK(byNumber->width == 6);
+    CUIRender::ReleaseImageRecord(byNumber);
+    ImageInfo* byName = CUIRender::LoadImageByName(L"LOGO", L"PNG", 0, module);
+    REQUIRE(byName != NULL);
+    CHECK(byName->height == 6);
+    CUIRender::ReleaseImageRecord(byName);
+    // The framework's resource module is the default.
+    CPaintManagerUI::SetResourceModule(module);
+    ImageInfo* byDefault = CUIRender::LoadImageById(101, L"PNG");
+    CHECK(byDefault != NULL);
+    CUIRender::ReleaseImageRecord(byDefault);
+    CHECK(CUIRender::LoadImageById(102, L"PNG") == NULL);  // does not decode
+    CHECK(CUIRender::LoadImageById(103, L"PNG") == NULL);  // not there, and no path is tried
+    CHECK(CUIRender::LoadImageById(101, L"GIF") == NULL);
+    CPaintManagerUI::SetResourceModule(NULL);
+    FreeLibrary(module);
+    RenderTest::RemoveFolderTree(folder);
+}
