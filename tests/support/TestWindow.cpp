@@ -46,44 +46,35 @@ Pixels ReadDib(const DWORD* bits, int width, int height, bool bottomUp)
     return pixels;
 }
 
-// A top-down 32-bit DIB filled with one colour, selected into its own DC.
-struct Canvas
-{
-    Canvas(int w, int h, DWORD background) : width(w), height(h)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc = CreateCompatibleDC(NULL);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), NULL, 0);
-        old = SelectObject(dc, bitmap);
-        std::fill(bits, bits + static_cast<size_t>(w) * h, background);
-    }
-    ~Canvas()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    Pixels Read() const
-    {
-        GdiFlush();
-        return ReadDib(bits, width, height, false);
-    }
-
-    int width;
-    int height;
-    HDC dc = NULL;
-    HBITMAP bitmap = NULL;
-    HGDIOBJ old = NULL;
-    DWORD* bits = NULL;
-};
-
 }  // namespace
+
+DibCanvas::DibCanvas(int w, int h, DWORD background) : width(w), height(h)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc = CreateCompatibleDC(NULL);
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), NULL, 0);
+    old = SelectObject(dc, bitmap);
+    std::fill(bits, bits + static_cast<size_t>(w) * h, background);
+}
+
+DibCanvas::~DibCanvas()
+{
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+Pixels DibCanvas::Read() const
+{
+    GdiFlush();
+    return ReadDib(bits, width, height, false);
+}
 
 int Pixels::CountRgb(const RECT& rect, DWORD rgb) const
 {
@@ -313,7 +304,7 @@ Pixels TestWindow::RenderTree(DWORD background) const
 {
     RECT client;
     GetClientRect(m_window, &client);
-    Canvas canvas(client.right, client.bottom, background);
+    DibCanvas canvas(client.right, client.bottom, background);
     if (m_manager->GetRoot() != NULL)
         m_manager->GetRoot()->PaintControl(canvas.dc, client);
     return canvas.Read();
@@ -322,7 +313,7 @@ Pixels TestWindow::RenderTree(DWORD background) const
 Pixels TestWindow::RenderControl(SkinUI::CControlUI* control, DWORD background) const
 {
     const RECT rect = control->GetPos();
-    Canvas canvas(rect.right - rect.left, rect.bottom - rect.top, background);
+    DibCanvas canvas(rect.right - rect.left, rect.bottom - rect.top, background);
     SetViewportOrgEx(canvas.dc, -rect.left, -rect.top, NULL);
     control->PaintControl(canvas.dc, rect);
     return canvas.Read();

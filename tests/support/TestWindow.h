@@ -31,6 +31,27 @@ struct Pixels
     int CountRgb(const RECT& rect, DWORD rgb) const;
 };
 
+// A top-down 32-bit DIB filled with one colour, selected into a DC of its own: a surface
+// for painting controls or sending WM_PRINTCLIENT.
+struct DibCanvas
+{
+    DibCanvas(int width, int height, DWORD background = 0xFFFFFFFF);
+    ~DibCanvas();
+    Pixels Read() const;
+    DWORD At(int x, int y) const { return bits[static_cast<size_t>(y) * width + x]; }
+
+    int width;
+    int height;
+    HDC dc = NULL;
+    HBITMAP bitmap = NULL;
+    HGDIOBJ old = NULL;
+    DWORD* bits = NULL;
+
+private:
+    DibCanvas(const DibCanvas&);
+    DibCanvas& operator=(const DibCanvas&);
+};
+
 // Applies an attribute list to a new control and returns it, for building trees inline:
 //   auto* box = Make(new CContainerUI, L"name=\"box\" bkcolor=\"#FF00FF00\"");
 template <class Control>

@@ -7,6 +7,20 @@
 
 namespace SkinUI {
 
+bool CPaintManagerUI::TakeFocusAway(CControlUI* next)
+{
+    if (m_focus == NULL)
+        return true;
+    // Cleared before anyone hears of it, so a handler that moves the focus starts from
+    // nothing instead of from the control being left.
+    CControlUI* old = m_focus;
+    m_focus = NULL;
+    SendEvent(old, UIEventType::KillFocus, m_lastMousePos, 0, 0, 0, 0, next);
+    RaiseNotify(old, L"killfocus");
+    // A handler that moved the focus itself has the last word.
+    return m_focus == NULL;
+}
+
 void CPaintManagerUI::FocusControl(CControlUI* control)
 {
     if (m_paintWindow != NULL && ::GetFocus() != m_paintWindow && control != m_focus)
@@ -14,17 +28,8 @@ void CPaintManagerUI::FocusControl(CControlUI* control)
     if (control == m_focus)
         return;
 
-    if (m_focus != NULL) {
-        // Cleared before anyone hears of it, so a handler that moves the focus starts
-        // from nothing instead of from the control being left.
-        CControlUI* old = m_focus;
-        m_focus = NULL;
-        SendEvent(old, UIEventType::KillFocus, m_lastMousePos, 0, 0, 0, 0, control);
-        RaiseNotify(old, L"killfocus");
-        // A handler that moved the focus itself has the last word.
-        if (m_focus != NULL)
-            return;
-    }
+    if (!TakeFocusAway(control))
+        return;
     if (control == NULL || control->GetManager() != this || !control->IsVisible() || !control->IsEnabled())
         return;
     m_focus = control;
@@ -38,12 +43,8 @@ void CPaintManagerUI::RequestFocusFrom(CControlUI* control)
         ::SetFocus(m_paintWindow);
     if (control == NULL)
         return;
-    if (m_focus != NULL) {
-        CControlUI* old = m_focus;
-        m_focus = NULL;
-        SendEvent(old, UIEventType::KillFocus, m_lastMousePos, 0, 0, 0, 0, control);
-        RaiseNotify(old, L"killfocus");
-    }
+    if (!TakeFocusAway(control))
+        return;
     TabSearch search = {control, NULL, false, false};
     m_focus = m_root != NULL
                   ? m_root->FindControl(MatchNextTabStop, &search, kFindVisible | kFindEnabled | kFindMeFirst)

@@ -43,21 +43,30 @@ CControlUI* CPaintManagerUI::ControlAtPoint(POINT point) const
     return FindControlAtPoint(point);
 }
 
-bool CPaintManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+bool CPaintManagerUI::RunMessageFilters(const CUIPtrArray& filters, UINT message, WPARAM wParam, LPARAM lParam,
+                                        LRESULT& result)
 {
-    if (m_paintWindow == NULL)
-        return false;
-
-    const CUIPtrArray filters(m_messageFilters);
-    for (int i = 0; i < filters.GetSize(); ++i) {
+    // A filter may detach itself while it runs: walk a copy.
+    const CUIPtrArray copy(filters);
+    for (int i = 0; i < copy.GetSize(); ++i) {
         bool handled = false;
         const LRESULT filtered =
-            static_cast<IMessageFilterUI*>(filters[i])->FilterMessage(message, wParam, lParam, handled);
+            static_cast<IMessageFilterUI*>(copy[i])->FilterMessage(message, wParam, lParam, handled);
         if (handled) {
             result = filtered;
             return true;
         }
     }
+    return false;
+}
+
+bool CPaintManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (m_paintWindow == NULL)
+        return false;
+
+    if (RunMessageFilters(m_messageFilters, message, wParam, lParam, result))
+        return true;
 
     switch (message) {
     case kDeferredWorkMessage:

@@ -86,16 +86,8 @@ bool CPaintManagerUI::TranslateAcceleratorFilters(MSG* message)
 
 bool CPaintManagerUI::PreMessageHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    const CUIPtrArray filters(m_preMessageFilters);
-    for (int i = 0; i < filters.GetSize(); ++i) {
-        bool handled = false;
-        const LRESULT filtered =
-            static_cast<IMessageFilterUI*>(filters[i])->FilterMessage(message, wParam, lParam, handled);
-        if (handled) {
-            result = filtered;
-            return true;
-        }
-    }
+    if (RunMessageFilters(m_preMessageFilters, message, wParam, lParam, result))
+        return true;
 
     switch (message) {
     case WM_KEYDOWN:

@@ -346,6 +346,12 @@ private:
     void EmptyOwnResources();
 
     // window messages
+    // The first filter of the list that sets its handled flag decides the result.
+    static bool RunMessageFilters(const CUIPtrArray& filters, UINT message, WPARAM wParam, LPARAM lParam,
+                                  LRESULT& result);
+    // Takes the focus from the focused control (sending it KillFocus and "killfocus");
+    // false when a handler moved the focus meanwhile.
+    bool TakeFocusAway(CControlUI* next);
     CControlUI* ControlAtPoint(POINT point) const;
     void SendEvent(CControlUI* control, UIEventType type, POINT point, WORD key, WORD keyState, WPARAM wParam,
                    LPARAM lParam, CControlUI* sender = NULL);
@@ -376,7 +382,7 @@ private:
     void AddLayeredDirty(const RECT& rect);
     bool UpdateLayered(HDC source, const SIZE& size);
     CUISize ScaledSize(const SIZE& size) const;
-    int ScaledEdge(int value) const;
+    CUIRect ScaledEdges(const RECT& edges) const;
     // The shadow window follows the tree: made when a root is attached, refreshed after
     // the first layout.
     void AttachShadow();

@@ -352,9 +352,15 @@ CUISize CPaintManagerUI::ScaledSize(const SIZE& size) const
     return m_dpiScaler != NULL ? CUISize(m_dpiScaler->Scale(size.cx), m_dpiScaler->Scale(size.cy)) : CUISize(size);
 }
 
-int CPaintManagerUI::ScaledEdge(int value) const
+// Each edge on its own (these are widths, not a position); a negative edge such as the
+// caption's "to the bottom" (-1) stays as it is.
+CUIRect CPaintManagerUI::ScaledEdges(const RECT& edges) const
 {
-    return value >= 0 && m_dpiScaler != NULL ? m_dpiScaler->Scale(value) : value;
+    const LONG values[4] = {edges.left, edges.top, edges.right, edges.bottom};
+    LONG scaled[4];
+    for (int i = 0; i < 4; ++i)
+        scaled[i] = values[i] >= 0 && m_dpiScaler != NULL ? m_dpiScaler->Scale(values[i]) : values[i];
+    return CUIRect(scaled[0], scaled[1], scaled[2], scaled[3]);
 }
 
 void CPaintManagerUI::SetMinTrackSize(int cx, int cy)
@@ -384,8 +390,7 @@ void CPaintManagerUI::SetSizeBox(const RECT& sizeBox)
 
 CUIRect CPaintManagerUI::GetSizeBox() const
 {
-    return CUIRect(ScaledEdge(m_sizeBox.left), ScaledEdge(m_sizeBox.top), ScaledEdge(m_sizeBox.right),
-                   ScaledEdge(m_sizeBox.bottom));
+    return ScaledEdges(m_sizeBox);
 }
 
 void CPaintManagerUI::SetRoundCorner(int cx, int cy)
@@ -405,8 +410,7 @@ void CPaintManagerUI::SetCaptionRect(const RECT& caption)
 
 CUIRect CPaintManagerUI::GetCaptionRect() const
 {
-    return CUIRect(ScaledEdge(m_caption.left), ScaledEdge(m_caption.top), ScaledEdge(m_caption.right),
-                   ScaledEdge(m_caption.bottom));
+    return ScaledEdges(m_caption);
 }
 
 void CPaintManagerUI::ApplyDpi(int dpi, const RECT* suggested)

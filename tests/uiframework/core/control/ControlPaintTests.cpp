@@ -42,29 +42,13 @@ TEST_CASE("an opaque background fills only the paint rectangle; a translucent on
     for (const Case& c : cases) {
         OneControl f(L"");
         f.control->SetBkColor(c.color);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = 200;
-        info.bmiHeader.biHeight = -150;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        DWORD* bits = NULL;
-        HDC dc = CreateCompatibleDC(NULL);
-        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), NULL, 0);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        std::fill(bits, bits + 200 * 150, 0xFFFFFFFF);
+        DibCanvas canvas(200, 150);
         const RECT dirty = {30, 30, 40, 40};
-        f.control->PaintControl(dc, dirty);
-        GdiFlush();
-        int changed = 0;
-        for (int i = 0; i < 200 * 150; ++i) {
-            if (bits[i] != 0xFFFFFFFF)
-                ++changed;
-        }
+        f.control->PaintControl(canvas.dc, dirty);
+        const Pixels pixels = canvas.Read();
+        const int changed =
+            200 * 150 - static_cast<int>(std::count(pixels.data.begin(), pixels.data.end(), 0xFFFFFFFF));
         CHECK(changed == c.expectedPixels);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
     }
 }
 

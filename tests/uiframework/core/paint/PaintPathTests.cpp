@@ -180,20 +180,7 @@ TEST_CASE("WM_PRINTCLIENT paints the tree into the given DC")
     TestWindow window;
     CContainerUI* root = Make(new CContainerUI, L"bkcolor=\"#FF00FF00\"");
     window.Attach(root);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 200;
-    info.bmiHeader.biHeight = -150;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    DWORD* bits = NULL;
-    HDC dc = CreateCompatibleDC(NULL);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), NULL, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    window.Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    GdiFlush();
-    CHECK((bits[75 * 200 + 100] & 0x00FFFFFF) == 0x00FF00);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    DibCanvas canvas(200, 150, 0);
+    window.Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc), PRF_CLIENT);
+    CHECK(canvas.Read().Rgb(100, 75) == 0x00FF00);
 }
