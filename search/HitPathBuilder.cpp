@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "InlineText.h"
+
 namespace {
 
 // Paths deeper than this are left to CVolume::BuildFullPath, which bounds its own walk; real
@@ -63,7 +65,7 @@ void CHitPathBuilder::Remember(uint64_t reference, uint32_t prefix)
 uint32_t CHitPathBuilder::AddPrefix(uint32_t base, size_t recordIndex)
 {
     const char* name = m_volume.NameAt(recordIndex);
-    const size_t nameLength = std::strlen(name);
+    const size_t nameLength = TextLength(name);
     const Prefix from = m_prefixes[base];
     const size_t length = from.length + nameLength + 1;
     char* text = m_texts->AllocateText(length + 1);
@@ -158,23 +160,21 @@ bool CHitPathBuilder::AppendResults(const std::vector<uint32_t>& hits, size_t ke
     for (Prefix& prefix : m_prefixes)
         prefix.holdsFolder = -1;
     m_texts->Reserve(hits.size());
-    uint64_t lastParent = 0;
-    uint32_t lastPrefix = kEmptyPrefix;
     for (const uint32_t hit : hits) {
         if (owner && owner->IsSearchCancelled())
             return false;
-        // Hits in one folder tend to follow each other in record order.
         const uint64_t parent = m_volume.Records()[hit].parentReference;
-        uint32_t prefix = lastPrefix;
-        if (parent == 0 || parent != lastParent) {
+        Slot& recent = m_recent[SlotHash(parent) % kRecentFolders];
+        uint32_t prefix;
+        if (parent != 0 && recent.reference == parent) {
+            prefix = recent.prefix;
+        } else {
             prefix = FolderOf(hit);
-            if (prefix != kOwnPath) {
-                lastParent = parent;
-                lastPrefix = prefix;
-            }
+            if (prefix != kOwnPath)
+                recent = Slot{parent, prefix};
         }
         const char* name = m_volume.NameAt(hit);
-        const size_t nameLength = std::strlen(name);
+        const size_t nameLength = TextLength(name);
         const uint16_t score = static_cast<uint16_t>(nameLength - keywordLength);
         if (prefix == kOwnPath) {
             const std::string path = m_volume.BuildFullPath(hit);

@@ -62,6 +62,11 @@ private:
     SearchResultList* m_texts;
     std::vector<Prefix> m_prefixes;
     std::vector<Slot> m_slots;  // open addressing, a power of two in size
+    // The folders met last, by a few bits of their reference: hits of a volume come in index
+    // order, in which a handful of folders take turns, and this answers them from the first
+    // level cache where the table above would miss it.
+    static constexpr size_t kRecentFolders = 512;
+    Slot m_recent[kRecentFolders] = {};
     size_t m_used = 0;
     std::vector<std::pair<uint64_t, size_t>> m_walk;  // reused by PrefixOf: reference, record index
     std::string m_window;                             // reused by HoldsFolder

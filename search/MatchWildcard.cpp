@@ -1,13 +1,16 @@
 #include "MatchWildcard.h"
 
-#include <cstring>
+#include "InlineText.h"
 
 namespace {
 
 // Length of the segment that starts at `pattern`: up to the next star or the end.
 size_t SegmentLength(const char* pattern) {
-    const char* star = std::strchr(pattern, '*');
-    return star ? static_cast<size_t>(star - pattern) : std::strlen(pattern);
+    const char* end = pattern;
+    while (*end != '\0' && *end != '*') {
+        ++end;
+    }
+    return static_cast<size_t>(end - pattern);
 }
 
 }  // namespace
@@ -29,7 +32,7 @@ int MatchWildcard(const char* pattern, const char* text) {
         if (afterStar && segmentLength == 0) {
             return 0;  // the star takes all the rest
         }
-        if (std::strncmp(text, pattern, segmentLength) == 0) {
+        if (SameBytes(text, pattern, segmentLength)) {
             text += segmentLength;
         } else {
             if (!afterStar) {
@@ -41,7 +44,7 @@ int MatchWildcard(const char* pattern, const char* text) {
                 if (*candidate == '\0') {
                     return -1;
                 }
-                if (std::strncmp(candidate, pattern, segmentLength) == 0) {
+                if (SameBytes(candidate, pattern, segmentLength)) {
                     break;
                 }
             }

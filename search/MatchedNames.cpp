@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "InlineText.h"
 #include "KeywordMatcher.h"
 
 namespace {
@@ -83,8 +84,8 @@ struct CMatchedNames::Scan {
             (*marks)[offset >> 5] |= 1u << (offset & 31);
         }
         // One mark per name, and a later match in it could only start further from its start.
-        const char* nameEnd = static_cast<const char*>(std::memchr(start + length, '\0', end - (start + length)));
-        return nameEnd ? nameEnd + 1 : end;
+        const char* nameEnd = FindNul(start + length, end);
+        return nameEnd != end ? nameEnd + 1 : end;
     }
 
     bool Cancelled() const { return owner && owner->IsSearchCancelled(); }

@@ -1,0 +1,34 @@
+// Byte loops for the search's hot paths, compiled inline. Names are short (about 20 bytes),
+// so a call to the C library costs more than the loop itself; and under Wine, msvcrt's
+// strlen, memchr and strncmp are plain byte loops behind that call.
+#pragma once
+
+#include <cstddef>
+
+// Bytes before the text's NUL.
+inline size_t TextLength(const char* text)
+{
+    const char* end = text;
+    while (*end != '\0')
+        ++end;
+    return static_cast<size_t>(end - text);
+}
+
+// The first NUL in [text, end), or `end` when there is none.
+inline const char* FindNul(const char* text, const char* end)
+{
+    while (text != end && *text != '\0')
+        ++text;
+    return text;
+}
+
+// True when the first `length` bytes of both texts are equal; stops at the first difference,
+// so a NUL in either ends it there (the callers' other text holds none).
+inline bool SameBytes(const char* left, const char* right, size_t length)
+{
+    for (size_t index = 0; index < length; ++index) {
+        if (left[index] != right[index])
+            return false;
+    }
+    return true;
+}
