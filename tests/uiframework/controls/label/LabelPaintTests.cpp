@@ -1,0 +1,204 @@
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include "FontInfo.h"
+#include "LabelUI.h"
+#include "TestWindow.h"
+#include "TextUI.h"
+#include "VerticalLayoutUI.h"
+
+using namespace SkinUI;
+using SkinTest::Make;
+using SkinTest::Pixels;
+using SkinTest::TestWindow;
+
+namespace {
+
+const RECT kWhole = {0, 0, 200, 150};
+
+// Strokes wide enough that their middles are the text colour itself, not a blend.
+const int kBoldFont = 1;
+void AddBoldFont(CPaintManagerUI& manager)
+{
+    manager.AddFont(kBoldFont, L"Tahoma", 40, true, false, false);
+}
+
+// The text extent of a string in the manager's default font.
+SIZE DefaultFontExtent(CPaintManagerUI& manager, const wchar_t* text)
+{
+    HDC dc = GetDC(NULL);
+    HGDIOBJ old = SelectObject(dc, manager.GetDefaultFontInfo()->font);
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+    SelectObject(dc, old);
+    ReleaseDC(NULL, dc);
+    return size;
+}
+
+int DefaultFontHeight(CPaintManagerUI& manager)
+{
+    HDC dc = GetDC(NULL);
+    HGDIOBJ old = SelectObject(dc, manager.GetDefaultFontInfo()->font);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(NULL, dc);
+    return metrics.tmHeight;
+}
+
+}  // namespace
+
+TEST_CASE("a label without colours paints in the window's colours and keeps them")
+{
+    TestWindow window;
+    window.Manager().SetDefaultTextColor(0xFF102030);
+    window.Manager().SetDisabledTextColor(0xFF405060);
+    AddBoldFont(window.Manager());
+    auto* root = new CVerticalLayoutUI;
+    auto* label = Make(new CLabelUI, L"text=\"HHHH\" font=\"1\" height=\"60\"");
+    root->AddChild(label);
+    window.Attach(root);
+    CHECK(label->GetTextColor() == 0xFF102030u);
+    CHECK(label->GetDisabledTextColor() == 0xFF405060u);
+    Pixels shown = window.RenderTree(0xFFFFFFFF);
+    CHECK(shown.CountRgb(kWhole, 0x102030) > 0);
+
+    // A later change of the window's colour does not reach a label that has painted.
+    window.Manager().SetDefaultTextColor(0xFF00FF00);
+    window.Repaint();
+    CHECK(label->GetTextColor() == 0xFF102030u);
+    CHECK(window.RenderTree(0xFFFFFFFF).CountRgb(kWhole, 0x00FF00) == 0);
+
+    label->SetEnabled(false);
+    Pixels disabled = window.RenderTree(0xFFFFFFFF);
+    CHECK(disabled.CountRgb(kWhole, 0x405060) > 0);
+    CHECK(disabled.CountRgb(kWhole, 0x102030) == 0);
+}
+
+TEST_CASE("an empty label paints nothing, and padding moves the text")
+{
+    TestWindow window;
+    AddBoldFont(window.Manager());
+    auto* root = new CVerticalLayoutUI;
+    auto* label = Make(new CLabelUI, L"textcolor=\"#FF0000FF\" align=\"left\" font=\"1\" height=\"60\"");
+    root->AddChild(label);
+    window.Attach(root);
+    CHECK(window.RenderTree(0xFFFFFFFF).CountRgb(kWhole, 0x0000FF) == 0);
+
+    label->SetText(L"HHHH");
+    window.Paint();
+    Pixels plain = window.RenderTree(0xFFFFFFFF);
+    label->SetAttribute(L"textpadding", L"40,0,0,0");
+    Pixels padded = window.RenderTree(0xFFFFFFFF);
+    // No blue left of the padding; the text itself is the same amount of ink.
+    CHECK(plain.CountRgb(RECT{0, 0, 40, 150}, 0x0000FF) > 0);
+    CHECK(padded.CountRgb(RECT{0, 0, 40, 150}, 0x0000FF) == 0);
+    CHECK(padded.CountRgb(kWhole, 0x0000FF) == plain.CountRgb(kWhole, 0x0000FF));
+}
+
+TEST_CASE("a label without a fixed height measures as its font's height plus 4")
+{
+    TestWindow window;
+    auto* root = new CVerticalLayoutUI;
+    auto* label = Make(new CLabelUI, L"text=\"Hello\" width=\"80\"");
+    auto* tall = Make(new CLabelUI, L"text=\"Hello\" width=\"80\" height=\"33\"");
+    root->AddChild(label);
+    root->AddChild(tall);
+    window.Attach(root);
+    SIZE measured = label->MeasureSize(SIZE{200, 150});
+    CHECK(measured.cx == 80);
+    CHECK(measured.cy == DefaultFontHeight(window.Manager()) + 4);
+    SIZE fixed = tall->MeasureSize(SIZE{200, 150});
+    CHECK(fixed.cx == 80);
+    CHECK(fixed.cy == 33);
+}
+
+TEST_CASE("with auto width a label is as wide as its text and padding, in skin units at any scale")
+{
+    for (int dpi : {96, 144}) {
+        CAPTURE(dpi);
+        TestWindow window;
+        window.Manager().GetDPIScaler()->SetDPI(dpi);
+        auto* root = new CVerticalLayoutUI;
+        auto* label =
+            Make(new CLabelUI, L"text=\"Hello\" autocalcwidth=\"true\" textpadding=\"4,0,6,0\" height=\"20\"");
+        root->AddChild(label);
+        window.Attach(root);
+        const int scale = window.Manager().GetDPIScaler()->GetScale();
+        const int textWidth = DefaultFontExtent(window.Manager(), L"Hello").cx;
+        label->MeasureSize(SIZE{200, 150});
+        const int deviceWidth = MulDiv(4, scale, 100) + MulDiv(6, scale, 100) + textWidth;
+        // Stored unscaled, read back scaled.
+        CHECK(label->GetFixedWidth() == MulDiv(MulDiv(deviceWidth, 100, scale), scale, 100));
+
+        // A longer text asks the parent for a new layout.
+        window.Paint();
+        REQUIRE_FALSE(window.Manager().IsLayoutDirty());
+        label->SetText(L"Hello, world");
+        CHECK(window.Manager().IsLayoutDirty());
+        window.Paint();
+        CHECK(label->GetWidth() > MulDiv(textWidth, 3, 2));
+    }
+}
+
+TEST_CASE("a text control keeps at most eight links, reports a click on one and ignores the rest")
+{
+    TestWindow::Options options;
+    options.height = 400;
+    TestWindow window(options);
+    SkinTest::NotifyRecorder recorder(window.Manager());
+    auto* root = new CVerticalLayoutUI;
+    // Ten links, one per line, each a wide run of characters.
+    CUIString markup;
+    for (int i = 0; i < 10; ++i) {
+        CUIString link;
+        link.Format(L"{a link%d}MMMMMMMMMM{/a}{n}", i);
+        markup += link;
+    }
+    auto* text = Make(new CTextUI, L"showhtml=\"true\" height=\"400\"");
+    text->SetText(markup);
+    root->AddChild(text);
+    window.Attach(root);
+    window.Repaint();
+    REQUIRE(text->GetLinkCount() == 8);
+    CHECK(text->GetLinkText(0) == L"link0");
+    CHECK(text->GetLinkText(7) == L"link7");
+    CHECK(text->GetControlFlags() == kControlFlagWantsCursor);
+
+    const RECT first = text->GetLinkRect(0);
+    window.Click((first.left + first.right) / 2, (first.top + first.bottom) / 2);
+    window.PumpUntilIdle();
+    REQUIRE(recorder.Count(L"link") == 1);
+    CHECK(recorder.messages.back().wParam == 0u);
+
+    const RECT eighth = text->GetLinkRect(7);
+    recorder.Clear();
+    // Below the eighth link, where the ninth was drawn.
+    window.Click((eighth.left + eighth.right) / 2, eighth.bottom + (eighth.bottom - eighth.top) / 2);
+    window.PumpUntilIdle();
+    CHECK(recorder.Count(L"link") == 0);
+
+    // Hovering a link marks it; leaving the control clears it.
+    const RECT third = text->GetLinkRect(2);
+    window.MouseMove((third.left + third.right) / 2, (third.top + third.bottom) / 2);
+    CHECK(text->GetHoverLink() == 2);
+    window.Leave();
+    CHECK(text->GetHoverLink() == -1);
+}
+
+TEST_CASE("a text control without markup has no links, no hand and sends no link")
+{
+    TestWindow window;
+    SkinTest::NotifyRecorder recorder(window.Manager());
+    auto* root = new CVerticalLayoutUI;
+    auto* text = Make(new CTextUI, L"text=\"{a x}MMMMMMMM{/a}\"");
+    root->AddChild(text);
+    window.Attach(root);
+    window.Repaint();
+    CHECK(text->GetLinkCount() == 0);
+    CHECK(text->GetControlFlags() == 0u);
+    window.Click(10, 8);
+    window.PumpUntilIdle();
+    CHECK(recorder.Count(L"link") == 0);
+}
