@@ -1,0 +1,66 @@
+// The launcher's two colour schemes, day and night, as data: the main window, the result
+// rows and the pictures read the scheme in force from here.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+// The colours of one scheme by the use the window puts them to.
+enum ThemeColorIndex {
+    kThemeBackground = 0,  // both search boxes, both edits, the result list
+    kThemeUnused = 1,
+    kThemeEditText = 2,         // both edits and the indexing status
+    kThemeSearchingText = 3,    // the "searching" hint over the list
+    kThemeBorder = 4,           // both search boxes and the list
+    kThemeSelectedRowBack = 5,  // the list's selected row
+    kThemeHotRowBack = 6,       // the row under the mouse
+    kThemeSelectedName = 7,     // name text of a selected row
+    kThemeSelectedPath = 8,     // path text of a selected row
+    kThemeNormalName = 9,       // name text of a normal row, and both header labels
+    kThemeNormalPath = 10,      // path text of a normal row
+    kThemeColorCount = 11
+};
+
+struct ThemeColors
+{
+    DWORD colors[kThemeColorCount];
+    // The edits' hint colour as the edit's attribute takes it: "0x" and 8 hex digits.
+    wchar_t colorText[11];
+
+    DWORD operator[](int index) const { return index >= 0 && index < kThemeColorCount ? colors[index] : 0; }
+};
+
+class ThemeSettings
+{
+public:
+    static const int kDayTheme = 0;
+    static const int kNightTheme = 1;
+
+    // Created on first use with the night scheme in force; never freed.
+    static ThemeSettings& Instance();
+
+    int CurrentTheme() const { return m_currentTheme; }
+    void SetCurrentTheme(int theme) { m_currentTheme = theme; }
+
+    // A copy of the scheme in force; a number with no scheme gets an all-zero one.
+    ThemeColors Colors();
+    DWORD Color(int index) { return Colors()[index]; }
+    std::wstring ColorText();
+
+    // Image attribute strings of the pictures of the scheme in force; every scheme but the
+    // day one uses the night pictures.
+    std::wstring LogoImage() const;
+    std::wstring EmptyListImage() const;
+    std::wstring SearchingImage() const;
+    std::wstring CalculatorIcon() const;
+
+    ThemeSettings();
+
+private:
+    const wchar_t* PictureFolder() const;
+
+    std::map<int, ThemeColors> m_themes;
+    int m_currentTheme;
+};
