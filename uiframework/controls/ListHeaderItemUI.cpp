@@ -17,7 +17,7 @@ const int kThumbHitWidening = 4;
 }  // namespace
 
 CListHeaderItemUI::CListHeaderItemUI()
-    : m_dragable(true), m_buttonState(0), m_sepWidth(4), m_textColor(0), m_font(-1),
+    : m_dragWidth(0), m_dragable(true), m_buttonState(0), m_sepWidth(4), m_textColor(0), m_font(-1),
       m_textStyle(DT_CENTER | DT_VCENTER | DT_SINGLELINE), m_showHtml(false), m_textPadding(2, 0, 2, 0), m_scale(0)
 {
     m_lastMouse.x = m_lastMouse.y = 0;
@@ -128,6 +128,7 @@ void CListHeaderItemUI::HandleEvent(UIEvent& event)
             if (m_dragable) {
                 m_buttonState |= kStateDragging;
                 m_lastMouse = event.mousePos;
+                m_dragWidth = GetWidth();
             }
             return;
         }
@@ -149,13 +150,14 @@ void CListHeaderItemUI::HandleEvent(UIEvent& event)
     case UIEventType::MouseMove:
         if ((m_buttonState & kStateDragging) != 0) {
             const int dx = event.mousePos.x - m_lastMouse.x;
-            const int width = m_sepWidth >= 0 ? GetWidth() + dx : GetWidth() - dx;
+            const int width = m_sepWidth >= 0 ? m_dragWidth + dx : m_dragWidth - dx;
             if (GetMinWidth() >= width)
                 return;
             // The fixed width is a skin size, scaled when read: the pixels go back to
             // skin units, or every drag at 150 % would grow the column by half again.
             const int skinWidth = m_manager != NULL ? m_manager->GetDPIScaler()->ScaleBack(width) : width;
             SetFixedWidth(skinWidth);
+            m_dragWidth = width;
             m_lastMouse = event.mousePos;
             RequestHeaderLayout();
         }

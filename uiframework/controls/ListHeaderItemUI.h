@@ -63,6 +63,9 @@ private:
     void RequestHeaderLayout();
 
     POINT m_lastMouse;
+    // The width in pixels the drag has reached: pointer moves can come faster than the
+    // layouts that would show them.
+    int m_dragWidth;
     bool m_dragable;
     UINT m_buttonState;
     int m_sepWidth;

@@ -40,6 +40,11 @@ inline SkinUI::IListItemUI* Item(SkinUI::CListUI* list, int index)
     return static_cast<SkinUI::IListItemUI*>(list->GetChildAt(index)->GetInterface(L"ListItem"));
 }
 
+inline bool SameRect(const RECT& a, const RECT& b)
+{
+    return ::EqualRect(&a, &b) != FALSE;
+}
+
 // A point inside a row as it is placed now.
 inline POINT RowPoint(SkinUI::CListUI* list, int index)
 {
