@@ -199,7 +199,7 @@ bool CPaintManagerUI::AttachRootControl(CControlUI* control)
     m_keyPressed = NULL;
     m_hover = NULL;
     m_click = NULL;
-    if (m_root != NULL) {
+    if (m_root != NULL && m_root != control) {
         m_postPaintControls.Empty();
         DeferControlDeletion(m_root);
     }

@@ -289,3 +289,32 @@ TEST_CASE("minimum and maximum track sizes are scaled when the window asks")
     CHECK(window.Manager().GetCaptionRect().bottom == -1);
     CHECK(window.Manager().GetRoundCorner().cx == 9);
 }
+
+TEST_CASE("hovering shows a tooltip only for controls that have one, each with its own width")
+{
+    TestWindow window;
+    CContainerUI* root = new CContainerUI;
+    Place(root, new CControlUI, L"silent", 10, 10, 60, 60);
+    CControlUI* wide = Place(root, Make(new CControlUI, L"tooltip=\"wide one\""), L"wide", 100, 10, 150, 60);
+    CControlUI* narrow = Place(root, Make(new CControlUI, L"tooltip=\"narrow one\""), L"narrow", 100, 80, 150, 120);
+    wide->SetToolTipWidth(500);
+    narrow->SetToolTipWidth(120);
+    window.Attach(root);
+    CPaintManagerUI& manager = window.Manager();
+
+    window.MouseMove(20, 20);
+    window.Hover(20, 20);
+    CHECK(manager.GetToolTipWindow() == NULL);
+
+    window.MouseMove(110, 20);
+    window.Hover(110, 20);
+    REQUIRE(manager.GetToolTipWindow() != NULL);
+    CHECK(SendMessageW(manager.GetToolTipWindow(), TTM_GETMAXTIPWIDTH, 0, 0) == 500);
+    window.MouseMove(110, 90);
+    window.Hover(110, 90);
+    CHECK(SendMessageW(manager.GetToolTipWindow(), TTM_GETMAXTIPWIDTH, 0, 0) == 120);
+
+    // Hiding the hovered control hides its tooltip.
+    narrow->SetVisible(false);
+    CHECK_FALSE(IsWindowVisible(manager.GetToolTipWindow()));
+}
