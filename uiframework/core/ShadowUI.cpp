@@ -294,9 +294,11 @@ bool CShadowUI::Create(CPaintManagerUI* manager)
     const HINSTANCE instance = CPaintManagerUI::GetModuleInstance();
     Initialize(instance);
     const DWORD frameStyle = static_cast<DWORD>(GetWindowLongPtrW(frame, GWL_STYLE));
-    m_shadowWindow = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT, GetWindowClassName(), NULL,
-                                     WS_POPUP | WS_BORDER | WS_SYSMENU | (frameStyle & WS_DLGFRAME), CW_USEDEFAULT, 0,
-                                     0, 0, frame, NULL, instance, NULL);
+    // A plain tool popup: a border or a system menu draws nothing on a layered window, but
+    // makes Wine's X11 driver manage it as a decorated top-level window.
+    m_shadowWindow =
+        CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW, GetWindowClassName(), NULL,
+                        WS_POPUP | (frameStyle & WS_DLGFRAME), CW_USEDEFAULT, 0, 0, 0, frame, NULL, instance, NULL);
     if (m_shadowWindow == NULL)
         return false;
     m_manager = manager;
