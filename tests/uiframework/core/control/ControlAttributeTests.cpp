@@ -272,3 +272,30 @@ TEST_CASE("setters with effect: SetPos normalises and virtual windows inherit")
     CHECK(control.GetInterface(L"control") == &control);
     CHECK(control.GetInterface(L"Container") == NULL);
 }
+
+TEST_CASE("a control without a manager takes every call that would reach one")
+{
+    CControlUI parent;
+    CControlUI control;
+    control.SetManager(NULL, &parent, false);
+    control.RequestLayout();
+    control.RequestParentLayout();
+    control.InvalidateSelf();
+    control.SetBkImage(L"file='a.png'");
+    control.SetFocus();
+    control.SetVisible(false);
+    control.SetVisible(true);
+    control.SetInternalVisible(false);
+    control.SetVirtualWnd(L"page");
+    control.ApplyAttributeList(L"some-style");
+    control.SetAttribute(L"width", L"some-style");
+    control.SetPos(CUIRect(0, 0, 10, 10));
+    UIEvent timer = MakeUIEvent(UIEventType::Timer, &control);
+    control.DispatchEvent(timer);
+    UIEvent menu = MakeUIEvent(UIEventType::ContextMenu, &control);
+    control.SetMenuNotifyEnabled(true);
+    control.DispatchEvent(menu);
+    CHECK(control.GetPos().right == 10);
+    CHECK(control.GetBkImage() == L"file='a.png'");
+    CHECK(control.GetFixedWidth() == 0);
+}

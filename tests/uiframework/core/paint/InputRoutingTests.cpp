@@ -318,3 +318,18 @@ TEST_CASE("hovering shows a tooltip only for controls that have one, each with i
     narrow->SetVisible(false);
     CHECK_FALSE(IsWindowVisible(manager.GetToolTipWindow()));
 }
+
+TEST_CASE("mouse points left or above the window stay negative")
+{
+    Fixture f;
+    f.window.LeftDown(20, 20);
+    f.logA.Clear();
+    f.window.MouseMove(-5, -7, MK_LBUTTON);
+    REQUIRE(f.logA.Saw(UIEventType::MouseMove));
+    CHECK(f.logA.events.back().mousePos.x == -5);
+    CHECK(f.logA.events.back().mousePos.y == -7);
+    CHECK(f.window.Manager().GetLastMousePos().y == -7);
+    f.window.LeftUp(-5, -7);
+    CHECK(f.logA.events.back().type == UIEventType::ButtonUp);
+    CHECK(f.logA.events.back().mousePos.x == -5);
+}
