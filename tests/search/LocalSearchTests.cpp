@@ -129,45 +129,55 @@ TEST_CASE("Search: a folder with non-ASCII characters filters like any other") {
 }
 
 TEST_CASE("Search: keywords, wildcards and scores") {
-    EngineOnSink fixture;
-    fixture.engine->AddVolume(NewVolumeOfPaths(
-        'C', {"C:\\Tools\\Setup.EXE", "C:\\Tools\\setup.exe.bak", "C:\\Tools\\a.exe", "C:\\Docs\\我的文档.txt"}));
+    struct Hit {
+        const char* path;
+        uint16_t score;
+    };
+    struct Case {
+        const char* keyword;
+        // In index order: the engine posts them by score, equal scores in this order.
+        std::vector<Hit> expected;
+    };
+    const Case cases[] = {
+        // Names whose first .exe ends them, in any ASCII case.
+        {"*.EXE", {{"C:\\Tools\\a.exe", 0}, {"C:\\Tools\\Setup.EXE", 9 - 5}}},
+        // A name shorter than a wildcard keyword wraps its score and sorts last.
+        {"s*****",
+         {{"C:\\Tools\\Setup.EXE", 9 - 6},
+          {"C:\\Tools\\setup.exe.bak", 13 - 6},
+          {"E:\\s1", uint16_t(2 - 6)},
+          {"E:\\s2", uint16_t(2 - 6)},
+          {"E:\\s.1", uint16_t(3 - 6)}}},
+        // A substring in any ASCII case, by name length.
+        {"SETUP", {{"C:\\Tools\\Setup.EXE", 9 - 5}, {"C:\\Tools\\setup.exe.bak", 13 - 5}}},
+        {"文档", {{"C:\\Docs\\我的文档.txt", 16 - 6}}},
+        {".",
+         {{"C:\\Tools\\Setup.EXE", 9 - 1},
+          {"C:\\Tools\\setup.exe.bak", 13 - 1},
+          {"C:\\Tools\\a.exe", 5 - 1},
+          {"C:\\Docs\\我的文档.txt", 16 - 1},
+          {"E:\\s.1", 3 - 1}}},
+    };
+    for (const Case& c : cases) {
+        const std::string keyword = c.keyword;
+        CAPTURE(keyword);
+        EngineOnSink fixture;
+        fixture.engine->AddVolume(NewVolumeOfPaths(
+            'C', {"C:\\Tools\\Setup.EXE", "C:\\Tools\\setup.exe.bak", "C:\\Tools\\a.exe", "C:\\Docs\\我的文档.txt"}));
+        fixture.engine->AddVolume(NewVolumeOfPaths('E', {"E:\\s1", "E:\\s2", "E:\\s.1"}));
+        fixture.engine->Search(c.keyword);
+        const auto results = (fixture.sink.Drain(), fixture.sink.Take(WM_SEARCH_RESULTS).results);
+        std::vector<std::pair<std::string, uint16_t>> posted, expected;
+        for (const auto& result : results) posted.emplace_back(result.path, result.score);
+        for (const Hit& hit : c.expected) expected.emplace_back(hit.path, hit.score);
+        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        CHECK(posted == expected);
+    }
 
-    SUBCASE("a lone star posts nothing") {
-        fixture.engine->Search("*");
-        CHECK(fixture.sink.All().empty());
-    }
-    SUBCASE("star-dot-exe: names whose first .exe ends them") {
-        fixture.engine->Search("*.EXE");
-        const auto results = (fixture.sink.Drain(), fixture.sink.Take(WM_SEARCH_RESULTS).results);
-        REQUIRE(results.size() == 2);
-        CHECK(results[0].path == "C:\\Tools\\a.exe");
-        CHECK(results[0].score == 0);
-        CHECK(results[1].path == "C:\\Tools\\Setup.EXE");
-        CHECK(results[1].score == 9 - 5);
-    }
-    SUBCASE("a name shorter than a wildcard keyword wraps its score and sorts last") {
-        fixture.engine->AddVolume(NewVolumeOfPaths('E', {"E:\\s1"}));
-        fixture.engine->Search("s*****");
-        const auto results = (fixture.sink.Drain(), fixture.sink.Take(WM_SEARCH_RESULTS).results);
-        REQUIRE(results.size() == 3);
-        CHECK(results[0].path == "C:\\Tools\\Setup.EXE");
-        CHECK(results[1].path == "C:\\Tools\\setup.exe.bak");
-        CHECK(results[2].path == "E:\\s1");
-        CHECK(results[2].score == static_cast<uint16_t>(2 - 6));
-    }
-    SUBCASE("substring in any ASCII case, sorted by name length") {
-        fixture.engine->Search("SETUP");
-        const auto results = (fixture.sink.Drain(), fixture.sink.Take(WM_SEARCH_RESULTS).results);
-        REQUIRE(results.size() == 2);
-        CHECK(results[0].path == "C:\\Tools\\Setup.EXE");
-        CHECK(results[1].path == "C:\\Tools\\setup.exe.bak");
-        CHECK(results[1].score == 13 - 5);
-    }
-    SUBCASE("a CJK keyword") {
-        fixture.engine->Search("文档");
-        CHECK(fixture.Paths(WM_SEARCH_RESULTS) == std::multiset<std::string>{"C:\\Docs\\我的文档.txt"});
-    }
+    EngineOnSink fixture;
+    fixture.engine->AddVolume(NewVolumeOfPaths('C', {"C:\\Tools\\a.exe"}));
+    fixture.engine->Search("*");  // a lone star posts nothing
+    CHECK(fixture.sink.All().empty());
 }
 
 TEST_CASE("Search: system stage, applications and tool descriptions") {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EmulatedVolume.h"
+#include "IndexedPaths.h"
 #include "JournalStandIn.h"
 #include "MirroredVolume.h"
 #include "LocalSearch.h"
@@ -181,5 +182,52 @@ TEST_CASE("start-up without any NTFS volume: only the final status, no worker") 
     const std::string first = engine->SystemFolders()->front();
     CHECK(first.rfind(WideToUtf8(windows) + "\\", 0) == 0);
     engine->Stop();  // returns at once: no worker
+    delete engine;
+}
+
+TEST_CASE("Stop: the worker saves the cache of every changed volume before it ends, and no other") {
+    ScratchDirectory scratch;
+    SearchMessageSink sink;
+    g_mainWindow = sink.Window();
+    CLocalSearch* engine = new CLocalSearch();
+    USN_JOURNAL_DATA journal = {};
+    journal.UsnJournalID = 0x5157;
+    journal.NextUsn = 4096;
+    struct Drive {
+        char letter;
+        std::vector<std::string> paths;
+        bool changed;
+    };
+    const Drive drives[] = {
+        {'C', {"C:\\Windows\\notepad.exe", "C:\\Users\\文档\\plan.doc"}, true},
+        {'D', {"D:\\photos\\2024\\beach.jpg"}, true},
+        {'E', {"E:\\untouched.txt"}, false},
+    };
+    std::vector<CVolume*> volumes;
+    for (const Drive& drive : drives) {
+        CVolume* volume = NewVolumeOfPaths(drive.letter, drive.paths);
+        volume->SetJournalData(journal);
+        volume->SetNextUsn(1000 + drive.letter);
+        if (drive.changed) {
+            volume->MarkDirty();
+        }
+        engine->AddVolume(volume);
+        volumes.push_back(volume);
+    }
+    REQUIRE(engine->StartWorker());
+    engine->Stop();
+
+    for (size_t index = 0; index < volumes.size(); ++index) {
+        const Drive& drive = drives[index];
+        CAPTURE(drive.letter);
+        CHECK_FALSE(volumes[index]->IsDirty());
+        CVolume loaded(drive.letter);
+        loaded.SetJournalData(journal);
+        CHECK(loaded.LoadCache() == drive.changed);
+        if (drive.changed) {
+            CHECK(LivePaths(loaded) == LivePaths(*volumes[index]));
+            CHECK(loaded.NextUsn() == 1000 + drive.letter);
+        }
+    }
     delete engine;
 }
