@@ -267,3 +267,27 @@ TEST_CASE("a countdown taken down to one minute asks for the shutdown once at ze
     PostMessageW(window, WM_CLOSE, 0, 0);
     CHECK(countdown.WaitForExit() == 0u);
 }
+
+TEST_CASE("the program carries its skin zip and a manifest that runs it as invoker and DPI-aware")
+{
+    HMODULE program = LoadLibraryExA(LUMORO_SHUTDOWN_EXE, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    REQUIRE(program != NULL);
+
+    HRSRC zip = FindResourceW(program, MAKEINTRESOURCEW(129), L"ZIPRES");
+    REQUIRE(zip != NULL);
+    const char* zipBytes = static_cast<const char*>(LockResource(LoadResource(program, zip)));
+    const std::string archive(zipBytes, SizeofResource(program, zip));
+    CHECK(archive.compare(0, 4, "PK\x03\x04") == 0);
+    CHECK(archive.find("skin.xml") != std::string::npos);
+    CHECK(archive.find("bg.png") != std::string::npos);
+
+    HRSRC manifest = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    REQUIRE(manifest != NULL);
+    const char* manifestBytes = static_cast<const char*>(LockResource(LoadResource(program, manifest)));
+    const std::string text(manifestBytes, SizeofResource(program, manifest));
+    CHECK(text.find("level=\"asInvoker\"") != std::string::npos);
+    CHECK(text.find("Microsoft.Windows.Common-Controls") != std::string::npos);
+    CHECK(text.find("version=\"6.0.0.0\"") != std::string::npos);
+    CHECK(text.find("<dpiAware") != std::string::npos);
+    FreeLibrary(program);
+}
