@@ -83,7 +83,7 @@ bool CListUI::AddHeader(CControlUI* control)
 {
     CListHeaderUI* header = static_cast<CListHeaderUI*>(control->GetInterface(L"ListHeader"));
     if (header != m_header && m_header->GetChildCount() == 0) {
-        CVerticalLayoutUI::RemoveChild(m_header);
+        RemoveOwnChild(m_header);
         m_header = header;
     }
     // The header the list already holds is not entered a second time.
@@ -92,6 +92,18 @@ bool CListUI::AddHeader(CControlUI* control)
         added = CVerticalLayoutUI::InsertChild(control, 0);
     m_listInfo.columnCount = m_header->GetChildCount() < kMaxListColumns ? m_header->GetChildCount() : kMaxListColumns;
     return added;
+}
+
+// The container's own removal finds children through GetChildAt, which here means rows.
+bool CListUI::RemoveOwnChild(CControlUI* control)
+{
+    const int at = m_items.Find(control);
+    if (at < 0)
+        return false;
+    m_items.Remove(at);
+    RequestLayout();
+    ReleaseChild(control);
+    return true;
 }
 
 bool CListUI::AddHeaderItem(CControlUI* item, int index)
@@ -146,7 +158,7 @@ bool CListUI::RemoveChild(CControlUI* control)
     if (control == NULL)
         return false;
     if (control->GetInterface(L"ListHeader") != NULL)
-        return CVerticalLayoutUI::RemoveChild(control);
+        return RemoveOwnChild(control);
     if (wcsstr(control->GetClass(), L"ListHeaderItemUI") != NULL)
         return m_header->RemoveChild(control);
     return RemoveChildAt(m_body->GetChildIndex(control));

@@ -139,6 +139,7 @@ private:
     void RemoveSelectedIndex(int index);
     IListItemUI* ItemAt(int index) const;
     bool AddHeader(CControlUI* header);
+    bool RemoveOwnChild(CControlUI* control);
     bool AddHeaderItem(CControlUI* item, int index);
     void SetHeaderItemsInternalVisible(bool visible);
     void Repaint();

@@ -5,6 +5,12 @@
 #include "ControlUI.h"
 #include "HorizontalLayoutUI.h"
 #include "LabelUI.h"
+#include "ListContainerElementUI.h"
+#include "ListHeaderItemUI.h"
+#include "ListHeaderUI.h"
+#include "ListLabelElementUI.h"
+#include "ListTextElementUI.h"
+#include "ListUI.h"
 #include "RichEditUI.h"
 #include "ScrollBarUI.h"
 #include "TextUI.h"
@@ -47,12 +53,12 @@ const ControlClassRow kControlClasses[] = {
     {L"CIPAddressUI", NULL},
     {L"CIPAddressExUI", NULL},
     {L"CLabelUI", &Create<CLabelUI>},
-    {L"CListUI", NULL},
-    {L"CListHeaderUI", NULL},
-    {L"CListHeaderItemUI", NULL},
-    {L"CListLabelElementUI", NULL},
-    {L"CListTextElementUI", NULL},
-    {L"CListContainerElementUI", NULL},
+    {L"CListUI", &Create<CListUI>},
+    {L"CListHeaderUI", &Create<CListHeaderUI>},
+    {L"CListHeaderItemUI", &Create<CListHeaderItemUI>},
+    {L"CListLabelElementUI", &Create<CListLabelElementUI>},
+    {L"CListTextElementUI", &Create<CListTextElementUI>},
+    {L"CListContainerElementUI", &Create<CListContainerElementUI>},
     {L"CMenuUI", NULL},
     {L"CMenuElementUI", NULL},
     {L"COptionUI", NULL},
