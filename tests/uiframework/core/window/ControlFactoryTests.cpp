@@ -115,13 +115,33 @@ TEST_CASE("the framework's own classes are made by name in any case")
 
 TEST_CASE("unknown names and classes not built in yet create nothing")
 {
-    const wchar_t* const names[] = {L"CNoSuchUI", L"", L"Control", L"CControlUIx", NULL};
+    const wchar_t* const names[] = { L"CNoSuchUI", L"", L"Control", L"CControlUIx", NULL };
     for (const wchar_t* name : names)
         CHECK(CControlFactory::Instance().CreateByName(name) == NULL);
     CControlFactory fresh;
-    CHECK(fresh.CreateByName(L"CButtonUI") == NULL);  // no button class in this library
-    CHECK_FALSE(fresh.IsClassAvailable(L"cbuttonui"));
+    fresh.RegisterControlClass(L"CLaterUI", NULL);
+    CHECK(fresh.CreateByName(L"CLaterUI") == NULL);
+    CHECK_FALSE(fresh.IsClassAvailable(L"clateruI"));
+    CHECK_FALSE(fresh.IsClassAvailable(L"CLaterUI"));
     CHECK(fresh.IsClassAvailable(L"CCONTROLUI"));
+}
+
+TEST_CASE("each built class's row makes a control of that very class")
+{
+    const CControlFactory& factory = CControlFactory::Instance();
+    for (int i = 0; i < factory.GetClassCount(); ++i) {
+        const std::wstring name = factory.GetClassNameAt(i);
+        CAPTURE(std::string(name.begin(), name.end()));
+        std::unique_ptr<CControlUI> control(factory.CreateByName(name.c_str()));
+        CHECK(factory.IsClassAvailable(name.c_str()) == (control != nullptr));
+        if (control == nullptr || name == L"cgifanimui")
+            continue;
+        // "cbuttonui" makes a control whose class is "ButtonUI".
+        std::wstring made = control->GetClass();
+        for (wchar_t& ch : made)
+            ch = static_cast<wchar_t>(towlower(ch));
+        CHECK(L"c" + made == name);
+    }
 }
 
 TEST_CASE("registering a known name keeps its place; a new name goes to the end")
@@ -130,7 +150,7 @@ TEST_CASE("registering a known name keeps its place; a new name goes to the end"
     const int count = factory.GetClassCount();
     factory.RegisterControlClass(L"CBUTTONUI", &MakeMarker);
     CHECK(factory.GetClassCount() == count);
-    CHECK(std::wstring(factory.GetClassNameAt(2)) == L"cbuttonui");
+    CHECK(std::wstring(factory.GetClassNameAt(2)) == L"cbuttonui");   // still third
     for (const wchar_t* spelling : {L"CButtonUI", L"cbuttonui", L"CBUTTONUI", L"cBuTtOnUi"}) {
         std::unique_ptr<CControlUI> made(factory.CreateByName(spelling));
         REQUIRE(made != nullptr);

@@ -32,7 +32,7 @@ const wchar_t kMainSkin[] = LR"(<?xml version="1.0" encoding="utf-8"?>
       <Font id="7" name="Ignored" size="30" />
       <Image name="ignored.png" />
       <Control name="gap" />
-      <Button name="button" width="20" />
+      <Gadget name="gadget" width="20" />
       <FakeButton name="fake" width="20" />
     </HorizontalLayout>
     <Include source="row.xml" count="3" />
@@ -58,11 +58,12 @@ void CheckMainSkin(CControlUI* root, CPaintManagerUI& manager, const RecordingCa
     REQUIRE(ChildCount(root) == 6);
     CControlUI* bar = ChildAt(root, 0);
     CHECK(bar->GetName() == L"bar");
-    // The unbuilt button is offered to the callback by its element name and skipped.
+    // A name the factory does not know is offered to the callback as written, and skipped
+    // when the callback makes nothing either.
     REQUIRE(ChildCount(bar) == 2);
     CHECK(ChildAt(bar, 0)->GetName() == L"gap");
     CHECK(ChildAt(bar, 1)->GetName() == L"fake");
-    CHECK(callback.asked == std::vector<std::wstring>{L"Button", L"FakeButton", L"Probe"});
+    CHECK(callback.asked == std::vector<std::wstring>{L"Gadget", L"FakeButton", L"Probe"});
     for (int i = 1; i <= 3; ++i)
         CHECK(ChildAt(root, i)->GetName() == L"row");
 
