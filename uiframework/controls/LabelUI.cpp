@@ -3,6 +3,8 @@
 
 #include <wchar.h>
 
+#include <initializer_list>
+
 #include "AttributeValues.h"
 #include "FontInfo.h"
 #include "PaintManagerUI.h"
@@ -207,8 +209,8 @@ SIZE CLabelUI::MeasureSize(SIZE available)
     if (m_autoCalcWidth) {
         RECT text = {0, 0, available.cx, available.cy};
         MeasureText(text, m_textStyle);
-        int width = scaler->Scale(m_textPadding.left) + scaler->Scale(m_textPadding.right) + (text.right - text.left);
-        m_fixedWidth = MulDiv(width, 100, scaler->GetScale());
+        StoreMeasuredWidth(scaler->Scale(m_textPadding.left) + scaler->Scale(m_textPadding.right) +
+                           (text.right - text.left));
     }
     if (m_fixedHeight != 0)
         return CControlUI::MeasureSize(available);
@@ -219,15 +221,30 @@ SIZE CLabelUI::MeasureSize(SIZE available)
     return size;
 }
 
+CUIRect CLabelUI::TextRect(bool scalePadding) const
+{
+    CUIRect padding = m_textPadding;
+    if (scalePadding) {
+        for (LONG* side : {&padding.left, &padding.top, &padding.right, &padding.bottom})
+            *side = ScaleValue(*side);
+    }
+    CUIRect rect = m_itemRect;
+    rect.left += padding.left;
+    rect.top += padding.top;
+    rect.right -= padding.right;
+    rect.bottom -= padding.bottom;
+    return rect;
+}
+
+void CLabelUI::StoreMeasuredWidth(int deviceWidth)
+{
+    m_fixedWidth = MulDiv(deviceWidth, 100, m_manager->GetDPIScaler()->GetScale());
+}
+
 void CLabelUI::PaintText(HDC dc)
 {
     TakeDefaultColors();
-    CDPIScaler* scaler = m_manager->GetDPIScaler();
-    CUIRect rect = m_itemRect;
-    rect.left += scaler->Scale(m_textPadding.left);
-    rect.top += scaler->Scale(m_textPadding.top);
-    rect.right -= scaler->Scale(m_textPadding.right);
-    rect.bottom -= scaler->Scale(m_textPadding.bottom);
+    CUIRect rect = TextRect(true);
     CUIString text = GetText();
     if (text.IsEmpty())
         return;

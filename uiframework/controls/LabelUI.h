@@ -53,6 +53,10 @@ protected:
     DWORD CurrentTextColor() const;
     // Measures the text (DT_CALCRECT) in `rect` through the painter the label draws with.
     void MeasureText(RECT& rect, UINT style);
+    // The control's rectangle less the text padding, scaled to the window's DPI or as stored.
+    CUIRect TextRect(bool scalePadding) const;
+    // An auto width measured in device pixels becomes the fixed width, kept in skin units.
+    void StoreMeasuredWidth(int deviceWidth);
 
     DWORD m_textColor;
     DWORD m_disabledTextColor;

@@ -112,8 +112,7 @@ SIZE CTextUI::MeasureSize(SIZE available)
     RECT text = {m_textPadding.left, 0, (m_autoCalcWidth ? 9999 : GetFixedWidth()) - m_textPadding.right, 9999};
     MeasureText(text, m_textStyle);
     if (m_autoCalcWidth) {
-        int width = m_textPadding.right + m_textPadding.left + (text.right - text.left);
-        m_fixedWidth = MulDiv(width, 100, m_manager->GetDPIScaler()->GetScale());
+        StoreMeasuredWidth(m_textPadding.right + m_textPadding.left + (text.right - text.left));
     }
     return CControlUI::MeasureSize(available);
 }
@@ -126,11 +125,8 @@ void CTextUI::PaintText(HDC dc)
         return;
     }
     TakeDefaultColors();
-    CUIRect rect = m_itemRect;
-    rect.left += m_textPadding.left;
-    rect.top += m_textPadding.top;
-    rect.right -= m_textPadding.right;
-    rect.bottom -= m_textPadding.bottom;
+    // The text control keeps its padding in device pixels as given.
+    CUIRect rect = TextRect(false);
     if (m_showHtml) {
         m_linkCount = kMaxLinks;
         CUIRender::DrawMarkupText(dc, m_manager, rect, text, CurrentTextColor(), m_linkRects, m_linkTexts, m_linkCount,
