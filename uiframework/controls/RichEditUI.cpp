@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AttributeValues.h"
+#include "GdiAlphaRepair.h"
 #include "PaintManagerUI.h"
 #include "ScrollBarUI.h"
 #include "TxtWinHost.h"
@@ -530,32 +531,9 @@ void CRichEditUI::Move(SIZE offset, bool needInvalidate)
 
 // ---- painting ----
 
-void CRichEditUI::MakeDrawnPixelsOpaque(HDC dc, const RECT& area)
+bool CRichEditUI::IsLayeredPicture() const
 {
-    if (m_manager == NULL || !m_manager->IsLayered())
-        return;
-    HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
-    DIBSECTION section = {};
-    if (bitmap == NULL || GetObjectW(bitmap, sizeof(section), &section) != sizeof(section) ||
-        section.dsBm.bmBits == NULL || section.dsBm.bmBitsPixel != 32)
-        return;
-    RECT device = area;
-    LPtoDP(dc, reinterpret_cast<POINT*>(&device), 2);
-    const RECT bounds = {0, 0, section.dsBm.bmWidth, section.dsBm.bmHeight};
-    if (!IntersectRect(&device, &device, &bounds))
-        return;
-    GdiFlush();
-    const bool bottomUp = section.dsBmih.biHeight > 0;
-    BYTE* bits = static_cast<BYTE*>(section.dsBm.bmBits);
-    for (int y = device.top; y < device.bottom; ++y) {
-        const int row = bottomUp ? section.dsBm.bmHeight - 1 - y : y;
-        DWORD* pixels = reinterpret_cast<DWORD*>(bits + static_cast<size_t>(row) * section.dsBm.bmWidthBytes);
-        for (int x = device.left; x < device.right; ++x) {
-            // A premultiplied pixel with no alpha has no colour: colour there is GDI's.
-            if ((pixels[x] & 0xFF000000) == 0 && (pixels[x] & 0x00FFFFFF) != 0)
-                pixels[x] |= 0xFF000000;
-        }
-    }
+    return m_manager != NULL && m_manager->IsLayered();
 }
 
 void CRichEditUI::PaintControl(HDC dc, const RECT& dirty)
@@ -571,11 +549,13 @@ void CRichEditUI::PaintControl(HDC dc, const RECT& dirty)
         const CUIRect client = m_host->GetClientRect();
         RECTL bounds = {client.left, client.top, client.right, client.bottom};
         RECT update = paint;
+        RECT drawn;
+        if (!IntersectRect(&drawn, &client, &paint))
+            SetRectEmpty(&drawn);
+        CGdiAlphaRepair alpha(dc, drawn, IsLayeredPicture());
         m_host->GetTextServices()->TxDraw(DVASPECT_CONTENT, 0, NULL, NULL, dc, NULL, &bounds, NULL, &update, NULL, 0,
                                           TXTVIEW_ACTIVE);
-        RECT drawn;
-        if (IntersectRect(&drawn, &client, &paint))
-            MakeDrawnPixelsOpaque(dc, drawn);
+        alpha.Finish();
         if (m_vBarForced) {
             const int height = NaturalTextHeight(client.GetWidth());
             if (height >= 0 && height <= client.GetHeight())
@@ -616,10 +596,12 @@ void CRichEditUI::PaintTipText(HDC dc)
     UINT format = m_tipValueAlign;
     if (!IsMultiline())
         format |= DT_VCENTER;
-    CUIRender::DrawPlainText(dc, m_manager, rect, m_tipValue, m_tipValueColor, m_font, format);
     RECT drawn;
-    if (IntersectRect(&drawn, &rect, &m_paintRect))
-        MakeDrawnPixelsOpaque(dc, drawn);
+    if (!IntersectRect(&drawn, &rect, &m_paintRect))
+        return;
+    CGdiAlphaRepair alpha(dc, drawn, IsLayeredPicture());
+    CUIRender::DrawPlainText(dc, m_manager, rect, m_tipValue, m_tipValueColor, m_font, format);
+    alpha.Finish();
 }
 
 void CRichEditUI::PaintStateImage(HDC dc)

@@ -145,9 +145,8 @@ private:
     void RunMenuCommand(UINT id);
     void PlaceCompositionWindow();
     void PaintTipText(HDC dc);
-    // GDI leaves alpha 0 where it draws: in a layered window every pixel the text services
-    // drew in `area` is made opaque.
-    void MakeDrawnPixelsOpaque(HDC dc, const RECT& area);
+    // GDI drawing then needs its alpha repaired.
+    bool IsLayeredPicture() const;
 
     CTxtWinHost* m_host;
     bool m_vBarForced;

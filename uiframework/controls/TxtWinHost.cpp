@@ -186,18 +186,31 @@ void CTxtWinHost::SetClientRect(const RECT& rect)
 
 void CTxtWinHost::SetColor(DWORD argb)
 {
+    const CHARFORMAT2W before = m_charFormat;
     m_charFormat.crTextColor = ToTextColor(argb, true);
-    if (m_services != NULL)
-        m_services->OnTxPropertyBitsChange(TXTBIT_CHARFORMATCHANGE, TXTBIT_CHARFORMATCHANGE);
+    CharFormatChanged(before);
 }
 
 void CTxtWinHost::SetFont(HFONT font)
 {
     if (font == NULL)
         return;
+    const CHARFORMAT2W before = m_charFormat;
     ApplyFont(font);
-    if (m_services != NULL)
-        m_services->OnTxPropertyBitsChange(TXTBIT_CHARFORMATCHANGE, TXTBIT_CHARFORMATCHANGE);
+    CharFormatChanged(before);
+}
+
+void CTxtWinHost::CharFormatChanged(const CHARFORMAT2W& before)
+{
+    if (m_services == NULL)
+        return;
+    m_services->OnTxPropertyBitsChange(TXTBIT_CHARFORMATCHANGE, TXTBIT_CHARFORMATCHANGE);
+    // Plain text has one format, the default one. Text services that take the new default
+    // only for text typed later are given it for the text already there.
+    if (!m_rich && memcmp(&before, &m_charFormat, sizeof(before)) != 0) {
+        LRESULT ignored = 0;
+        m_services->TxSendMessage(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&m_charFormat), &ignored);
+    }
 }
 
 void CTxtWinHost::SetMaxLength(int length)
@@ -373,7 +386,10 @@ WINBOOL CTxtWinHost::TxCreateCaret(HBITMAP bitmap, INT width, INT height)
         // The system caret cannot show in a layered window: the manager paints one in the
         // text's own colour.
         manager->SetCaretColor(m_owner->GetTextColor());
-        return manager->CreateTextCaret(bitmap, width, height);
+        // A size of 0 means the system's border width or height, as CreateCaret has it;
+        // the manager paints the rectangle as given.
+        return manager->CreateTextCaret(bitmap, width > 0 ? width : GetSystemMetrics(SM_CXBORDER),
+                                        height > 0 ? height : GetSystemMetrics(SM_CYBORDER));
     }
     return CreateCaret(manager->GetPaintWindow(), bitmap, width, height);
 }

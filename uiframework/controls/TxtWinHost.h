@@ -107,6 +107,8 @@ private:
     // effects the format already has are kept.
     void ApplyFont(HFONT font);
     void ShowBar(int bar, bool show);
+    // Tells the text services that the default character format changed from `before`.
+    void CharFormatChanged(const CHARFORMAT2W& before);
 
     CRichEditUI* m_owner;
     LONG m_refCount;

@@ -73,6 +73,8 @@ struct RichEditFixture
         SetFocus(window.Handle());
         if (focus)
             edit->SetFocus();
+        else
+            other->SetFocus();
         window.PumpUntilIdle();
         recorder.Clear();
     }
