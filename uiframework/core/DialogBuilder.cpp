@@ -216,7 +216,7 @@ void CDialogBuilder::Abort(const wchar_t* message)
 
 const wchar_t* CDialogBuilder::ResourceType() const
 {
-    return IS_INTRESOURCE(m_resourceTypeId) ? m_resourceTypeId : m_resourceTypeName.GetData();
+    return m_resourceTypeId != NULL ? m_resourceTypeId : m_resourceTypeName.GetData();
 }
 
 bool CDialogBuilder::LoadResourceMarkup(const wchar_t* id, const wchar_t* resourceType)

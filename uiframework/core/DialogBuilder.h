@@ -77,7 +77,8 @@ private:
 
     CXmlDocument m_xml;
     IDialogBuilderCallback* m_callback;
-    // The type of the last resource-based load: a resource id or m_resourceTypeName.
+    // The type of the last resource-based load: a numeric type (MAKEINTRESOURCE), or when
+    // that is null the name in m_resourceTypeName.
     const wchar_t* m_resourceTypeId;
     CUIString m_resourceTypeName;
     bool m_fromResource;

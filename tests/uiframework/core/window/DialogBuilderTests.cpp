@@ -287,3 +287,45 @@ TEST_CASE("markup ids of the resource index name the skin file")
     REQUIRE(root != nullptr);
     CHECK(root->GetName() == L"indexed");
 }
+
+TEST_CASE("a skin from resources: the root by id, its includes by decimal id of the same type")
+{
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(NULL, self, MAX_PATH);
+    const std::wstring folder = SkinTest::MakeScratchFolder(L"builder_resource");
+    const std::wstring copy = folder + L"skinres.dll";
+    REQUIRE(CopyFileW(self, copy.c_str(), FALSE));
+    const std::string skin = SkinTest::ToUtf8(LR"(<Window size="90,60"><VerticalLayout name="root">)"
+                                              LR"(<Include source="131" count="2" /></VerticalLayout></Window>)");
+    const std::string row = SkinTest::ToUtf8(LR"(<Rows><Control name="row" /></Rows>)");
+    HANDLE update = BeginUpdateResourceW(copy.c_str(), FALSE);
+    REQUIRE(update != NULL);
+    const WORD neutral = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+    REQUIRE(UpdateResourceW(update, L"SKIN", MAKEINTRESOURCEW(130), neutral, const_cast<char*>(skin.data()),
+                            static_cast<DWORD>(skin.size())));
+    REQUIRE(UpdateResourceW(update, L"SKIN", MAKEINTRESOURCEW(131), neutral, const_cast<char*>(row.data()),
+                            static_cast<DWORD>(row.size())));
+    REQUIRE(EndUpdateResourceW(update, FALSE));
+    HMODULE module = LoadLibraryExW(copy.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+    REQUIRE(module != NULL);
+    CPaintManagerUI::SetResourceModule(module);
+
+    SkinTest::TestWindow window;
+    CDialogBuilder builder;
+    CControlUI* root = builder.BuildFromXml(MAKEINTRESOURCEW(130), L"SKIN", NULL, &window.Manager());
+    REQUIRE(root != NULL);
+    CHECK(root->GetName() == L"root");
+    REQUIRE(ChildCount(root) == 2);
+    CHECK(ChildAt(root, 1)->GetName() == L"row");
+    CHECK(window.Manager().GetInitialSize().cx == 90);
+    window.Attach(root);
+
+    CDialogBuilder wrongType;
+    CHECK(wrongType.BuildFromXml(MAKEINTRESOURCEW(130), L"XML", NULL, &window.Manager()) == NULL);
+    CDialogBuilder noType;
+    CHECK(noType.BuildFromXml(MAKEINTRESOURCEW(130), NULL, NULL, &window.Manager()) == NULL);
+
+    CPaintManagerUI::SetResourceModule(NULL);
+    FreeLibrary(module);
+    DeleteFileW(copy.c_str());
+}
