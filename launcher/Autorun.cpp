@@ -1,0 +1,286 @@
+// The log-on start as a scheduled task, with the Run value where no scheduler exists.
+#include "Autorun.h"
+
+#include <taskschd.h>
+
+#include <vector>
+
+namespace {
+
+template <typename T>
+class ComRef
+{
+public:
+    ComRef() : m_pointer(NULL) {}
+    ~ComRef()
+    {
+        if (m_pointer != NULL)
+            m_pointer->Release();
+    }
+    ComRef(const ComRef&) = delete;
+    ComRef& operator=(const ComRef&) = delete;
+    T* operator->() const { return m_pointer; }
+    T* Get() const { return m_pointer; }
+    T** Out() { return &m_pointer; }
+    void** OutVoid() { return reinterpret_cast<void**>(&m_pointer); }
+
+private:
+    T* m_pointer;
+};
+
+class Bstr
+{
+public:
+    explicit Bstr(const std::wstring& text) : m_text(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+    ~Bstr() { SysFreeString(m_text); }
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    BSTR Get() const { return m_text; }
+
+private:
+    BSTR m_text;
+};
+
+// COM for the calling thread for as long as the object lives, when it was not on already.
+class ComScope
+{
+public:
+    ComScope() : m_initialized(SUCCEEDED(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED))) {}
+    ~ComScope()
+    {
+        if (m_initialized)
+            CoUninitialize();
+    }
+
+private:
+    bool m_initialized;
+};
+
+// The scheduler's root folder, or false.
+bool OpenRootFolder(ComRef<ITaskService>& service, ComRef<ITaskFolder>& root)
+{
+    if (FAILED(CoCreateInstance(CLSID_TaskScheduler, NULL, CLSCTX_INPROC_SERVER, IID_ITaskService, service.OutVoid())))
+        return false;
+    VARIANT empty;
+    VariantInit(&empty);
+    if (FAILED(service->Connect(empty, empty, empty, empty)))
+        return false;
+    Bstr rootPath(L"\\");
+    return SUCCEEDED(service->GetFolder(rootPath.Get(), root.Out())) && root.Get() != NULL;
+}
+
+std::wstring CurrentUserName()
+{
+    DWORD length = 0;
+    GetUserNameW(NULL, &length);
+    if (length == 0)
+        return std::wstring();
+    std::vector<wchar_t> name(length);
+    if (!GetUserNameW(name.data(), &length))
+        return std::wstring();
+    return std::wstring(name.data());
+}
+
+}  // namespace
+
+std::wstring EscapeXmlText(const std::wstring& text)
+{
+    std::wstring escaped;
+    escaped.reserve(text.size());
+    for (const wchar_t c : text) {
+        switch (c) {
+        case L'&':
+            escaped += L"&amp;";
+            break;
+        case L'<':
+            escaped += L"&lt;";
+            break;
+        case L'>':
+            escaped += L"&gt;";
+            break;
+        case L'"':
+            escaped += L"&quot;";
+            break;
+        case L'\'':
+            escaped += L"&apos;";
+            break;
+        default:
+            escaped += c;
+            break;
+        }
+    }
+    return escaped;
+}
+
+AutorunPlaces Autorun::DefaultPlaces()
+{
+    AutorunPlaces places;
+    places.taskName = L"Pelko搜索";
+    places.runRoot = HKEY_LOCAL_MACHINE;
+    places.runKeyPath = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    places.valueName = L"Pelko搜索";
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(NULL, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            break;
+        if (length < buffer.size()) {
+            places.programPath.assign(buffer.data(), length);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return places;
+}
+
+Autorun::Autorun(const AutorunPlaces& places) : m_places(places) {}
+
+bool Autorun::IsEnabled() const
+{
+    return IsTaskRegistered() || HasRunValue();
+}
+
+bool Autorun::SetEnabled(bool enable) const
+{
+    if (!enable) {
+        DeleteTask();
+        DeleteRunValue();
+        return !IsEnabled();
+    }
+    if (m_places.programPath.empty())
+        return false;
+    if (RegisterTask()) {
+        // The task replaces the value, which would never start an elevated program anyway.
+        DeleteRunValue();
+        return true;
+    }
+    return WriteRunValue();
+}
+
+bool Autorun::IsTaskSchedulerAvailable()
+{
+    ComScope com;
+    ComRef<ITaskService> service;
+    ComRef<ITaskFolder> root;
+    return OpenRootFolder(service, root);
+}
+
+std::wstring Autorun::TaskXml() const
+{
+    const std::wstring user = EscapeXmlText(CurrentUserName());
+    std::wstring xml = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+                       L"<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">\n"
+                       L"  <Triggers>\n"
+                       L"    <LogonTrigger>\n"
+                       L"      <Enabled>true</Enabled>\n";
+    if (!user.empty())
+        xml += L"      <UserId>" + user + L"</UserId>\n";
+    xml += L"    </LogonTrigger>\n"
+           L"  </Triggers>\n"
+           L"  <Principals>\n"
+           L"    <Principal id=\"Author\">\n";
+    if (!user.empty())
+        xml += L"      <UserId>" + user + L"</UserId>\n";
+    xml += L"      <LogonType>InteractiveToken</LogonType>\n"
+           L"      <RunLevel>HighestAvailable</RunLevel>\n"
+           L"    </Principal>\n"
+           L"  </Principals>\n"
+           L"  <Settings>\n"
+           L"    <MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy>\n"
+           L"    <DisallowStartIfOnBatteries>false</DisallowStartIfOnBatteries>\n"
+           L"    <StopIfGoingOnBatteries>false</StopIfGoingOnBatteries>\n"
+           // The launcher runs for the whole session: no time limit.
+           L"    <ExecutionTimeLimit>PT0S</ExecutionTimeLimit>\n"
+           L"    <Enabled>true</Enabled>\n"
+           L"  </Settings>\n"
+           L"  <Actions Context=\"Author\">\n"
+           L"    <Exec>\n"
+           L"      <Command>" +
+           EscapeXmlText(m_places.programPath) +
+           L"</Command>\n"
+           L"    </Exec>\n"
+           L"  </Actions>\n"
+           L"</Task>\n";
+    return xml;
+}
+
+bool Autorun::IsTaskRegistered() const
+{
+    ComScope com;
+    ComRef<ITaskService> service;
+    ComRef<ITaskFolder> root;
+    if (!OpenRootFolder(service, root))
+        return false;
+    Bstr name(m_places.taskName);
+    ComRef<IRegisteredTask> task;
+    if (FAILED(root->GetTask(name.Get(), task.Out())) || task.Get() == NULL)
+        return false;
+    VARIANT_BOOL enabled = VARIANT_FALSE;
+    return SUCCEEDED(task->get_Enabled(&enabled)) && enabled != VARIANT_FALSE;
+}
+
+bool Autorun::RegisterTask() const
+{
+    ComScope com;
+    ComRef<ITaskService> service;
+    ComRef<ITaskFolder> root;
+    if (!OpenRootFolder(service, root))
+        return false;
+    Bstr name(m_places.taskName);
+    Bstr xml(TaskXml());
+    VARIANT empty;
+    VariantInit(&empty);
+    ComRef<IRegisteredTask> task;
+    if (FAILED(root->RegisterTask(name.Get(), xml.Get(), TASK_CREATE_OR_UPDATE, empty, empty,
+                                  TASK_LOGON_INTERACTIVE_TOKEN, empty, task.Out())))
+        return false;
+    // Only a task the scheduler reads back as enabled counts.
+    return IsTaskRegistered();
+}
+
+bool Autorun::DeleteTask() const
+{
+    ComScope com;
+    ComRef<ITaskService> service;
+    ComRef<ITaskFolder> root;
+    if (!OpenRootFolder(service, root))
+        return true;
+    Bstr name(m_places.taskName);
+    root->DeleteTask(name.Get(), 0);
+    return !IsTaskRegistered();
+}
+
+bool Autorun::HasRunValue() const
+{
+    HKEY key = NULL;
+    if (RegOpenKeyExW(m_places.runRoot, m_places.runKeyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    const LONG result = RegQueryValueExW(key, m_places.valueName.c_str(), NULL, NULL, NULL, NULL);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS || result == ERROR_MORE_DATA;
+}
+
+bool Autorun::WriteRunValue() const
+{
+    HKEY key = NULL;
+    if (RegCreateKeyExW(m_places.runRoot, m_places.runKeyPath.c_str(), 0, NULL, 0, KEY_WRITE, NULL, &key, NULL) !=
+        ERROR_SUCCESS)
+        return false;
+    // Quoted, so a blank in the path cannot make part of it a program of its own.
+    const std::wstring command = L"\"" + m_places.programPath + L"\"";
+    const LONG result =
+        RegSetValueExW(key, m_places.valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                       static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+bool Autorun::DeleteRunValue() const
+{
+    HKEY key = NULL;
+    if (RegOpenKeyExW(m_places.runRoot, m_places.runKeyPath.c_str(), 0, KEY_WRITE, &key) != ERROR_SUCCESS)
+        return true;
+    const LONG result = RegDeleteValueW(key, m_places.valueName.c_str());
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
+}

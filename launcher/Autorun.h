@@ -1,0 +1,54 @@
+// Starting the launcher when the user logs on. The launcher requires elevation, and Windows
+// does not start such a program from a Run value while UAC is on, so the start is a
+// scheduled task that runs at log-on with the highest privileges. Where the task scheduler
+// is missing, the Run value is written as before. The check mark is read back from what is
+// registered, so it never shows a start that will not happen.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+struct AutorunPlaces
+{
+    std::wstring taskName;  // the task, in the scheduler's root folder
+    HKEY runRoot;           // the Run key's root and path
+    std::wstring runKeyPath;
+    std::wstring valueName;    // the value under the Run key
+    std::wstring programPath;  // what is started
+};
+
+class Autorun
+{
+public:
+    // The launcher's own entry: task and value "Pelko搜索", the machine's Run key, this
+    // program.
+    static AutorunPlaces DefaultPlaces();
+
+    explicit Autorun(const AutorunPlaces& places);
+
+    // True when the log-on task is registered and enabled, or the Run value exists.
+    bool IsEnabled() const;
+    // Registers the task (or, without a scheduler, writes the Run value with the quoted
+    // program path); disabling removes both. True when the state asked for is in place.
+    bool SetEnabled(bool enable) const;
+
+    // Whether this machine's task scheduler could be reached.
+    static bool IsTaskSchedulerAvailable();
+
+    // The pieces, for tests and for the state read-back.
+    bool IsTaskRegistered() const;
+    bool RegisterTask() const;
+    bool DeleteTask() const;
+    bool HasRunValue() const;
+    bool WriteRunValue() const;
+    bool DeleteRunValue() const;
+    // The task's definition as the scheduler reads it.
+    std::wstring TaskXml() const;
+
+private:
+    AutorunPlaces m_places;
+};
+
+// Text with "&", "<", ">", quotes and apostrophes written as XML entities.
+std::wstring EscapeXmlText(const std::wstring& text);
