@@ -218,8 +218,11 @@ void CPaintManagerUI::PrintNativeWindows(const RECT& area)
         HDC dc = CreateCompatibleDC(m_paintDC);
         HGDIOBJ old = SelectObject(dc, bitmap);
         RECT local = {0, 0, width, height};
-        HBRUSH brush = reinterpret_cast<HBRUSH>(SendMessageW(
-            GetParent(child), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(child)));
+        // Read-only and disabled edits are coloured as statics, as the system does.
+        const bool asStatic = !IsWindowEnabled(child) || (GetWindowLongW(child, GWL_STYLE) & ES_READONLY) != 0;
+        HBRUSH brush =
+            reinterpret_cast<HBRUSH>(SendMessageW(GetParent(child), asStatic ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                                                  reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(child)));
         if (brush == NULL || GetObjectType(brush) != OBJ_BRUSH)
             brush = GetSysColorBrush(COLOR_WINDOW);
         FillRect(dc, &local, brush);
