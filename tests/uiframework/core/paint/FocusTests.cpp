@@ -147,3 +147,29 @@ TEST_CASE("hiding the focused control takes the focus away")
     CHECK(f.window.Manager().GetFocus() == NULL);
     CHECK_FALSE(f.second->IsFocused());
 }
+
+TEST_CASE("searches: by name, below a control, by class, at a point")
+{
+    TabFixture f;
+    CPaintManagerUI& manager = f.window.Manager();
+    CHECK(manager.FindControlByName(L"second") == f.second);
+    CHECK(manager.FindControlByName(L"") == NULL);
+    CHECK(manager.FindNamedControlBelow(NULL, L"SECOND") == f.second);
+    CHECK(manager.FindNamedControlBelow(f.first, L"second") == NULL);
+    CHECK(manager.CollectControlsByClass(NULL, L"EditUI")->GetSize() == 4);
+    CHECK(manager.CollectControlsByClass(NULL, L"*")->GetSize() == 6);
+    CHECK(manager.CollectControlsByClass(f.first, L"ContainerUI")->GetSize() == 0);
+    CHECK(manager.FindControlAtPoint(CUIPoint(15, 75)) == f.second);
+    CHECK(manager.FindControlAtPoint(CUIPoint(15, 105)) == f.root);
+}
+
+TEST_CASE("focus requested from a control lands on it at the next paint")
+{
+    TabFixture f;
+    CPaintManagerUI& manager = f.window.Manager();
+    manager.FocusControl(f.first);
+    manager.RequestFocusFrom(f.third);
+    f.window.Paint();
+    CHECK(manager.GetFocus() == f.third);
+    CHECK(f.third->IsFocused());
+}
