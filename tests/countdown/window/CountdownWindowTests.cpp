@@ -135,6 +135,20 @@ public:
             SendMessageW(m_handle, WM_TIMER, CMainWnd::kTickTimerId, 0);
     }
     void Key(UINT virtualKey) { SendMessageW(m_handle, WM_KEYDOWN, virtualKey, 0); }
+    // A key as the message loop sees it: posted, then offered to the framework's
+    // pre-translation before it is dispatched.
+    void KeyThroughLoop(UINT virtualKey)
+    {
+        PostMessageW(m_handle, WM_KEYDOWN, virtualKey, 1);
+        PostMessageW(m_handle, WM_KEYUP, virtualKey, 0xC0000001);
+        MSG message;
+        while (PeekMessageW(&message, m_handle, 0, 0, PM_REMOVE)) {
+            if (!CPaintManagerUI::PreTranslateForAllManagers(&message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+    }
     std::wstring Shown() const
     {
         CLabelUI* label = m_window->GetMinutesLabel();
@@ -231,6 +245,15 @@ TEST_CASE("Up and Down change the minutes, from 30 before the first tick, never 
         if (c.tickFirst || c.key != VK_LEFT)
             CHECK(countdown.Window()->GetClock().Seconds() == c.seconds);
     }
+
+    // The keys also arrive through the message loop with the label focused.
+    CountdownWindow looped;
+    looped.Tick();
+    looped.Window()->GetMinutesLabel()->SetFocus();
+    looped.KeyThroughLoop(VK_UP);
+    looped.KeyThroughLoop(VK_UP);
+    looped.KeyThroughLoop(VK_DOWN);
+    CHECK(looped.Shown() == L"31");
 
     CountdownWindow countdown;
     countdown.DownTo(1);
