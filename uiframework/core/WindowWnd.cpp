@@ -227,7 +227,7 @@ LRESULT CWindowWnd::FinishWindow(CWindowWnd* self, HWND window, WPARAM wParam, L
     return result;
 }
 
-LRESULT CALLBACK CWindowWnd::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CWindowWnd::RouteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool byProperty)
 {
     CWindowWnd* self = NULL;
     if (message == WM_NCCREATE) {
@@ -235,36 +235,30 @@ LRESULT CALLBACK CWindowWnd::WindowProc(HWND window, UINT message, WPARAM wParam
         self = static_cast<CWindowWnd*>(create->lpCreateParams);
         if (self != NULL) {
             self->m_hWnd = window;
-            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+            if (byProperty)
+                SetPropW(window, kObjectProperty, self);
+            else
+                SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         }
     } else {
-        self = reinterpret_cast<CWindowWnd*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        self = byProperty ? static_cast<CWindowWnd*>(GetPropW(window, kObjectProperty))
+                          : reinterpret_cast<CWindowWnd*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (message == WM_NCDESTROY && self != NULL)
-            return FinishWindow(self, window, wParam, lParam, false);
+            return FinishWindow(self, window, wParam, lParam, byProperty);
     }
     if (self == NULL)
         return DefWindowProcW(window, message, wParam, lParam);
     return self->HandleMessage(message, wParam, lParam);
 }
 
+LRESULT CALLBACK CWindowWnd::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RouteMessage(window, message, wParam, lParam, false);
+}
+
 LRESULT CALLBACK CWindowWnd::SuperclassWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CWindowWnd* self = NULL;
-    if (message == WM_NCCREATE) {
-        const CREATESTRUCTW* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        self = static_cast<CWindowWnd*>(create->lpCreateParams);
-        if (self != NULL) {
-            self->m_hWnd = window;
-            SetPropW(window, kObjectProperty, self);
-        }
-    } else {
-        self = static_cast<CWindowWnd*>(GetPropW(window, kObjectProperty));
-        if (message == WM_NCDESTROY && self != NULL)
-            return FinishWindow(self, window, wParam, lParam, true);
-    }
-    if (self == NULL)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return self->HandleMessage(message, wParam, lParam);
+    return RouteMessage(window, message, wParam, lParam, true);
 }
 
 }  // namespace SkinUI

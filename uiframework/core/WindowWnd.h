@@ -56,6 +56,9 @@ private:
     CWindowWnd(const CWindowWnd&);
     CWindowWnd& operator=(const CWindowWnd&);
 
+    // Both procedures: the object lives in the window's user data (own classes) or in a
+    // window property (superclasses and subclassed windows, whose user data is not ours).
+    static LRESULT RouteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool byProperty);
     // The end of the window, shared by both procedures: the previous procedure's answer
     // to WM_NCDESTROY, after which the object is told and never touched again.
     static LRESULT FinishWindow(CWindowWnd* self, HWND window, WPARAM wParam, LPARAM lParam, bool byProperty);

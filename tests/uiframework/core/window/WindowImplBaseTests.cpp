@@ -148,9 +148,7 @@ TEST_CASE("a window builds its skin on create and takes the skin's size")
 
 TEST_CASE("hit testing: sizing edges, the caption over static controls, and controls that take clicks")
 {
-    SkinFolder folder(L"impl_hit");
-    folder.Write(L"frame.xml", kFrameSkin);
-    SkinWindow window(L"frame.xml");
+    SkinWindow window(kFrameSkin);
     REQUIRE(window.Open() != NULL);
     struct Case
     {
@@ -191,11 +189,8 @@ TEST_CASE("a caption to the client bottom and no size box")
 
 TEST_CASE("the window region is a rounded rectangle one pixel larger than the window")
 {
-    SkinFolder folder(L"impl_region");
-    folder.Write(L"frame.xml", kFrameSkin);
-    folder.Write(L"square.xml", LR"(<Window size="120,80"><Control /></Window>)");
     {
-        SkinWindow window(L"frame.xml");
+        SkinWindow window(kFrameSkin);
         REQUIRE(window.Open() != NULL);
         HRGN region = CreateRectRgn(0, 0, 0, 0);
         REQUIRE(GetWindowRgn(window.GetHWND(), region) != ERROR);
@@ -206,7 +201,7 @@ TEST_CASE("the window region is a rounded rectangle one pixel larger than the wi
         DeleteObject(region);
         DestroyWindow(window.GetHWND());
     }
-    SkinWindow window(L"square.xml");
+    SkinWindow window(LR"(<Window size="120,80"><Control /></Window>)");
     REQUIRE(window.Open() != NULL);
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     REQUIRE(GetWindowRgn(window.GetHWND(), region) != ERROR);
@@ -224,9 +219,7 @@ TEST_CASE("the window region is a rounded rectangle one pixel larger than the wi
 
 TEST_CASE("the close button ends the modal loop with code 1")
 {
-    SkinFolder folder(L"impl_modal");
-    folder.Write(L"frame.xml", kFrameSkin);
-    SkinWindow window(L"frame.xml");
+    SkinWindow window(kFrameSkin);
     REQUIRE(window.Open() != NULL);
     window.GetPaintManager().RaiseNotify(window.Find(L"closebtn"), L"click", 0, 0, true);
     CHECK(window.RunModal() == 1);
@@ -235,9 +228,7 @@ TEST_CASE("the close button ends the modal loop with code 1")
 
 TEST_CASE("maximising swaps the maximise and restore buttons and leaves the work area")
 {
-    SkinFolder folder(L"impl_max");
-    folder.Write(L"frame.xml", kFrameSkin);
-    SkinWindow window(L"frame.xml");
+    SkinWindow window(kFrameSkin);
     REQUIRE(window.Open() != NULL);
     MINMAXINFO info = {};
     window.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
@@ -264,9 +255,7 @@ TEST_CASE("maximising swaps the maximise and restore buttons and leaves the work
 
 TEST_CASE("clicks go to the derived map's named entry, others to the base's system buttons")
 {
-    SkinFolder folder(L"impl_map");
-    folder.Write(L"frame.xml", kFrameSkin);
-    SkinWindow window(L"frame.xml");
+    SkinWindow window(kFrameSkin);
     REQUIRE(window.Open() != NULL);
     CPaintManagerUI& manager = window.GetPaintManager();
     manager.RaiseNotify(window.Find(L"okbtn"), L"click");
@@ -301,9 +290,7 @@ TEST_CASE("clicks go to the derived map's named entry, others to the base's syst
 
 TEST_CASE("Escape answers true in the pre-filter and still reaches the window")
 {
-    SkinFolder folder(L"impl_keys");
-    folder.Write(L"frame.xml", kFrameSkin);
-    SkinWindow window(L"frame.xml");
+    SkinWindow window(kFrameSkin);
     REQUIRE(window.Open() != NULL);
     bool handled = false;
     CHECK(window.FilterMessage(WM_KEYDOWN, VK_ESCAPE, 0, handled) == TRUE);
