@@ -50,6 +50,9 @@ TEST_CASE("a control removed while hovered, focused, pressed and named leaves no
     window.LeftDown(10, 10);
     manager.StartControlTimer(row, 1, 600000);
     manager.AttachPostPaintControl(row);
+    manager.JoinOptionGroup(L"rows", row);
+    manager.CreateTextCaret(NULL, 1, 10);
+    manager.MoveCaret(row, 5, 5);
     REQUIRE(manager.GetHover() == row);
     REQUIRE(manager.GetFocus() == row);
     REQUIRE(manager.GetClick() == row);
@@ -63,6 +66,9 @@ TEST_CASE("a control removed while hovered, focused, pressed and named leaves no
     CHECK(manager.FindControlByName(L"row") == NULL);
     CHECK(manager.FindControlByName(L"rowbox") == NULL);
     CHECK_FALSE(manager.DetachPostPaintControl(row));
+    CHECK(manager.GetCaretOwner() == NULL);
+    REQUIRE(manager.GetOptionGroup(L"rows") != NULL);
+    CHECK(manager.GetOptionGroup(L"rows")->GetSize() == 0);
     window.PumpUntilIdle();
 
     // The user goes on: a key, a move, a release, a timer message, a paint.
