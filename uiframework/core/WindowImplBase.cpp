@@ -2,6 +2,7 @@
 #include "WindowImplBase.h"
 
 #include "ControlUI.h"
+#include "DpiPlatform.h"
 #include "TrayIcon.h"
 
 #include <wchar.h>
@@ -17,21 +18,19 @@ typedef LONG(WINAPI* SetProcessDpiAwarenessInternalFunction)(int awareness);
 typedef BOOL(WINAPI* SetProcessDpiAwareFunction)();
 const int kPerMonitorAware = 2;
 
-template <typename Function>
-Function User32Function(const char* name)
+FARPROC User32Proc(const char* name)
 {
     HMODULE user32 = GetModuleHandleA("user32.dll");
-    FARPROC proc = user32 != NULL ? GetProcAddress(user32, name) : NULL;
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(proc));
+    return user32 != NULL ? GetProcAddress(user32, name) : NULL;
 }
 
 bool MakeProcessDpiAware()
 {
     SetProcessDpiAwarenessInternalFunction internal =
-        User32Function<SetProcessDpiAwarenessInternalFunction>("SetProcessDpiAwarenessInternal");
+        FunctionFromProc<SetProcessDpiAwarenessInternalFunction>(User32Proc("SetProcessDpiAwarenessInternal"));
     if (internal != NULL && internal(kPerMonitorAware) >= 0)
         return true;
-    SetProcessDpiAwareFunction aware = User32Function<SetProcessDpiAwareFunction>("SetProcessDPIAware");
+    SetProcessDpiAwareFunction aware = FunctionFromProc<SetProcessDpiAwareFunction>(User32Proc("SetProcessDPIAware"));
     return aware != NULL && aware() != FALSE;
 }
 
