@@ -69,8 +69,8 @@ uint32_t CHitPathBuilder::AddPrefix(uint32_t base, size_t recordIndex)
     const Prefix from = m_prefixes[base];
     const size_t length = from.length + nameLength + 1;
     char* text = m_texts->AllocateText(length + 1);
-    memcpy(text, from.text, from.length);
-    memcpy(text + from.length, name, nameLength);
+    CopyBytes(text, from.text, from.length);
+    CopyBytes(text + from.length, name, nameLength);
     text[length - 1] = '\\';
     text[length] = '\0';
     m_prefixes.push_back(Prefix{text, static_cast<uint32_t>(length), from.depth + 1, -1});

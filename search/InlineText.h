@@ -1,9 +1,24 @@
 // Byte loops for the search's hot paths, compiled inline. Names are short (about 20 bytes),
 // so a call to the C library costs more than the loop itself; and under Wine, msvcrt's
-// strlen, memchr and strncmp are plain byte loops behind that call.
+// strlen, memchr and strncmp are plain byte loops behind that call, and its memcpy aligns
+// with single string instructions, which cost more than a short copy itself.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// Copies `length` bytes, eight at a time (fixed-size copies compile to plain moves).
+inline void CopyBytes(char* target, const char* source, size_t length)
+{
+    for (; length >= 8; length -= 8, target += 8, source += 8) {
+        uint64_t chunk;
+        std::memcpy(&chunk, source, 8);
+        std::memcpy(target, &chunk, 8);
+    }
+    for (; length != 0; --length)
+        *target++ = *source++;
+}
 
 // Bytes before the text's NUL.
 inline size_t TextLength(const char* text)

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "InlineText.h"
+
 namespace {
 
 std::atomic<size_t> g_liveBytes{0};
@@ -76,7 +78,7 @@ char* SearchResultList::AllocateText(size_t bytes)
 const char* SearchResultList::CopyText(const char* text, size_t length)
 {
     char* copy = AllocateText(length + 1);
-    memcpy(copy, text, length);
+    CopyBytes(copy, text, length);
     copy[length] = '\0';
     return copy;
 }
