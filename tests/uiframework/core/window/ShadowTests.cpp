@@ -6,8 +6,10 @@
 #include "PaintManagerUI.h"
 #include "ShadowUI.h"
 #include "TestWindow.h"
+#include "WindowSkinSupport.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace SkinUI;
@@ -318,4 +320,61 @@ TEST_CASE("size 0, negative sizes and an empty image draw nothing and never faul
     CHECK(shadow.SetImage(L"nothere.png"));  // an image that cannot be had draws nothing
     REQUIRE(Pictures().size() == 1);
     CHECK(Pictures()[0].pixels.CountRgb({0, 0, 40 + 70, 30 + 70}, 0) == (40 + 70) * (30 + 70));
+}
+
+namespace {
+
+// A solid 24-bit bitmap file of the given colour (0xRRGGBB).
+std::string SolidBitmapFile(int width, int height, DWORD rgb)
+{
+    const int rowBytes = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + rowBytes * height;
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+    std::string row(static_cast<size_t>(rowBytes), '\0');
+    for (int x = 0; x < width; ++x) {
+        row[x * 3] = static_cast<char>(rgb & 0xFF);
+        row[x * 3 + 1] = static_cast<char>((rgb >> 8) & 0xFF);
+        row[x * 3 + 2] = static_cast<char>((rgb >> 16) & 0xFF);
+    }
+    for (int y = 0; y < height; ++y)
+        bytes += row;
+    return bytes;
+}
+
+}  // namespace
+
+TEST_CASE("an image shadow is the skin's picture laid over the frame's size plus the shadow size")
+{
+    PictureRecorder recorder;
+    WindowTest::SkinFolder folder(L"shadow_image");
+    REQUIRE(SkinTest::WriteBytes(folder.Path() + L"shadow.bmp", SolidBitmapFile(8, 8, 0x2040C0)));
+    SkinTest::TestWindow frame(FrameOptions(100, 70));
+    ShowFrame(frame.Handle());
+    CShadowUI shadow;
+    shadow.SetShowShadow(true);
+    shadow.SetSize(4);
+    shadow.SetPosition(9, 9);  // offsets move only a generated shadow
+    shadow.SetShadowCorner(2, 2, 2, 2);
+    shadow.SetImage(L"file='shadow.bmp'");
+    REQUIRE(shadow.Create(&frame.Manager()));
+    REQUIRE_FALSE(Pictures().empty());
+    const LayeredPicture& picture = Pictures().back();
+    RECT frameRect;
+    GetWindowRect(frame.Handle(), &frameRect);
+    CHECK(picture.position.x == frameRect.left - 4);
+    CHECK(picture.position.y == frameRect.top - 4);
+    REQUIRE(picture.pixels.width == frameRect.right - frameRect.left + 8);
+    const RECT whole = {0, 0, picture.pixels.width, picture.pixels.height};
+    CHECK(picture.pixels.CountRgb(whole, 0x2040C0) == picture.pixels.width * picture.pixels.height);
+    CHECK(picture.pixels.Alpha(0, 0) == 255);
 }
