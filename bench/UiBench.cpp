@@ -1,0 +1,330 @@
+// ui_bench: what a long result list costs the framework, beside the system's list view.
+//
+//   ui_bench [--rows N]... [--repeat R]        (default rows 1000 and 10000, 5 runs)
+//
+// A window under the display holds a list whose rows have the launcher's result-row shape
+// (a container row 43 high: a 32-pixel icon column, a gap, and a name over a folder text).
+// For each N it prints one line of medians:
+//   ui rows=N add_ms=A add_us_per_row=a layout_ms=L layout_us_per_row=l paint_ms=P
+//      scroll_ms=S bytes_per_row=B
+// add: the rows made and added; layout: one full placement of the list; paint: one screen
+// invalidated and painted through WM_PAINT; scroll: one page down and its repaint; bytes:
+// heap blocks (every heap of the process) the rows hold, per row. Then the same N rows in
+// the system list view (report mode, LVM_INSERTITEM and LVM_SETITEMTEXT, one paint, one
+// page scrolled with LVM_SCROLL and repainted):
+//   listview rows=N add_ms=A paint_ms=P scroll_ms=S bytes_per_row=B
+// and last the ratios the targets are stated in.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <vector>
+
+#include "ContainerUI.h"
+#include "HorizontalLayoutUI.h"
+#include "LabelUI.h"
+#include "ListContainerElementUI.h"
+#include "ListUI.h"
+#include "PaintManagerUI.h"
+#include "VerticalLayoutUI.h"
+
+using namespace SkinUI;
+
+namespace {
+
+const int kWindowWidth = 480;
+const int kWindowHeight = 600;
+const int kRowHeight = 43;
+const wchar_t kWindowClass[] = L"LumoroUiBench";
+
+double Now()
+{
+    static LARGE_INTEGER frequency = {};
+    if (frequency.QuadPart == 0)
+        QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return counter.QuadPart * 1000.0 / frequency.QuadPart;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+// Bytes in busy heap blocks over every heap of the process.
+long long HeapBytesInUse()
+{
+    HANDLE heaps[64];
+    const DWORD count = GetProcessHeaps(64, heaps);
+    long long total = 0;
+    for (DWORD i = 0; i < count && i < 64; ++i) {
+        if (!HeapLock(heaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry = {};
+        while (HeapWalk(heaps[i], &entry)) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                total += entry.cbData;
+        }
+        HeapUnlock(heaps[i]);
+    }
+    return total;
+}
+
+LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CPaintManagerUI* manager = reinterpret_cast<CPaintManagerUI*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    LRESULT result = 0;
+    if (manager != NULL && manager->HandleWindowMessage(message, wParam, lParam, result))
+        return result;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND MakeWindow(const wchar_t* windowClass)
+{
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, windowClass, L"ui_bench", WS_POPUP | WS_VISIBLE, 20, 20,
+                                  kWindowWidth, kWindowHeight, NULL, NULL, GetModuleHandleW(NULL), NULL);
+    return window;
+}
+
+void Pump()
+{
+    MSG message;
+    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// Paints what is invalid now, synchronously.
+void PaintNow(HWND window)
+{
+    UpdateWindow(window);
+    GdiFlush();
+}
+
+CControlUI* MakeResultRow(int index)
+{
+    CListContainerElementUI* row = new CListContainerElementUI;
+    row->SetFixedHeight(kRowHeight);
+    CHorizontalLayoutUI* body = new CHorizontalLayoutUI;
+    body->SetInset(CUIRect(9, 0, 9, 0));
+    CVerticalLayoutUI* iconColumn = new CVerticalLayoutUI;
+    iconColumn->SetFixedWidth(32);
+    CControlUI* spacer = new CControlUI;
+    spacer->SetFixedHeight(5);
+    CControlUI* icon = new CControlUI;
+    icon->SetName(L"file_ico");
+    icon->SetFixedHeight(32);
+    icon->SetBkColor(0xFF3A7BD5);
+    iconColumn->AddChild(spacer);
+    iconColumn->AddChild(icon);
+    CControlUI* gap = new CControlUI;
+    gap->SetFixedWidth(10);
+    CVerticalLayoutUI* texts = new CVerticalLayoutUI;
+    CLabelUI* name = new CLabelUI;
+    name->SetName(L"file_name");
+    wchar_t text[128];
+    swprintf(text, 128, L"report_%05d_final.docx", index);
+    name->SetText(text);
+    CLabelUI* path = new CLabelUI;
+    path->SetName(L"file_path");
+    swprintf(text, 128, L"C:\\Users\\someone\\Documents\\Projects\\%d\\reports", index % 97);
+    path->SetText(text);
+    texts->AddChild(name);
+    texts->AddChild(path);
+    body->AddChild(iconColumn);
+    body->AddChild(gap);
+    body->AddChild(texts);
+    row->AddChild(body);
+    return row;
+}
+
+struct Figures
+{
+    double addMs = 0;
+    double layoutMs = 0;
+    double paintMs = 0;
+    double scrollMs = 0;
+    double bytesPerRow = 0;
+};
+
+Figures MeasureFrameworkList(int rows, int repeat)
+{
+    HWND window = MakeWindow(kWindowClass);
+    CPaintManagerUI* manager = new CPaintManagerUI;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(manager));
+    manager->BindWindow(window);
+    CListUI* list = new CListUI;
+    list->ApplyAttributeList(L"header=\"hidden\" vscrollbar=\"true\" itemselectedbkcolor=\"#FFC1E3FF\"");
+    manager->AttachRootControl(list);
+    PaintNow(window);
+
+    Figures figures;
+    std::vector<double> adds, layouts, paints, scrolls;
+    const long long heapBefore = HeapBytesInUse();
+    const double addStart = Now();
+    for (int i = 0; i < rows; ++i)
+        list->AddChild(MakeResultRow(i));
+    figures.addMs = Now() - addStart;
+    figures.bytesPerRow = double(HeapBytesInUse() - heapBefore) / rows;
+    PaintNow(window);  // the first placement and paint, as the window shows the rows
+
+    RECT client;
+    GetClientRect(window, &client);
+    for (int r = 0; r < repeat; ++r) {
+        // A full placement: the list is moved away and back so that every row is placed.
+        list->SetPos(CUIRect(0, 0, client.right - 1, client.bottom), false);
+        const double start = Now();
+        list->SetPos(client, false);
+        layouts.push_back(Now() - start);
+    }
+    for (int r = 0; r < repeat; ++r) {
+        const double start = Now();
+        InvalidateRect(window, NULL, FALSE);
+        PaintNow(window);
+        paints.push_back(Now() - start);
+    }
+    for (int r = 0; r < repeat; ++r) {
+        const double start = Now();
+        list->ScrollPageDown();
+        PaintNow(window);
+        scrolls.push_back(Now() - start);
+    }
+    figures.layoutMs = Median(layouts);
+    figures.paintMs = Median(paints);
+    figures.scrollMs = Median(scrolls);
+
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    delete manager;  // the root goes with its manager
+    DestroyWindow(window);
+    Pump();
+    return figures;
+}
+
+Figures MeasureSystemListView(int rows, int repeat)
+{
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, WC_LISTVIEWW, L"",
+                                  WS_POPUP | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, 20, 20,
+                                  kWindowWidth, kWindowHeight, NULL, NULL, GetModuleHandleW(NULL), NULL);
+    HIMAGELIST images = ImageList_Create(32, 32, ILC_COLOR32, 1, 1);
+    ImageList_AddIcon(images, LoadIconW(NULL, IDI_APPLICATION));
+    SendMessageW(window, LVM_SETIMAGELIST, LVSIL_SMALL, (LPARAM)images);
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 200;
+    column.pszText = const_cast<wchar_t*>(L"Name");
+    SendMessageW(window, LVM_INSERTCOLUMNW, 0, (LPARAM)&column);
+    column.cx = 260;
+    column.pszText = const_cast<wchar_t*>(L"Folder");
+    SendMessageW(window, LVM_INSERTCOLUMNW, 1, (LPARAM)&column);
+    PaintNow(window);
+
+    Figures figures;
+    const long long heapBefore = HeapBytesInUse();
+    const double addStart = Now();
+    wchar_t text[128];
+    for (int i = 0; i < rows; ++i) {
+        LVITEMW item = {};
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = i;
+        swprintf(text, 128, L"report_%05d_final.docx", i);
+        item.pszText = text;
+        const int at = (int)SendMessageW(window, LVM_INSERTITEMW, 0, (LPARAM)&item);
+        swprintf(text, 128, L"C:\\Users\\someone\\Documents\\Projects\\%d\\reports", i % 97);
+        LVITEMW sub = {};
+        sub.iSubItem = 1;
+        sub.pszText = text;
+        SendMessageW(window, LVM_SETITEMTEXTW, at, (LPARAM)&sub);
+    }
+    figures.addMs = Now() - addStart;
+    figures.bytesPerRow = double(HeapBytesInUse() - heapBefore) / rows;
+    PaintNow(window);
+
+    std::vector<double> paints, scrolls;
+    RECT client;
+    GetClientRect(window, &client);
+    for (int r = 0; r < repeat; ++r) {
+        const double start = Now();
+        InvalidateRect(window, NULL, FALSE);
+        PaintNow(window);
+        paints.push_back(Now() - start);
+    }
+    const int page = client.bottom - client.top;
+    for (int r = 0; r < repeat; ++r) {
+        const double start = Now();
+        SendMessageW(window, LVM_SCROLL, 0, page);
+        PaintNow(window);
+        scrolls.push_back(Now() - start);
+    }
+    figures.paintMs = Median(paints);
+    figures.scrollMs = Median(scrolls);
+    DestroyWindow(window);
+    ImageList_Destroy(images);
+    Pump();
+    return figures;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    std::vector<int> sizes;
+    int repeat = 5;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (wcscmp(argv[i], L"--rows") == 0)
+            sizes.push_back(_wtoi(argv[i + 1]));
+        else if (wcscmp(argv[i], L"--repeat") == 0)
+            repeat = _wtoi(argv[i + 1]);
+    }
+    if (sizes.empty())
+        sizes = {1000, 10000};
+    if (repeat < 1)
+        repeat = 1;
+
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    CPaintManagerUI::SetModuleInstance(GetModuleHandleW(NULL));
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = BenchWindowProc;
+    windowClass.hInstance = GetModuleHandleW(NULL);
+    windowClass.hCursor = LoadCursorW(NULL, IDC_ARROW);
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassExW(&windowClass);
+
+    std::vector<Figures> ours, system;
+    for (int rows : sizes) {
+        if (rows < 1)
+            continue;
+        const Figures f = MeasureFrameworkList(rows, repeat);
+        std::printf("ui rows=%d add_ms=%.2f add_us_per_row=%.2f layout_ms=%.2f layout_us_per_row=%.3f paint_ms=%.2f "
+                    "scroll_ms=%.2f bytes_per_row=%.0f\n",
+                    rows, f.addMs, f.addMs * 1000 / rows, f.layoutMs, f.layoutMs * 1000 / rows, f.paintMs, f.scrollMs,
+                    f.bytesPerRow);
+        const Figures s = MeasureSystemListView(rows, repeat);
+        std::printf("listview rows=%d add_ms=%.2f paint_ms=%.2f scroll_ms=%.2f bytes_per_row=%.0f\n", rows, s.addMs,
+                    s.paintMs, s.scrollMs, s.bytesPerRow);
+        std::fflush(stdout);
+        ours.push_back(f);
+        system.push_back(s);
+    }
+    if (ours.size() >= 2) {
+        const Figures& small = ours.front();
+        const Figures& large = ours.back();
+        const double rowsSmall = sizes.front(), rowsLarge = sizes.back();
+        std::printf("ratios (%d rows over %d): add_per_row=%.2f layout_per_row=%.2f paint=%.2f scroll=%.2f "
+                    "(targets <= 1.5)\n",
+                    sizes.back(), sizes.front(), (large.addMs / rowsLarge) / (small.addMs / rowsSmall),
+                    (large.layoutMs / rowsLarge) / (small.layoutMs / rowsSmall), large.paintMs / small.paintMs,
+                    large.scrollMs / small.scrollMs);
+    }
+    for (size_t i = 0; i < ours.size(); ++i)
+        std::printf("scroll over listview at %d rows: %.2f (target <= 2)\n", sizes[i],
+                    ours[i].scrollMs / system[i].scrollMs);
+    return 0;
+}
