@@ -66,6 +66,7 @@ struct CMatchedNames::Scan {
     size_t firstAnchor;   // the rarest byte's index in the keyword
     size_t secondAnchor;  // the next rarest (the same index for a one-byte keyword)
     std::vector<uint32_t>* marks;
+    size_t* markCount;
     CVolume::CancelSearchDelegate* owner;
 
     // Checks a candidate that starts at `start`; on a match, marks its name and returns where
@@ -79,13 +80,20 @@ struct CMatchedNames::Scan {
         while (nameStart > buffer && nameStart[-1] != '\0') {
             --nameStart;
         }
-        if (static_cast<size_t>(start - nameStart) + length <= CKeywordMatcher::kMaxMatchedBytes) {
-            const size_t offset = static_cast<size_t>(nameStart - buffer);
-            (*marks)[offset >> 5] |= 1u << (offset & 31);
-        }
+        Mark(nameStart, start);
         // One mark per name, and a later match in it could only start further from its start.
         const char* nameEnd = FindNul(start + length, end);
         return nameEnd != end ? nameEnd + 1 : end;
+    }
+
+    // Marks the name that starts at `nameStart` for a match at `matchStart`, unless the match
+    // lies beyond the bytes that matching sees.
+    void Mark(const char* nameStart, const char* matchStart) const {
+        if (static_cast<size_t>(matchStart - nameStart) + length <= CKeywordMatcher::kMaxMatchedBytes) {
+            const size_t offset = static_cast<size_t>(nameStart - buffer);
+            (*marks)[offset >> 5] |= 1u << (offset & 31);
+            ++*markCount;
+        }
     }
 
     bool Cancelled() const { return owner && owner->IsSearchCancelled(); }
@@ -126,7 +134,11 @@ struct CMatchedNames::Scan {
         const __m128i secondWanted = _mm_set1_epi8(static_cast<char>(second));
         // Unaligned loads stay inside the buffer: the last block reads up to its end exactly.
         const size_t reach = std::max(firstAnchor, secondAnchor) + 16;
+        const __m128i zero = _mm_setzero_si128();
         const char* start = buffer;
+        // Where the name holding `start` begins: the NULs of the blocks passed tell it, so a
+        // match needs no walk back to its name's start.
+        const char* nameStart = buffer;
         while (static_cast<size_t>(end - start) >= reach) {
             if (Cancelled()) {
                 return false;
@@ -139,16 +151,32 @@ struct CMatchedNames::Scan {
                 _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start + secondAnchor)), secondCase);
             unsigned candidates = static_cast<unsigned>(_mm_movemask_epi8(
                 _mm_and_si128(_mm_cmpeq_epi8(atFirst, firstWanted), _mm_cmpeq_epi8(atSecond, secondWanted))));
-            const char* resume = start + 16;
+            const unsigned nuls = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start)), zero)));
+            const char* resume = nullptr;
             while (candidates) {
-                const char* next = TryMatch(start + __builtin_ctz(candidates));
-                if (next) {
-                    resume = next;
+                const unsigned bit = static_cast<unsigned>(__builtin_ctz(candidates));
+                const char* at = start + bit;
+                if (at + length <= end && FoldedEquals(at, keyword, length)) {
+                    const unsigned before = nuls & ((1u << bit) - 1);
+                    Mark(before ? start + (31 - __builtin_clz(before)) + 1 : nameStart, at);
+                    // One mark per name: go on behind its NUL, the first one after the match.
+                    const unsigned after = nuls & ~((2u << bit) - 1);
+                    const char* nameEnd = after ? start + __builtin_ctz(after) : FindNul(start + 16, end);
+                    resume = nameEnd != end ? nameEnd + 1 : end;
                     break;
                 }
                 candidates &= candidates - 1;
             }
-            start = resume;
+            if (resume) {
+                start = resume;
+                nameStart = resume;
+                continue;
+            }
+            if (nuls) {
+                nameStart = start + (31 - __builtin_clz(nuls)) + 1;
+            }
+            start += 16;
         }
         return RunPortable(start);
     }
@@ -167,6 +195,7 @@ bool CMatchedNames::CollectPortable(const char* buffer, size_t terminatedEnd, co
 bool CMatchedNames::Run(const char* buffer, size_t terminatedEnd, const std::string& loweredKeyword,
                         CVolume::CancelSearchDelegate* owner, bool vector) {
     m_marks.assign(terminatedEnd / 32 + 1, 0);
+    m_markCount = 0;
     const size_t length = loweredKeyword.size();
     if (terminatedEnd == 0 || length == 0 || length > CKeywordMatcher::kMaxMatchedBytes) {
         return true;
@@ -179,6 +208,8 @@ bool CMatchedNames::Run(const char* buffer, size_t terminatedEnd, const std::str
     scan.firstAnchor = RarestByteIndex(loweredKeyword, length);
     scan.secondAnchor = RarestByteIndex(loweredKeyword, scan.firstAnchor);
     scan.marks = &m_marks;
+    m_markCount = 0;
+    scan.markCount = &m_markCount;
     scan.owner = owner;
     return vector ? scan.RunSse2() : scan.RunPortable(buffer);
 }

@@ -27,6 +27,9 @@ public:
     bool Collect(const char* buffer, size_t terminatedEnd, const std::string& loweredKeyword,
                  CVolume::CancelSearchDelegate* owner);
 
+    // How many names were marked.
+    size_t Count() const { return m_markCount; }
+
     bool Contains(uint32_t nameOffset) const {
         return (m_marks[nameOffset >> 5] >> (nameOffset & 31)) & 1u;
     }
@@ -41,4 +44,5 @@ private:
              CVolume::CancelSearchDelegate* owner, bool vector);
 
     std::vector<uint32_t> m_marks;  // one bit per byte offset of the buffer
+    size_t m_markCount = 0;
 };

@@ -1,5 +1,7 @@
 #include "VolumeNameSearch.h"
 
+#include <algorithm>
+
 #include "CriticalSectionLock.h"
 #include "DebugTrace.h"
 #include "HitPathBuilder.h"
@@ -48,6 +50,9 @@ bool FindMatchingRecords(const CVolume& volume, const std::string& loweredKeywor
     if (bulk && !matchedNames.Collect(names, terminatedEnd, bulkPart, owner))
         return false;
     const CKeywordMatcher matcher(loweredKeyword, wildcard);
+    if (bulk) {
+        hits->reserve(hits->size() + std::min(matchedNames.Count(), recordCount));
+    }
 
     for (size_t index = 0; index < recordCount; ++index) {
         // A newer keyword stops the scan before the next record; the engine answers this from
