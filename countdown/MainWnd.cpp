@@ -39,7 +39,9 @@ void CMainWnd::OnFinalMessage(HWND window)
 
 void CMainWnd::InitWindow()
 {
-    m_minutesLabel = static_cast<CLabelUI*>(m_pm.FindControlByName(L"num"));
+    // A skin whose "num" is some other kind of control has no minutes label either.
+    CControlUI* num = m_pm.FindControlByName(L"num");
+    m_minutesLabel = num != NULL ? static_cast<CLabelUI*>(num->GetInterface(L"Label")) : NULL;
     if (m_minutesLabel == NULL)
         return;
     // Created without the tool-window style, so the toggle makes it one: no taskbar button.

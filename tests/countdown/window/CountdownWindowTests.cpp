@@ -374,18 +374,24 @@ TEST_CASE("Alt+F4 inside the modal loop ends it although the window object delet
 
 TEST_CASE("a skin without the minutes label leaves an empty window with no timer and no hot keys")
 {
-    std::wstring folder = ScratchSkinFolder(L"<Window size=\"220,180\"><VerticalLayout><Label name=\"other\"/>"
-                                            L"</VerticalLayout></Window>");
-    CountdownWindow countdown(folder.c_str());
-    REQUIRE(countdown.Handle() != NULL);
-    CHECK(countdown.Window()->GetMinutesLabel() == NULL);
-    LONG exStyle = GetWindowLongW(countdown.Handle(), GWL_EXSTYLE);
-    CHECK((exStyle & WS_EX_TOOLWINDOW) == 0);
-    CHECK((exStyle & WS_EX_TOPMOST) == 0);
-    CHECK(CancelKeyIsFree());
-    CHECK(KillTimer(countdown.Handle(), CMainWnd::kTickTimerId) == FALSE);
-    // Keys and a stray tick find nothing to show and do no harm.
-    countdown.Key(VK_UP);
-    countdown.Tick();
-    CHECK(IsWindow(countdown.Handle()));
+    const wchar_t* skins[] = {
+        L"<Window size=\"220,180\"><VerticalLayout><Label name=\"other\"/></VerticalLayout></Window>",
+        L"<Window size=\"220,180\"><VerticalLayout name=\"num\"/></Window>",
+    };
+    for (const wchar_t* skin : skins) {
+        CAPTURE(std::string(skin, skin + lstrlenW(skin)));
+        std::wstring folder = ScratchSkinFolder(skin);
+        CountdownWindow countdown(folder.c_str());
+        REQUIRE(countdown.Handle() != NULL);
+        CHECK(countdown.Window()->GetMinutesLabel() == NULL);
+        LONG exStyle = GetWindowLongW(countdown.Handle(), GWL_EXSTYLE);
+        CHECK((exStyle & WS_EX_TOOLWINDOW) == 0);
+        CHECK((exStyle & WS_EX_TOPMOST) == 0);
+        CHECK(CancelKeyIsFree());
+        CHECK(KillTimer(countdown.Handle(), CMainWnd::kTickTimerId) == FALSE);
+        // Keys and a stray tick find nothing to show and do no harm.
+        countdown.Key(VK_UP);
+        countdown.Tick();
+        CHECK(IsWindow(countdown.Handle()));
+    }
 }
