@@ -62,6 +62,32 @@ void CHitPathBuilder::Remember(uint64_t reference, uint32_t prefix)
     ++m_used;
 }
 
+ptrdiff_t CHitPathBuilder::FindDirectory(uint64_t reference) const
+{
+    if (!m_volume.IsSorted())
+        return m_volume.FindRecord(reference);
+    // A binary search without early exit, whose steps the processor need not guess: the
+    // directories of a search are looked up by the tens of thousands, each a cache miss or
+    // two per step.
+    const IndexRecord* const records = m_volume.Records().data();
+    const IndexRecord* const end = records + m_volume.Records().size();
+    const IndexRecord* base = records;
+    for (size_t count = m_volume.Records().size(); count > 1;) {
+        const size_t half = count / 2;
+        __builtin_prefetch(base + half / 2);
+        __builtin_prefetch(base + half + half / 2);
+        base = base[half].fileReference < reference ? base + half : base;
+        count -= half;
+    }
+    const IndexRecord* found = base != end && base->fileReference < reference ? base + 1 : base;
+    if (found == end || found->fileReference != reference)
+        return -1;
+    // Two records with one reference: the volume's own lookup decides which one counts.
+    if (found + 1 != end && found[1].fileReference == reference)
+        return m_volume.FindRecord(reference);
+    return found - records;
+}
+
 uint32_t CHitPathBuilder::AddPrefix(uint32_t base, size_t recordIndex)
 {
     const char* name = m_volume.NameAt(recordIndex);
@@ -86,7 +112,7 @@ uint32_t CHitPathBuilder::PrefixOf(uint64_t directoryReference)
     m_walk.clear();
     uint32_t base = kEmptyPrefix;
     for (uint64_t reference = directoryReference;;) {
-        const ptrdiff_t found = m_volume.FindRecord(reference);
+        const ptrdiff_t found = FindDirectory(reference);
         if (found < 0) {
             if (m_walk.empty()) {
                 Remember(reference, kEmptyPrefix);

@@ -52,6 +52,8 @@ private:
     // met a loop or an unusually deep tree, which BuildFullPath then handles on its own terms.
     uint32_t PrefixOf(uint64_t directoryReference);
     uint32_t* FindSlot(uint64_t reference);
+    // CVolume::FindRecord's answer, found faster in a sorted index.
+    ptrdiff_t FindDirectory(uint64_t reference) const;
     void Remember(uint64_t reference, uint32_t prefix);
     uint32_t AddPrefix(uint32_t base, size_t recordIndex);
     // The prefix of a record's folder, or kOwnPath.

@@ -82,6 +82,8 @@ public:
     // For volumes fed without a device (tests, tools): the journal the cache is checked against.
     void SetJournalData(const USN_JOURNAL_DATA& journalData) { m_journalData = journalData; }
     const std::vector<IndexRecord>& Records() const { return m_records; }
+    // True when every record is in record order (no watcher batch or odd cache left a tail).
+    bool IsSorted() const { return m_sortedCount >= m_records.size(); }
     const std::vector<char>& NameBuffer() const { return m_nameBuffer; }
     const char* NameAt(size_t recordIndex) const { return &m_nameBuffer[m_records[recordIndex].nameOffset]; }
     uint64_t RecordCount() const { return m_recordCount; }
