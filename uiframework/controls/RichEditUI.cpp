@@ -100,6 +100,21 @@ void CRichEditUI::OnInitHook()
     m_initialised = true;
 }
 
+// The filter follows the control from window to window: a control taken out of its tree
+// (deferred deletion does that before the delete) must not stay behind in the old window's
+// filter list.
+void CRichEditUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init)
+{
+    CPaintManagerUI* previous = m_manager;
+    // Initialisation, which the base may run now, registers with the first manager itself.
+    const bool initialised = m_initialised;
+    if (initialised && previous != NULL && previous != manager)
+        previous->DetachMessageFilter(this);
+    CContainerUI::SetManager(manager, parent, init);
+    if (initialised && manager != NULL && manager != previous)
+        manager->AttachMessageFilter(this);
+}
+
 // ---- text and selection ----
 
 HRESULT CRichEditUI::SendTextMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)

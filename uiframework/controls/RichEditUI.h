@@ -39,6 +39,7 @@ public:
     UINT GetControlFlags() const override;
     CUIString GetText() const override;
     void SetText(const wchar_t* text) override;
+    void SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init = true) override;
     void SetPos(RECT rect, bool needInvalidate = true) override;
     void Move(SIZE offset, bool needInvalidate = true) override;
     void SetEnabled(bool enable = true) override;
