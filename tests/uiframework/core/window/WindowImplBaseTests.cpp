@@ -364,3 +364,57 @@ TEST_CASE("the process is DPI-aware before the first window and the call is made
     CHECK(window.GetPaintManager().GetDPIScaler()->GetScale() == 150);
     DestroyWindow(window.GetHWND());
 }
+
+namespace {
+
+// A window object made with new that deletes itself at its final message, as program
+// windows do; its shadow goes with it while the frame's last message is still running.
+class SelfDeletingWindow : public SkinWindow
+{
+public:
+    SelfDeletingWindow(const std::wstring& skin, bool* deleted) : SkinWindow(skin), m_deleted(deleted) {}
+    ~SelfDeletingWindow() override { *m_deleted = true; }
+    void OnFinalMessage(HWND window) override
+    {
+        SkinWindow::OnFinalMessage(window);
+        delete this;
+    }
+
+private:
+    bool* m_deleted;
+};
+
+}  // namespace
+
+TEST_CASE("a window with a shadow may delete itself at its final message")
+{
+    bool deleted = false;
+    SelfDeletingWindow* window = new SelfDeletingWindow(
+        LR"(<Window size="120,80" showshadow="true" shadowsize="6" roundcorner="8,8"><Control /></Window>)", &deleted);
+    const HWND frame = window->Open();
+    REQUIRE(frame != NULL);
+    const HWND shadow = window->GetPaintManager().GetShadow()->GetShadowWindow();
+    REQUIRE(shadow != NULL);
+    CHECK(IsWindowVisible(shadow));
+    DestroyWindow(frame);
+    CHECK(deleted);
+    CHECK_FALSE(IsWindow(frame));
+    CHECK_FALSE(IsWindow(shadow));
+}
+
+TEST_CASE("a resize reaches both the frame's region and the manager's layout")
+{
+    SkinWindow window(kFrameSkin);
+    REQUIRE(window.Open() != NULL);
+    SetWindowPos(window.GetHWND(), NULL, 0, 0, 400, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(window.GetHWND());
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    REQUIRE(GetWindowRgn(window.GetHWND(), region) != ERROR);
+    CHECK(PtInRegion(region, 390, 130));
+    CHECK_FALSE(PtInRegion(region, 399, 259));
+    DeleteObject(region);
+    const RECT root = window.Find(L"root")->GetPos();
+    CHECK(root.right == 400);
+    CHECK(root.bottom == 260);
+    DestroyWindow(window.GetHWND());
+}
