@@ -16,9 +16,11 @@ std::atomic<size_t> g_liveBytes{0};
 // Below this a comparison sort beats clearing 65,536 counters.
 constexpr size_t kCountingSortThreshold = 2048;
 // Text blocks start small (an application list is ten paths) and double up to this size, so
-// that a list of any length wastes little and needs few blocks.
+// that a list of any length wastes little and needs few blocks. The heap takes blocks above
+// about 508 KiB from the system one by one and gives them back when freed, so that every
+// list would fault its text in page by page; smaller ones it keeps and hands out again.
 constexpr size_t kFirstTextBlock = 4096;
-constexpr size_t kLargestGrownTextBlock = 1 << 20;
+constexpr size_t kLargestGrownTextBlock = 256 * 1024;
 
 }  // namespace
 
