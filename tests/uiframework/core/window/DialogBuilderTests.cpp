@@ -329,3 +329,47 @@ TEST_CASE("a skin from resources: the root by id, its includes by decimal id of 
     FreeLibrary(module);
     DeleteFileW(copy.c_str());
 }
+
+TEST_CASE("mutated skins build or fail, and never fault")
+{
+    SkinFolder folder(L"builder_mutated");
+    folder.Write(L"row.xml", kRowSkin);
+    const std::wstring original = kMainSkin;
+    const wchar_t kNoise[] = L"<>/=\"'&#;x0 -9,";
+    unsigned int seed = 12345;
+    auto next = [&seed](unsigned int range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    int built = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::wstring skin = original;
+        const unsigned int edits = 1 + next(6);
+        for (unsigned int e = 0; e < edits && !skin.empty(); ++e) {
+            const size_t at = next(static_cast<unsigned int>(skin.size()));
+            switch (next(3)) {
+            case 0:
+                skin.erase(at, 1 + next(12));
+                break;
+            case 1:
+                skin.insert(at, skin.substr(next(static_cast<unsigned int>(skin.size())), 1 + next(24)));
+                break;
+            default:
+                skin[at] = kNoise[next(sizeof(kNoise) / sizeof(kNoise[0]) - 1)];
+                break;
+            }
+        }
+        CAPTURE(round);
+        SkinTest::TestWindow window;
+        RecordingCallback callback;
+        CDialogBuilder builder;
+        CControlUI* root = builder.BuildFromXml(skin.c_str(), NULL, &callback, &window.Manager());
+        if (root == NULL) {
+            CHECK(builder.GetError() != NULL);
+            continue;
+        }
+        ++built;
+        window.Attach(root);
+    }
+    CHECK(built > 0);
+}
