@@ -10,8 +10,8 @@
 // add: the rows made and added; layout: one full placement of the list; paint: one screen
 // invalidated and painted through WM_PAINT; scroll: one page down and its repaint; bytes:
 // heap blocks (every heap of the process) the rows hold, per row. Then the same N rows in
-// the system list view (report mode, LVM_INSERTITEM and LVM_SETITEMTEXT, one paint, one
-// page scrolled with LVM_SCROLL and repainted):
+// the system list view (report mode, filled with drawing off by LVM_INSERTITEM and
+// LVM_SETITEMTEXT, one paint, one page scrolled with LVM_SCROLL and repainted):
 //   listview rows=N add_ms=A paint_ms=P scroll_ms=S bytes_per_row=B
 // and last the ratios the targets are stated in.
 #include <windows.h>
@@ -227,6 +227,9 @@ Figures MeasureSystemListView(int rows, int repeat)
     Figures figures;
     const long long heapBefore = HeapBytesInUse();
     const double addStart = Now();
+    // Filled as a program fills it: no drawing until the rows are in.
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(window, LVM_SETITEMCOUNT, rows, 0);
     wchar_t text[128];
     for (int i = 0; i < rows; ++i) {
         LVITEMW item = {};
@@ -241,6 +244,7 @@ Figures MeasureSystemListView(int rows, int repeat)
         sub.pszText = text;
         SendMessageW(window, LVM_SETITEMTEXTW, at, (LPARAM)&sub);
     }
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     figures.addMs = Now() - addStart;
     figures.bytesPerRow = double(HeapBytesInUse() - heapBefore) / rows;
     PaintNow(window);

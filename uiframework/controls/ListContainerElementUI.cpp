@@ -106,7 +106,7 @@ void CListContainerElementUI::SetEnabled(bool enable)
         m_item.ClearState();
 }
 
-bool CListContainerElementUI::ShiftChildren(const RECT& rect)
+bool CListContainerElementUI::DeferChildShift(const RECT& rect, bool needInvalidate)
 {
     const int dx = rect.left - m_itemRect.left;
     const int dy = rect.top - m_itemRect.top;
@@ -115,16 +115,49 @@ bool CListContainerElementUI::ShiftChildren(const RECT& rect)
     if ((dx == 0 && dy == 0) || !sameSize || IsUpdateNeeded() || ::IsRectEmpty(&m_itemRect) || m_vScrollBar != NULL ||
         m_hScrollBar != NULL)
         return false;
-    CControlUI::SetPos(rect, false);
+    CControlUI::SetPos(rect, needInvalidate);
+    m_childShift.cx += dx;
+    m_childShift.cy += dy;
+    return true;
+}
+
+void CListContainerElementUI::ApplyChildShift()
+{
+    if (m_childShift.cx == 0 && m_childShift.cy == 0)
+        return;
+    const CUISize shift = m_childShift;
+    m_childShift = CUISize();
     for (int i = 0; i < m_items.GetSize(); ++i) {
         CControlUI* child = static_cast<CControlUI*>(m_items[i]);
         if (!child->IsVisible())
             continue;
         CUIRect rc = child->GetPos();
-        rc.Offset(dx, dy);
+        rc.Offset(shift.cx, shift.cy);
         child->SetPos(rc, false);
     }
-    return true;
+}
+
+CControlUI* CListContainerElementUI::GetChildAt(int index) const
+{
+    const_cast<CListContainerElementUI*>(this)->ApplyChildShift();
+    return CHorizontalLayoutUI::GetChildAt(index);
+}
+
+CControlUI* CListContainerElementUI::FindControl(FindControlCallback callback, void* data, UINT flags)
+{
+    // A hit test outside the row leaves its children where they wait.
+    if ((flags & kFindHitTest) == 0 || ::PtInRect(&m_itemRect, *static_cast<const POINT*>(data)))
+        ApplyChildShift();
+    return CHorizontalLayoutUI::FindControl(callback, data, flags);
+}
+
+void CListContainerElementUI::PaintControl(HDC dc, const RECT& dirty)
+{
+    RECT paint;
+    if (!::IntersectRect(&paint, &dirty, &m_itemRect))
+        return;
+    ApplyChildShift();
+    CHorizontalLayoutUI::PaintControl(dc, dirty);
 }
 
 void CListContainerElementUI::AlignToColumns()
@@ -153,8 +186,9 @@ void CListContainerElementUI::AlignToColumns()
 void CListContainerElementUI::SetPos(RECT rect, bool needInvalidate)
 {
     // Scrolling moves every row of the list; a row that only moved needs no new layout.
-    if (ShiftChildren(rect))
+    if (DeferChildShift(rect, needInvalidate))
         return;
+    m_childShift = CUISize();
     CHorizontalLayoutUI::SetPos(rect, needInvalidate);
     AlignToColumns();
 }

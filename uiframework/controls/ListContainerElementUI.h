@@ -23,6 +23,9 @@ public:
     UINT GetControlFlags() const override;
     bool Activate() override;
     void SetPos(RECT rect, bool needInvalidate = true) override;
+    CControlUI* FindControl(FindControlCallback callback, void* data, UINT flags) override;
+    void PaintControl(HDC dc, const RECT& dirty) override;
+    CControlUI* GetChildAt(int index) const override;
     void SetVisible(bool visible = true) override;
     void SetEnabled(bool enable = true) override;
     void HandleEvent(UIEvent& event) override;
@@ -52,10 +55,16 @@ protected:
     CListItemCore m_item;
 
 private:
-    // A row that only moved keeps its children's layout: they move with it.
-    bool ShiftChildren(const RECT& rect);
+    // A row that only moved keeps its children's layout; they follow it when they are next
+    // painted, hit or asked for, so scrolling a long list touches the rows and not their
+    // contents. True when the move was taken that way.
+    bool DeferChildShift(const RECT& rect, bool needInvalidate);
+    void ApplyChildShift();
     // Children i take the left and right edges of header column i.
     void AlignToColumns();
+
+    // How far the children still have to move to follow the row.
+    CUISize m_childShift;
 };
 
 }  // namespace SkinUI
