@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // The countdown program started as a process, as the launcher starts it, and driven from
 // outside the way a user or the launcher would. Every start names a marker file in the
@@ -76,12 +77,13 @@ void Settle(HWND window)
 class CountdownProcess
 {
 public:
-    explicit CountdownProcess(const char* arguments) : m_marker(TempPath(L"marker.txt"))
+    explicit CountdownProcess(const char* arguments, const std::string& program = LUMORO_SHUTDOWN_EXE)
+        : m_marker(TempPath(L"marker.txt"))
     {
         DeleteFileW(m_marker.c_str());
         SetEnvironmentVariableW(kMarkerVariable, m_marker.c_str());
         ZeroMemory(&m_info, sizeof(m_info));
-        std::string commandLine = std::string("\"") + LUMORO_SHUTDOWN_EXE + "\"" + arguments;
+        std::string commandLine = "\"" + program + "\"" + arguments;
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
         std::string writable = commandLine;
@@ -151,6 +153,12 @@ private:
     PROCESS_INFORMATION m_info;
     bool m_started;
 };
+
+BOOL CALLBACK CollectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found)
+{
+    reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
+    return TRUE;
+}
 
 std::wstring WindowText(HWND window)
 {
@@ -290,4 +298,47 @@ TEST_CASE("the program carries its skin zip and a manifest that runs it as invok
     CHECK(text.find("version=\"6.0.0.0\"") != std::string::npos);
     CHECK(text.find("<dpiAware") != std::string::npos);
     FreeLibrary(program);
+}
+
+TEST_CASE("with a broken skin zip the program says so and ends with code 1")
+{
+    // A copy of the program whose skin resource holds no zip.
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    char copy[MAX_PATH];
+    wsprintfA(copy, "%scountdown-%lu-noskin.exe", folder, GetCurrentProcessId());
+    REQUIRE(CopyFileA(LUMORO_SHUTDOWN_EXE, copy, FALSE));
+    std::vector<WORD> languages;
+    HMODULE original = LoadLibraryExA(LUMORO_SHUTDOWN_EXE, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    REQUIRE(original != NULL);
+    EnumResourceLanguagesW(original, L"ZIPRES", MAKEINTRESOURCEW(129), CollectLanguage,
+                           reinterpret_cast<LONG_PTR>(&languages));
+    FreeLibrary(original);
+    REQUIRE_FALSE(languages.empty());
+    HANDLE update = BeginUpdateResourceA(copy, FALSE);
+    REQUIRE(update != NULL);
+    char junk[] = "not a zip archive";
+    for (WORD language : languages)
+        UpdateResourceW(update, L"ZIPRES", MAKEINTRESOURCEW(129), language, junk, sizeof(junk));
+    REQUIRE(EndUpdateResourceW(update, FALSE));
+    HMODULE stripped = LoadLibraryExA(copy, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    REQUIRE(stripped != NULL);
+    HRSRC replaced = FindResourceW(stripped, MAKEINTRESOURCEW(129), L"ZIPRES");
+    REQUIRE(replaced != NULL);
+    CHECK(SizeofResource(stripped, replaced) == sizeof(junk));
+    FreeLibrary(stripped);
+
+    {
+        CountdownProcess countdown(" 60382714", copy);
+        REQUIRE(countdown.Started());
+        HWND box = countdown.WaitForWindow("#32770", "SkinUI");
+        REQUIRE(box != NULL);
+        wchar_t shown[256] = L"";
+        GetDlgItemTextW(box, 0xFFFF, shown, 256);
+        CHECK(std::wstring(shown).find(L"skin.xml") != std::wstring::npos);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        CHECK(countdown.WaitForExit() == 1u);
+        CHECK(countdown.Marker().empty());
+    }
+    DeleteFileA(copy);
 }
