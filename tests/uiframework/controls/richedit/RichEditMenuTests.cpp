@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RichEditFixture.h"
+#include "TxtWinHost.h"
 
 using namespace SkinUI;
 using SkinTest::RichEditFixture;
@@ -69,6 +70,49 @@ std::wstring ClipboardText(HWND owner)
     CloseClipboard();
     return text;
 }
+
+// Watches the menus the thread opens: each is read when it is about to show, then closed.
+struct MenuWatch
+{
+    int opened = 0;
+    std::vector<MenuEntry> entries;
+    HHOOK hook = NULL;
+};
+MenuWatch g_menuWatch;
+
+LRESULT CALLBACK WatchMenus(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_INITMENUPOPUP) {
+        ++g_menuWatch.opened;
+        g_menuWatch.entries = ReadMenu(reinterpret_cast<HMENU>(call->wParam));
+        EndMenu();
+    }
+    return CallNextHookEx(g_menuWatch.hook, code, wParam, lParam);
+}
+
+// A menu that did not close on its first message closes on this timer instead of holding
+// the test.
+void CALLBACK CloseStrayMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    EndMenu();
+}
+
+struct MenuWatchScope
+{
+    MenuWatchScope()
+    {
+        g_menuWatch = MenuWatch();
+        g_menuWatch.hook = SetWindowsHookExW(WH_CALLWNDPROC, &WatchMenus, NULL, GetCurrentThreadId());
+        timer = SetTimer(NULL, 0, 3000, &CloseStrayMenu);
+    }
+    ~MenuWatchScope()
+    {
+        KillTimer(NULL, timer);
+        UnhookWindowsHookEx(g_menuWatch.hook);
+    }
+    UINT_PTR timer = 0;
+};
 
 void Command(RichEditFixture& f, UINT id)
 {
@@ -182,4 +226,27 @@ TEST_CASE("menu commands are ignored while the edit does not have the focus")
     Command(f, kRichEditSelectAll);
     Command(f, kRichEditClear);
     CHECK(f.Text() == std::wstring(L"keep"));
+}
+
+TEST_CASE("a right click in the box opens the edit menu; one beside it does not")
+{
+    RichEditFixture f(L"multiline=\"false\" text=\"abc\" readonly=\"true\"", false, false);
+    MenuWatchScope watch;
+    REQUIRE(g_menuWatch.hook != NULL);
+    const CUIRect box = f.edit->GetTextHost()->GetClientRect();
+    const CUIRect other = f.other->GetPos();
+    f.window.RightDown(other.left + 5, other.top + 5);
+    f.window.RightUp(other.left + 5, other.top + 5);
+    f.window.PumpUntilIdle();
+    CHECK(g_menuWatch.opened == 0);
+
+    f.window.RightDown(box.left + 5, box.top + 5);
+    CHECK(f.edit->IsFocused());
+    f.window.RightUp(box.left + 5, box.top + 5);
+    f.window.PumpUntilIdle();
+    REQUIRE(g_menuWatch.opened == 1);
+    REQUIRE(g_menuWatch.entries.size() == 9);
+    CHECK(g_menuWatch.entries[5].text == std::wstring(L"粘帖(&V)"));
+    CHECK(g_menuWatch.entries[5].greyed);  // read-only: nothing can be pasted
+    CHECK_FALSE(g_menuWatch.entries[8].greyed);
 }
