@@ -214,10 +214,8 @@ SIZE CLabelUI::MeasureSize(SIZE available)
     }
     if (m_fixedHeight != 0)
         return CControlUI::MeasureSize(available);
-    FontInfo* font = m_font == -1 ? NULL : m_manager->GetFontInfoById(m_font);
-    if (font == NULL)
-        font = m_manager->GetDefaultFontInfo();
-    SIZE size = {GetFixedWidth(), (font != NULL ? font->metrics.tmHeight : 0) + 4};
+    // An unknown font id measures as the default font, as it paints.
+    SIZE size = {GetFixedWidth(), m_manager->GetFontInfoById(m_font)->metrics.tmHeight + 4};
     return size;
 }
 
