@@ -348,8 +348,10 @@ bool CDialogBuilder::Attach(CControlUI* child, CControlUI* parent)
         Abort(L"A control that holds no children was given children");
         return false;
     }
-    if (!container->AddChild(child))
+    if (!container->AddChild(child)) {
         delete child;
+        return false;
+    }
     return true;
 }
 
@@ -422,8 +424,11 @@ CControlUI* CDialogBuilder::BuildControlTree(const CXmlNode& element, CControlUI
                 break;
             }
         }
-        if (parent != NULL && !Attach(control, parent))
-            break;
+        if (parent != NULL && !Attach(control, parent)) {
+            if (m_aborted)
+                break;
+            continue;  // refused and destroyed: on with the next element
+        }
         if (manager != NULL) {
             control->SetManager(manager, NULL, false);
             const wchar_t* defaults = manager->GetDefaultAttributes(name);

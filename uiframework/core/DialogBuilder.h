@@ -68,6 +68,7 @@ private:
     void ApplyWindowAttributes(const CXmlNode& root, CPaintManagerUI* manager);
     bool BuildInclude(const CXmlNode& element, CControlUI* parent, CPaintManagerUI* manager, CControlUI** first);
     CControlUI* CreateForElement(const wchar_t* elementName);
+    // False when the child is not attached; it is destroyed then.
     bool Attach(CControlUI* child, CControlUI* parent);
     const wchar_t* ResourceType() const;
     // Keeps the first reason a build gave nothing.

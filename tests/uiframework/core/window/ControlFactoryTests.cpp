@@ -115,7 +115,7 @@ TEST_CASE("the framework's own classes are made by name in any case")
 
 TEST_CASE("unknown names and classes not built in yet create nothing")
 {
-    const wchar_t* const names[] = { L"CNoSuchUI", L"", L"Control", L"CControlUIx", NULL };
+    const wchar_t* const names[] = {L"CNoSuchUI", L"", L"Control", L"CControlUIx", NULL};
     for (const wchar_t* name : names)
         CHECK(CControlFactory::Instance().CreateByName(name) == NULL);
     CControlFactory fresh;
@@ -150,7 +150,7 @@ TEST_CASE("registering a known name keeps its place; a new name goes to the end"
     const int count = factory.GetClassCount();
     factory.RegisterControlClass(L"CBUTTONUI", &MakeMarker);
     CHECK(factory.GetClassCount() == count);
-    CHECK(std::wstring(factory.GetClassNameAt(2)) == L"cbuttonui");   // still third
+    CHECK(std::wstring(factory.GetClassNameAt(2)) == L"cbuttonui");  // still third
     for (const wchar_t* spelling : {L"CButtonUI", L"cbuttonui", L"CBUTTONUI", L"cBuTtOnUi"}) {
         std::unique_ptr<CControlUI> made(factory.CreateByName(spelling));
         REQUIRE(made != nullptr);

@@ -227,6 +227,23 @@ TEST_CASE("the first top-level control is the result; without a manager nothing 
     CHECK(parent->GetChildCount() == 2);
 }
 
+TEST_CASE("a child its container refuses is destroyed and the build goes on")
+{
+    SkinTest::TestWindow window;
+    RecordingCallback callback;
+    CDialogBuilder builder;
+    CControlUI* root =
+        builder.BuildFromXml(LR"(<Window><Picky name="picky"><FakeButton name="refused" />)"
+                             LR"(<Control name="one" /><FakeButton /><Control name="two" /></Picky></Window>)",
+                             NULL, &callback, &window.Manager());
+    REQUIRE(root != NULL);
+    CHECK(root->GetName() == L"picky");
+    REQUIRE(ChildCount(root) == 2);
+    CHECK(ChildAt(root, 0)->GetName() == L"one");
+    CHECK(ChildAt(root, 1)->GetName() == L"two");
+    window.Attach(root);
+}
+
 TEST_CASE("broken skins fail clearly or leave the broken part out")
 {
     SkinFolder folder(L"builder_broken");

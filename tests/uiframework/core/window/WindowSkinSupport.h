@@ -36,7 +36,19 @@ public:
     std::vector<int> childCountsAtAttributes;
 };
 
-// Makes "FakeButton" and "Probe" elements; records every name it is offered.
+// Takes no button-like child (a child's attributes, its name too, come after it joins).
+class PickyContainer : public SkinUI::CContainerUI
+{
+public:
+    bool AddChild(SkinUI::CControlUI* control) override
+    {
+        if (control->GetClass() == std::wstring(L"ButtonUI"))
+            return false;
+        return SkinUI::CContainerUI::AddChild(control);
+    }
+};
+
+// Makes "FakeButton", "Probe" and "Picky" elements; records every name it is offered.
 class RecordingCallback : public SkinUI::IDialogBuilderCallback
 {
 public:
@@ -53,6 +65,8 @@ public:
             return new FakeButton;
         if (name == L"Probe")
             return new ProbeContainer;
+        if (name == L"Picky")
+            return new PickyContainer;
         return NULL;
     }
 
