@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <richedit.h>
 #include <textserv.h>
+#include <imm.h>
 
 #include "ControlFactory.h"
 #include "PaintManagerUI.h"
@@ -375,4 +376,53 @@ TEST_CASE("the text host's answers to the text services")
         CHECK(host->QueryInterface(textHost2, &object) == E_NOINTERFACE);
         CHECK(object == NULL);
     }
+}
+
+TEST_CASE("the style chooses the paragraph alignment and word wrap the text services get")
+{
+    const struct
+    {
+        const wchar_t* attributes;
+        WORD alignment;
+        bool wordWrap;
+    } cases[] = {
+        {L"", PFA_LEFT, true},
+        {L"align=\"center\"", PFA_CENTER, true},
+        {L"align=\"right\"", PFA_RIGHT, true},
+        {L"align=\"center\" autohscroll=\"true\"", PFA_CENTER, false},
+        {L"hscrollbar=\"true\"", PFA_LEFT, false},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(std::wstring(c.attributes));
+        RichEditFixture f(c.attributes);
+        CTxtWinHost* host = f.edit->GetTextHost();
+        REQUIRE(host != NULL);
+        CHECK(host->GetParaFormat().wAlignment == c.alignment);
+        CHECK(host->GetParaFormat().cTabCount == 1);
+        DWORD bits = 0;
+        host->TxGetPropertyBits(TXTBIT_WORDWRAP, &bits);
+        CHECK((bits != 0) == c.wordWrap);
+    }
+}
+
+TEST_CASE("the input method's composition window is placed at the caret")
+{
+    RichEditFixture f(L"multiline=\"false\" textpadding=\"8,4\"");
+    f.window.Char(L'a');
+    f.window.Char(L'b');
+    f.window.Send(WM_IME_COMPOSITION, 0, GCS_COMPSTR);
+    HIMC context = ImmGetContext(f.window.Handle());
+    if (context == NULL) {
+        MESSAGE("no input context on this system");
+        return;
+    }
+    COMPOSITIONFORM form = {};
+    CHECK(ImmGetCompositionWindow(context, &form));
+    ImmReleaseContext(f.window.Handle(), context);
+    POINT caret = {};
+    GetCaretPos(&caret);
+    CHECK(form.dwStyle == static_cast<DWORD>(CFS_POINT));
+    CHECK(form.ptCurrentPos.x == caret.x);
+    CHECK(form.ptCurrentPos.y == caret.y);
+    CHECK(caret.x > f.edit->GetTextHost()->GetClientRect().left);
 }
