@@ -11,6 +11,8 @@
 #include "ListLabelElementUI.h"
 #include "ListTextElementUI.h"
 #include "ListUI.h"
+#include "MenuElementUI.h"
+#include "MenuUI.h"
 #include "RichEditUI.h"
 #include "ScrollBarUI.h"
 #include "TextUI.h"
@@ -59,8 +61,8 @@ const ControlClassRow kControlClasses[] = {
     {L"CListLabelElementUI", &Create<CListLabelElementUI>},
     {L"CListTextElementUI", &Create<CListTextElementUI>},
     {L"CListContainerElementUI", &Create<CListContainerElementUI>},
-    {L"CMenuUI", NULL},
-    {L"CMenuElementUI", NULL},
+    {L"CMenuUI", &Create<CMenuUI>},
+    {L"CMenuElementUI", &Create<CMenuElementUI>},
     {L"COptionUI", NULL},
     {L"CCheckBoxUI", NULL},
     {L"CProgressUI", NULL},

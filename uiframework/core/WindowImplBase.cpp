@@ -348,19 +348,23 @@ LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool&)
     return 0;
 }
 
+void WindowImplBase::ApplyRoundCornerRegion(HWND window, SIZE roundCorner)
+{
+    if (window == NULL || IsIconic(window))
+        return;
+    RECT frame;
+    GetWindowRect(window, &frame);
+    OffsetRect(&frame, -frame.left, -frame.top);
+    HRGN region = CreateRoundRectRgn(frame.left, frame.top, frame.right + 1, frame.bottom + 1, roundCorner.cx,
+                                     roundCorner.cy);
+    // The window owns the region once it takes it; only a refused one is ours to free.
+    if (region != NULL && !SetWindowRgn(window, region, TRUE))
+        DeleteObject(region);
+}
+
 LRESULT WindowImplBase::OnSize(UINT, WPARAM, LPARAM, bool& handled)
 {
-    if (!IsIconic(m_hWnd)) {
-        RECT window;
-        GetWindowRect(m_hWnd, &window);
-        OffsetRect(&window, -window.left, -window.top);
-        const SIZE round = m_pm.GetRoundCorner();
-        HRGN region =
-            CreateRoundRectRgn(window.left, window.top, window.right + 1, window.bottom + 1, round.cx, round.cy);
-        // The window owns the region once it takes it; only a refused one is ours to free.
-        if (region != NULL && !SetWindowRgn(m_hWnd, region, TRUE))
-            DeleteObject(region);
-    }
+    ApplyRoundCornerRegion(m_hWnd, m_pm.GetRoundCorner());
     handled = false;
     return 0;
 }

@@ -85,6 +85,9 @@ public:
     // Whether the control under a point lets the window be dragged: it and every ancestor
     // are plain controls, labels or layouts.
     static bool IsStaticControl(CControlUI* control);
+    // Gives a window that is not minimised a rounded-rectangle region one pixel larger
+    // than the window, with ellipses of `roundCorner` (the popup menu's frame uses it too).
+    static void ApplyRoundCornerRegion(HWND window, SIZE roundCorner);
 
     SKINUI_DECLARE_MESSAGE_MAP()
 
