@@ -136,9 +136,12 @@ struct CMatchedNames::Scan {
         const size_t reach = std::max(firstAnchor, secondAnchor) + 16;
         const __m128i zero = _mm_setzero_si128();
         const char* start = buffer;
-        // Where the name holding `start` begins: the NULs of the blocks passed tell it, so a
-        // match needs no walk back to its name's start.
+        // Where the name holding `start` begins, when known: after a match the scan resumes at
+        // a name's start, so the next match in the same name needs no walk back to it. Blocks
+        // without a candidate (nearly all, for a rare keyword) are passed without looking
+        // for their NULs.
         const char* nameStart = buffer;
+        const char* nameStartFor = buffer;  // the block start for which nameStart holds
         while (static_cast<size_t>(end - start) >= reach) {
             if (Cancelled()) {
                 return false;
@@ -151,6 +154,10 @@ struct CMatchedNames::Scan {
                 _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start + secondAnchor)), secondCase);
             unsigned candidates = static_cast<unsigned>(_mm_movemask_epi8(
                 _mm_and_si128(_mm_cmpeq_epi8(atFirst, firstWanted), _mm_cmpeq_epi8(atSecond, secondWanted))));
+            if (!candidates) {
+                start += 16;
+                continue;
+            }
             const unsigned nuls = static_cast<unsigned>(
                 _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start)), zero)));
             const char* resume = nullptr;
@@ -159,7 +166,17 @@ struct CMatchedNames::Scan {
                 const char* at = start + bit;
                 if (at + length <= end && FoldedEquals(at, keyword, length)) {
                     const unsigned before = nuls & ((1u << bit) - 1);
-                    Mark(before ? start + (31 - __builtin_clz(before)) + 1 : nameStart, at);
+                    const char* holder = start;
+                    if (before) {
+                        holder = start + (31 - __builtin_clz(before)) + 1;
+                    } else if (nameStartFor == start) {
+                        holder = nameStart;
+                    } else {
+                        while (holder > buffer && holder[-1] != '\0') {
+                            --holder;
+                        }
+                    }
+                    Mark(holder, at);
                     // One mark per name: go on behind its NUL, the first one after the match.
                     const unsigned after = nuls & ~((2u << bit) - 1);
                     const char* nameEnd = after ? start + __builtin_ctz(after) : FindNul(start + 16, end);
@@ -171,10 +188,14 @@ struct CMatchedNames::Scan {
             if (resume) {
                 start = resume;
                 nameStart = resume;
+                nameStartFor = resume;
                 continue;
             }
             if (nuls) {
                 nameStart = start + (31 - __builtin_clz(nuls)) + 1;
+                nameStartFor = start + 16;
+            } else if (nameStartFor == start) {
+                nameStartFor = start + 16;
             }
             start += 16;
         }
