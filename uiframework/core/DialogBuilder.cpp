@@ -430,6 +430,11 @@ CControlUI* CDialogBuilder::BuildControlTree(const CXmlNode& element, CControlUI
             continue;  // refused and destroyed: on with the next element
         }
         if (manager != NULL) {
+            // The manager is lent for the attributes (styles, fonts, scaling) and taken
+            // back, so that the final attachment initialises the control. A control that
+            // joined a parent already in a window keeps that parent and its manager.
+            CPaintManagerUI* ownManager = control->GetManager();
+            CControlUI* ownParent = control->GetParent();
             control->SetManager(manager, NULL, false);
             const wchar_t* defaults = manager->GetDefaultAttributes(name);
             if (defaults != NULL)
@@ -437,7 +442,7 @@ CControlUI* CDialogBuilder::BuildControlTree(const CXmlNode& element, CControlUI
             const int count = node.GetAttributeCount();
             for (int i = 0; i < count; ++i)
                 control->SetAttribute(node.GetAttributeName(i), node.GetAttributeValue(i));
-            control->SetManager(NULL, NULL, false);
+            control->SetManager(ownManager, ownParent, false);
         }
         if (first == NULL)
             first = control;

@@ -390,3 +390,23 @@ TEST_CASE("mutated skins build or fail, and never fault")
     }
     CHECK(built > 0);
 }
+
+TEST_CASE("controls built into a container already in a window stay attached to it")
+{
+    SkinTest::TestWindow window;
+    CContainerUI* host = new CContainerUI;
+    host->SetName(L"host");
+    window.Attach(host);
+    CDialogBuilder builder;
+    CControlUI* added = builder.BuildFromXml(LR"(<X><VerticalLayout name="panel"><Control name="inner" />)"
+                                             LR"(</VerticalLayout></X>)",
+                                             NULL, NULL, &window.Manager(), host);
+    REQUIRE(added != NULL);
+    CHECK(added->GetManager() == &window.Manager());
+    CHECK(added->GetParent() == host);
+    CControlUI* inner = ChildAt(added, 0);
+    REQUIRE(inner != NULL);
+    CHECK(inner->GetManager() == &window.Manager());
+    CHECK(inner->GetParent() == added);
+    window.Repaint();
+}
