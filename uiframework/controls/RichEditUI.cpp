@@ -315,28 +315,30 @@ void CRichEditUI::SetTextPadding(RECT padding)
     RequestLayout();
 }
 
+void CRichEditUI::SetStateImage(CUIString& field, const wchar_t* image)
+{
+    field = image != NULL ? image : L"";
+    InvalidateSelf();
+}
+
 void CRichEditUI::SetNormalImage(const wchar_t* image)
 {
-    m_normalImage = image != NULL ? image : L"";
-    InvalidateSelf();
+    SetStateImage(m_normalImage, image);
 }
 
 void CRichEditUI::SetHotImage(const wchar_t* image)
 {
-    m_hotImage = image != NULL ? image : L"";
-    InvalidateSelf();
+    SetStateImage(m_hotImage, image);
 }
 
 void CRichEditUI::SetFocusedImage(const wchar_t* image)
 {
-    m_focusedImage = image != NULL ? image : L"";
-    InvalidateSelf();
+    SetStateImage(m_focusedImage, image);
 }
 
 void CRichEditUI::SetDisabledImage(const wchar_t* image)
 {
-    m_disabledImage = image != NULL ? image : L"";
-    InvalidateSelf();
+    SetStateImage(m_disabledImage, image);
 }
 
 void CRichEditUI::SetEnabled(bool enable)

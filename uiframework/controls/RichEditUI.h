@@ -136,6 +136,7 @@ private:
     // The text box (item rectangle less inset and visible bars) less the text padding.
     CUIRect TextRect() const;
     CUIRect ScaledTextPadding() const;
+    void SetStateImage(CUIString& field, const wchar_t* image);
     // The maximum characters given to the host and to the text services.
     void ApplyMaxChar();
     // Natural height of the text laid out `width` pixels wide; -1 when unknown.

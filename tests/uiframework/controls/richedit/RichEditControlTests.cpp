@@ -9,6 +9,8 @@
 #include <textserv.h>
 #include <imm.h>
 
+#include <vector>
+
 #include "ControlFactory.h"
 #include "PaintManagerUI.h"
 #include "RichEditFixture.h"
@@ -425,4 +427,77 @@ TEST_CASE("the input method's composition window is placed at the caret")
     CHECK(form.ptCurrentPos.x == caret.x);
     CHECK(form.ptCurrentPos.y == caret.y);
     CHECK(caret.x > f.edit->GetTextHost()->GetClientRect().left);
+}
+
+namespace {
+
+// WM_NOTIFY codes the window receives while the watch is on.
+struct NotifyWatch
+{
+    HHOOK hook = NULL;
+    std::vector<UINT> codes;
+    std::vector<HWND> senders;
+};
+NotifyWatch g_notifyWatch;
+
+LRESULT CALLBACK WatchNotify(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_NOTIFY && call->lParam != 0) {
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(call->lParam);
+        g_notifyWatch.codes.push_back(header->code);
+        g_notifyWatch.senders.push_back(header->hwndFrom);
+    }
+    return CallNextHookEx(g_notifyWatch.hook, code, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_CASE("text services' notifications other than changes reach the window as WM_NOTIFY")
+{
+    RichEditFixture f(L"multiline=\"false\"");
+    g_notifyWatch = NotifyWatch();
+    g_notifyWatch.hook = SetWindowsHookExW(WH_CALLWNDPROC, &WatchNotify, NULL, GetCurrentThreadId());
+    REQUIRE(g_notifyWatch.hook != NULL);
+
+    ENLINK link = {};
+    f.edit->GetTextHost()->TxNotify(EN_LINK, &link);
+    SELCHANGE selection = {};
+    f.edit->GetTextHost()->TxNotify(EN_SELCHANGE, &selection);
+    // No record, nothing to send; a code of no interest is dropped.
+    f.edit->GetTextHost()->TxNotify(EN_DROPFILES, NULL);
+    f.edit->GetTextHost()->TxNotify(EN_UPDATE, &selection);
+    UnhookWindowsHookEx(g_notifyWatch.hook);
+
+    REQUIRE(g_notifyWatch.codes.size() >= 2);
+    CHECK(g_notifyWatch.codes[0] == static_cast<UINT>(EN_LINK));
+    CHECK(g_notifyWatch.senders[0] == f.window.Handle());
+    CHECK(link.nmhdr.hwndFrom == f.window.Handle());
+    CHECK(link.nmhdr.code == static_cast<UINT>(EN_LINK));
+    CHECK(g_notifyWatch.codes[1] == static_cast<UINT>(EN_SELCHANGE));
+    for (const UINT code : g_notifyWatch.codes)
+        CHECK(code != static_cast<UINT>(EN_UPDATE));
+    CHECK(f.recorder.Count(L"textchanged") == 0);
+}
+
+TEST_CASE("a resize request from the text services sets the text box's size")
+{
+    RichEditFixture f(L"");
+    CTxtWinHost* host = f.edit->GetTextHost();
+    const CUIRect before = host->GetClientRect();
+    REQRESIZE request = {};
+    request.rc.right = 50;
+    request.rc.bottom = 17;
+    host->TxNotify(EN_REQUESTRESIZE, &request);
+    const CUIRect after = host->GetClientRect();
+    CHECK(after.left == before.left);
+    CHECK(after.top == before.top);
+    CHECK(after.GetWidth() == 50);
+    CHECK(after.GetHeight() == 17);
+
+    // The cursor is the text services' only over the text box.
+    const POINT outside = {after.right + 5, after.top + 5};
+    CHECK_FALSE(host->DoSetCursor(NULL, outside));
+    const POINT inside = {after.left + 5, after.top + 5};
+    CHECK(host->DoSetCursor(NULL, inside));
 }
