@@ -179,6 +179,20 @@ TEST_CASE("a text control keeps at most eight links, reports a click on one and 
     window.PumpUntilIdle();
     CHECK(recorder.Count(L"link") == 0);
 
+    // The pointer over a link is a hand, elsewhere on the control the arrow.
+    POINT saved;
+    GetCursorPos(&saved);
+    const RECT second = text->GetLinkRect(1);
+    const POINT overLink = window.ToScreen((second.left + second.right) / 2, (second.top + second.bottom) / 2);
+    SetCursorPos(overLink.x, overLink.y);
+    window.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(window.Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    CHECK(GetCursor() == LoadCursorW(NULL, IDC_HAND));
+    const POINT besideLink = window.ToScreen(second.right + 20, (second.top + second.bottom) / 2);
+    SetCursorPos(besideLink.x, besideLink.y);
+    window.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(window.Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    CHECK(GetCursor() == LoadCursorW(NULL, IDC_ARROW));
+    SetCursorPos(saved.x, saved.y);
+
     // Hovering a link marks it; leaving the control clears it.
     const RECT third = text->GetLinkRect(2);
     window.MouseMove((third.left + third.right) / 2, (third.top + third.bottom) / 2);
