@@ -95,7 +95,7 @@ void CRichEditUI::OnInitHook()
     if (m_manager != NULL) {
         m_manager->AttachMessageFilter(this);
         if (!IsEnabled() && m_host != NULL)
-            m_host->SetColor(m_manager->GetDisabledTextColor());
+            m_host->SetColor(StateTextColor());
     }
     m_initialised = true;
 }
@@ -190,7 +190,7 @@ void CRichEditUI::SetText(const wchar_t* text)
     m_text = text != NULL ? text : L"";
     if (m_host == NULL)
         return;
-    m_host->SetColor(m_textColor);
+    m_host->SetColor(StateTextColor());
     SetSel(0, -1);
     ReplaceSel(m_text, false);
 }
@@ -263,8 +263,14 @@ void CRichEditUI::SetTextColor(DWORD color)
 {
     m_textColor = color;
     if (m_host != NULL)
-        m_host->SetColor(color);
+        m_host->SetColor(StateTextColor());
     InvalidateSelf();
+}
+
+// A disabled edit keeps the disabled colour whatever text or colour it is given meanwhile.
+DWORD CRichEditUI::StateTextColor() const
+{
+    return IsEnabled() || m_manager == NULL ? m_textColor : m_manager->GetDisabledTextColor();
 }
 
 void CRichEditUI::SetFont(int font)
@@ -345,9 +351,9 @@ void CRichEditUI::SetEnabled(bool enable)
 {
     if (enable == IsEnabled())
         return;
-    if (m_host != NULL)
-        m_host->SetColor(enable || m_manager == NULL ? m_textColor : m_manager->GetDisabledTextColor());
     CContainerUI::SetEnabled(enable);
+    if (m_host != NULL)
+        m_host->SetColor(StateTextColor());
 }
 
 void CRichEditUI::SetAttribute(const wchar_t* name, const wchar_t* value)

@@ -136,6 +136,8 @@ private:
     // The text box (item rectangle less inset and visible bars) less the text padding.
     CUIRect TextRect() const;
     CUIRect ScaledTextPadding() const;
+    // The host's text colour for the enabled state.
+    DWORD StateTextColor() const;
     void SetStateImage(CUIString& field, const wchar_t* image);
     // The maximum characters given to the host and to the text services.
     void ApplyMaxChar();

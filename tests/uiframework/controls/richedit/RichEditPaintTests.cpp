@@ -162,6 +162,12 @@ TEST_CASE("a disabled edit draws its text in the disabled colour")
     const Pixels picture = f.window.Capture();
     CHECK(CountInk(picture, f.edit->GetPos(), kRed).count > 20);
     CHECK(CountInk(picture, f.edit->GetPos(), kBlue).count == 0);
+    // New text and a new colour while disabled still show disabled.
+    f.edit->SetTextColor(0xFF00FF00);
+    f.edit->SetText(L"MMMM");
+    f.window.Repaint();
+    CHECK(CountInk(f.window.Capture(), f.edit->GetPos(), kRed).count > 20);
+    f.edit->SetTextColor(0xFF0000FF);
     f.edit->SetEnabled(true);
     f.window.Repaint();
     CHECK(CountInk(f.window.Capture(), f.edit->GetPos(), kBlue).count > 20);
