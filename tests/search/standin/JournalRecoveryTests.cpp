@@ -111,7 +111,7 @@ TEST_CASE("a journal purged past the watcher's next USN: the volume is enumerate
     CHECK(watcher.HasEnded());
 }
 
-TEST_CASE("a journal deleted and created again: the volume is enumerated afresh and followed under the new journal")
+TEST_CASE("a journal deleted under a running watcher")
 {
     EmulatedDrive drive;
     CVolume volume(kLetter);
@@ -120,29 +120,26 @@ TEST_CASE("a journal deleted and created again: the volume is enumerated afresh 
     WatcherThread watcher(volume);
     REQUIRE(watcher.Started());
 
-    const uint64_t newJournal = drive.emulated.CreateNewJournal();
-    REQUIRE(newJournal != oldJournal);
-    REQUIRE(drive.emulated.CreateEntry(drive.folder, L"made under the new journal.txt", false));
-    CHECK(WaitUntil([&] { return Indexed(volume, "R:\\folder\\made under the new journal.txt"); }));
+    SUBCASE("and created again: the volume is enumerated afresh and followed under the new journal")
     {
-        CCriticalSectionLock lock(volume.IndexLock());
-        CHECK(volume.JournalData().UsnJournalID == newJournal);
+        const uint64_t newJournal = drive.emulated.CreateNewJournal();
+        REQUIRE(newJournal != oldJournal);
+        REQUIRE(drive.emulated.CreateEntry(drive.folder, L"made under the new journal.txt", false));
+        CHECK(WaitUntil([&] { return Indexed(volume, "R:\\folder\\made under the new journal.txt"); }));
+        {
+            CCriticalSectionLock lock(volume.IndexLock());
+            CHECK(volume.JournalData().UsnJournalID == newJournal);
+        }
+        REQUIRE(drive.emulated.CreateEntry(kRoot, L"then this.txt", false));
+        CHECK(WaitUntil([&] { return Indexed(volume, "R:\\then this.txt"); }));
+        CHECK_FALSE(watcher.HasEnded(0));
+        drive.emulated.Dismount();
+        CHECK(watcher.HasEnded());
     }
-    REQUIRE(drive.emulated.CreateEntry(kRoot, L"then this.txt", false));
-    CHECK(WaitUntil([&] { return Indexed(volume, "R:\\then this.txt"); }));
-    CHECK_FALSE(watcher.HasEnded(0));
-    drive.emulated.Dismount();
-    CHECK(watcher.HasEnded());
-}
-
-TEST_CASE("a journal deleted and not created again ends the watcher")
-{
-    EmulatedDrive drive;
-    CVolume volume(kLetter);
-    REQUIRE(volume.Open(nullptr));
-    WatcherThread watcher(volume);
-    REQUIRE(watcher.Started());
-    drive.emulated.DeleteJournal();
-    CHECK(watcher.HasEnded());
-    CHECK(Indexed(volume, "R:\\folder"));
+    SUBCASE("and not created again: the watcher ends, the index stays")
+    {
+        drive.emulated.DeleteJournal();
+        CHECK(watcher.HasEnded());
+        CHECK(Indexed(volume, "R:\\folder"));
+    }
 }
