@@ -65,14 +65,20 @@ CLocalSearch::~CLocalSearch() {
     DeleteCriticalSection(&m_lock);
 }
 
-void CLocalSearch::QueueKeyword(const std::string& keyword) {
+uint32_t CLocalSearch::QueueKeyword(const std::string& keyword) {
+    uint32_t sequence;
     {
         CCriticalSectionLock guard(m_lock);
         m_keywordQueue.push_back(keyword);
+        if (++m_lastQueuedSequence == 0) {
+            m_lastQueuedSequence = 1;
+        }
+        sequence = m_lastQueuedSequence;
         m_keywordPending = true;
         m_cancel = false;
     }
     SetEvent(m_wakeEvent);
+    return sequence;
 }
 
 void CLocalSearch::Cancel() {
@@ -102,6 +108,7 @@ std::string CLocalSearch::TakeLatestKeyword() {
     }
     std::string latest = std::move(m_keywordQueue.back());
     m_keywordQueue.clear();
+    m_searchSequence = m_lastQueuedSequence;
     m_keywordPending = false;
     return latest;
 }
@@ -196,6 +203,7 @@ void CLocalSearch::Search(const std::string& typed) {
     DebugTrace("lumoro Start Sort ResultList keyword:%s\n", keyword.c_str());
     results->SortByScore();
     DebugTrace("lumoro End Sort ResultList keyword:%s\n", keyword.c_str());
+    results->SetKeywordSequence(m_searchSequence);
     PostSearchResults(m_window, WM_SEARCH_RESULTS, results, static_cast<LPARAM>(endTicks - startTicks));
 }
 
@@ -241,6 +249,7 @@ bool CLocalSearch::SearchSystemFolders(const std::string& keyword, const std::st
     } else {
         applications->SortByScore();
         applications->Truncate(kMaxApplicationHits);
+        applications->SetKeywordSequence(m_searchSequence);
         PostSearchResults(m_window, WM_APP_RESULTS, applications, 0);
     }
     DebugTrace("lumoro End Search keyword:%s In System Dir\n", keyword.c_str());

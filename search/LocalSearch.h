@@ -31,8 +31,9 @@ public:
     CLocalSearch(const CLocalSearch&) = delete;
     CLocalSearch& operator=(const CLocalSearch&) = delete;
 
-    // Window thread: queue the text typed so far (UTF-8) and wake the worker.
-    void QueueKeyword(const std::string& keyword);
+    // Window thread: queue the text typed so far (UTF-8) and wake the worker. Returns the
+    // keyword's sequence number (never 0), which every list posted for it carries.
+    uint32_t QueueKeyword(const std::string& keyword);
     // Window thread: a calculator answer replaced the results; the running search stops.
     void Cancel();
     // Window thread, at close: ends the worker, which saves the caches, and waits for it when
@@ -40,7 +41,8 @@ public:
     void Stop();
 
     bool IsSearchCancelled() override;
-    // The newest queued keyword, the queue emptied; empty when nothing was queued.
+    // The newest queued keyword, the queue emptied; empty when nothing was queued. Its
+    // sequence number becomes the one the next Search stamps on its lists.
     std::string TakeLatestKeyword();
     // One complete search, run by the worker.
     void Search(const std::string& keyword);
@@ -70,6 +72,8 @@ private:
 
     std::vector<CVolume*> m_volumes;
     std::vector<std::string> m_keywordQueue;
+    uint32_t m_lastQueuedSequence = 0;  // guarded by m_lock
+    uint32_t m_searchSequence = 0;      // worker only: the keyword being searched
     std::shared_ptr<const std::vector<std::string>> m_systemFolders;
     mutable CRITICAL_SECTION m_systemFoldersLock;
     CRITICAL_SECTION m_lock;  // guards the keyword queue

@@ -45,6 +45,10 @@ bool CLocalSearch::InitializeVolumes() {
         }
     }
     for (const char letter : ntfsLetters) {
+        // A closing window waits for this thread: it should not wait for every drive.
+        if (m_stop) {
+            break;
+        }
         CVolume* volume = new CVolume(letter);
         DebugTrace("lumoro Initialize Disk %c\n", letter);
         wchar_t status[64];

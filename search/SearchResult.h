@@ -88,6 +88,11 @@ public:
     // Bytes this list holds: results (capacity) and text blocks.
     size_t MemoryBytes() const;
 
+    // The number the engine gave the keyword this list answers (0: none), so that the window
+    // drops answers to a keyword it no longer shows.
+    uint32_t KeywordSequence() const { return m_keywordSequence; }
+    void SetKeywordSequence(uint32_t sequence) { m_keywordSequence = sequence; }
+
     // Bytes held by every result list of the process.
     static size_t LiveBytes();
 
@@ -104,6 +109,7 @@ private:
     std::vector<TextBlock, SearchResultAllocator<TextBlock>> m_blocks;
     char* m_free = nullptr;  // unused end of the last text block
     size_t m_freeBytes = 0;
+    uint32_t m_keywordSequence = 0;
 };
 
 // Frees a heap result list completely: results, texts and the list object.

@@ -1,0 +1,201 @@
+// The launcher's main window: a one-line search box that grows into a result list while
+// there is text. Typing searches the file index (or answers an expression ending in "="),
+// the keys move through the results and open them, and the window lives on in the
+// notification area with its menu and two global hot keys.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "TrayIcon.h"
+#include "UIStringMap.h"
+#include "UpdateInfo.h"
+#include "WindowImplBase.h"
+
+namespace SkinUI {
+class CControlUI;
+class CLabelUI;
+class CListUI;
+class CMenuWnd;
+class CRichEditUI;
+}  // namespace SkinUI
+
+class SearchResultList;
+class CFileListContainerElementUI;
+
+// One row to show: a file or folder (0), an application (1) or a calculator answer (2).
+struct ResultItem
+{
+    enum Kind {
+        kFile = 0,
+        kApplication = 1,
+        kCalculator = 2
+    };
+
+    // A file or application row from its UTF-8 full path.
+    static ResultItem FromPath(const std::string& path, Kind kind);
+
+    std::string name;
+    std::string directory;
+    std::string fullPath;  // for a calculator answer, the answer line
+    int kind;
+};
+
+// What the window starts besides itself; tests leave out what they drive by hand.
+struct MainWndServices
+{
+    bool startIndexing = true;
+    bool startUpdateCheck = true;
+    bool addTrayIcon = true;
+    bool registerHotKeys = true;
+};
+
+class CMainWnd : public SkinUI::WindowImplBase
+{
+public:
+    static const int kShowHotKeyId = 1277;     // Alt+S
+    static const int kCaptureHotKeyId = 1278;  // Alt+A
+    static const UINT kTrayNotifyMessage = WM_USER + 1;
+    // Posted to itself when scrolling neared the end of the shown rows.
+    static const UINT kAppendRowsMessage = WM_USER + 301;
+    static const int kRowsPerBatch = 50;
+    static const int kRowsLeftBeforeMore = 20;
+    static const int kMiniHeight = 50;
+    static const int kListHeight = 520;
+    static const UINT kTrayIconResource = 107;
+
+    explicit CMainWnd(const MainWndServices& services = MainWndServices());
+    ~CMainWnd() override;
+
+    // "zqmainwnd", a bordered pop-up tool window; the skin gives it its size.
+    HWND CreateMainWindow();
+
+    // The window of the running launcher (what the worker threads post to); null before
+    // one exists.
+    static HWND MainWindowHandle();
+    // Whether the program was started from somewhere else than its own folder (log-on).
+    static bool StartedElsewhere();
+
+    const wchar_t* GetWindowClassName() const override;
+    void OnFinalMessage(HWND window) override;
+    void InitWindow() override;
+    void OnClick(SkinUI::NotifyMessage& message) override;
+    SkinUI::CUIString GetSkinFile() override;
+    LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    LRESULT OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    LRESULT HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    SkinUI::CControlUI* CreateControl(const wchar_t* className) override;
+
+    virtual void OnTextChanged(SkinUI::NotifyMessage& message);
+    virtual void OnSelectChanged(SkinUI::NotifyMessage& message);
+    virtual void OnControlSetFocus(SkinUI::NotifyMessage& message);
+    virtual void OnControlKillFocus(SkinUI::NotifyMessage& message);
+    virtual void OnItemActivate(SkinUI::NotifyMessage& message);
+    virtual void OnItemSpaceKey(SkinUI::NotifyMessage& message);
+    virtual void OnItemClick(SkinUI::NotifyMessage& message);
+    virtual void OnItemSelect(SkinUI::NotifyMessage& message);
+    virtual void OnItemUnselect(SkinUI::NotifyMessage& message);
+    virtual void OnTabSelect(SkinUI::NotifyMessage& message);
+    virtual void OnScroll(SkinUI::NotifyMessage& message);
+
+    // ---- layouts and typing
+    bool IsListLayoutShown() const { return m_listLayoutShown; }
+    std::wstring GetSearchText() const;
+    void CollapseToSearchBox();
+    void ExpandToResultList();
+    // Calculates the current text when it is an expression ending in "="; true when an
+    // answer row was shown.
+    bool TryCalculate();
+    // Searches the current text when the index is ready and the text is new.
+    void SearchCurrentText();
+
+    // ---- keys and actions
+    bool ActivateSelection();
+    bool SelectFirstItem();
+    bool SelectPreviousItem();
+    bool SelectNextItem();
+    // Gives the keyboard to the edit of the layout in view.
+    void FocusVisibleEdit();
+
+    // ---- results
+    void AddHeaderItem(const wchar_t* title, const wchar_t* summary);
+    int AddFileItem(const ResultItem& item);
+    // Shows up to one more batch of the hits not shown yet.
+    void AppendQueuedResults();
+    void ShowSearching();
+    void ShowNoResult();
+    size_t QueuedResultCount() const;
+    long long GetShownResultCount() const { return m_shownResultCount; }
+    bool IsIndexReady() const { return m_indexReady; }
+    // The sequence number of the keyword whose answers are shown now (0: none).
+    uint32_t GetExpectedSequence() const { return m_expectedSequence; }
+
+    // ---- tray, menu, hot keys, themes
+    void ShowAndFocus();
+    void OpenTrayMenu();
+    void RunMenuCommand(const wchar_t* name);
+    void ApplyTheme();
+    SkinUI::CUIStringMap& GetMenuCheckMap() { return m_menuCheckMap; }
+    SkinUI::CMenuWnd* GetTrayMenu() const { return m_trayMenu; }
+
+    SkinUI::CListUI* GetResultList() const { return m_resultList; }
+    SkinUI::CRichEditUI* GetSearchEdit() const { return m_searchEdit; }
+    SkinUI::CRichEditUI* GetMiniSearchEdit() const { return m_miniSearchEdit; }
+    SkinUI::CLabelUI* GetSearchingLabel() const { return m_searchingLabel; }
+    SkinUI::CLabelUI* GetStatusLabel() const { return m_statusLabel; }
+    UpdateInfo* GetUpdateInfo() const { return m_updateInfo; }
+
+    SKINUI_DECLARE_MESSAGE_MAP()
+
+private:
+    void OnSearchResults(SearchResultList* results, LPARAM milliseconds);
+    void OnApplicationResults(SearchResultList* results);
+    void OnSearchStatus(wchar_t* text);
+    void OnUpdateChecked();
+    void OnEndSession();
+    void CloseTrayMenu();
+    // Puts the text into an edit without running the text handler for it again.
+    void SetEditText(SkinUI::CRichEditUI* edit, const std::wstring& text);
+    void ResizeHeight(int height);
+    void ClearResults();
+    void DropQueuedResults();
+    void ReleaseQueuedResults();
+    // Ends the search side and the indexing thread; caches are saved by the worker.
+    void StopSearchSide();
+    bool ActivateRow(SkinUI::CControlUI* row, bool openFolder);
+    void CopyCalculatorValue(CFileListContainerElementUI* row);
+    SkinUI::CControlUI* RowAt(int index) const;
+    void SelectRow(int index);
+    void ApplyRowColors();
+
+    MainWndServices m_services;
+    SkinUI::CRichEditUI* m_searchEdit;
+    SkinUI::CRichEditUI* m_miniSearchEdit;
+    SkinUI::CLabelUI* m_searchingLabel;
+    SkinUI::CLabelUI* m_statusLabel;
+    SkinUI::CControlUI* m_miniBox;
+    SkinUI::CControlUI* m_listBox;
+    SkinUI::CControlUI* m_miniLogo;
+    SkinUI::CControlUI* m_logo;
+    SkinUI::CListUI* m_resultList;
+    std::wstring m_currentText;
+    std::wstring m_lastKeyword;
+    bool m_listLayoutShown;
+    bool m_changingText;
+    bool m_appendPosted;
+    long long m_shownResultCount;
+    SkinUI::CTrayIcon m_trayIcon;
+    SkinUI::CMenuWnd* m_trayMenu;
+    SkinUI::CUIStringMap m_menuCheckMap;
+    UpdateInfo* m_updateInfo;
+    HANDLE m_updateThread;
+    HANDLE m_indexingThread;
+    std::vector<std::string> m_applicationPaths;
+    // The hits not shown yet: the engine's list itself and the first one not shown.
+    SearchResultList* m_queuedResults;
+    size_t m_nextQueuedResult;
+    bool m_indexReady;
+    uint32_t m_expectedSequence;
+};
