@@ -68,7 +68,8 @@ bool SplitUrl(const std::wstring& url, UrlParts& parts)
 }
 
 // Sends one request and waits for its headers; true when the status is 200.
-bool SendForStatus200(HINTERNET connection, const UrlParts& parts, const wchar_t* verb, InternetHandle& request)
+bool SendForStatus200(HINTERNET connection, const UrlParts& parts, const wchar_t* verb, DWORD timeout,
+                      InternetHandle& request)
 {
     DWORD flags = WINHTTP_FLAG_REFRESH;
     if (parts.secure)
@@ -78,6 +79,10 @@ bool SendForStatus200(HINTERNET connection, const UrlParts& parts, const wchar_t
     if (opened == NULL)
         return false;
     request.Reset(opened);
+    // Every wait of the request has the limit, the wait for the reply's headers included.
+    const int each = static_cast<int>(timeout);
+    WinHttpSetTimeouts(opened, each, each, each, each);
+    WinHttpSetOption(opened, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &timeout, sizeof(timeout));
     if (!WinHttpSendRequest(opened, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
         !WinHttpReceiveResponse(opened, NULL))
         return false;
@@ -136,13 +141,14 @@ bool HttpGet(const std::wstring& url, std::string& body, const HttpGetLimits& li
 
     {
         InternetHandle head;
-        if (!SendForStatus200(connection.Get(), parts, L"HEAD", head) ||
+        if (!SendForStatus200(connection.Get(), parts, L"HEAD", limits.timeoutMilliseconds, head) ||
             !AnnouncedLengthFits(head.Get(), limits.maxBodyBytes))
             return false;
     }
 
     InternetHandle get;
-    if (!SendForStatus200(connection.Get(), parts, L"GET", get) || !AnnouncedLengthFits(get.Get(), limits.maxBodyBytes))
+    if (!SendForStatus200(connection.Get(), parts, L"GET", limits.timeoutMilliseconds, get) ||
+        !AnnouncedLengthFits(get.Get(), limits.maxBodyBytes))
         return false;
     std::string received;
     std::vector<char> chunk(8192);

@@ -35,8 +35,8 @@ struct ThemeColors
 class ThemeSettings
 {
 public:
-    static const int kDayTheme = 0;
-    static const int kNightTheme = 1;
+    static constexpr int kDayTheme = 0;
+    static constexpr int kNightTheme = 1;
 
     // Created on first use with the night scheme in force; never freed.
     static ThemeSettings& Instance();

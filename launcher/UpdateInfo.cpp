@@ -1,14 +1,22 @@
 // Fetching and reading the update service's reply.
 #include "UpdateInfo.h"
 
-#include "TextUtil.h"
-
 #include <json/json.h>
 
 #include <memory>
 #include <process.h>
 
 const char kProgramVersion[] = "1.0.0";
+
+namespace {
+
+bool IsValidUtf8(const std::string& text)
+{
+    return text.empty() ||
+           MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), NULL, 0) > 0;
+}
+
+}  // namespace
 
 bool IsNewerVersion(const std::string& offered, const std::string& current)
 {
@@ -46,7 +54,7 @@ bool UpdateInfo::ParseReply(const std::string& reply)
     const Json::Value& url = root["url"];
     std::string versionText = version.isString() ? version.asString() : std::string();
     if (versionText.size() > kMaxVersionBytes || versionText.find('\0') != std::string::npos ||
-        (!versionText.empty() && Utf8ToWide(versionText).empty()))
+        !IsValidUtf8(versionText))
         versionText.clear();
     m_version = versionText;
     m_url = url.isString() ? url.asString() : std::string();

@@ -23,7 +23,7 @@ class UpdateInfo
 {
 public:
     // A version text longer than this is no version.
-    static const size_t kMaxVersionBytes = 64;
+    static constexpr size_t kMaxVersionBytes = 64;
 
     UpdateInfo() {}
 

@@ -1,0 +1,155 @@
+#include <doctest/doctest.h>
+
+#include "Autorun.h"
+
+#include <objbase.h>
+
+#include <vector>
+
+namespace {
+
+// A Run key and task of the tests' own, never the user's real log-on start.
+AutorunPlaces TestPlaces(const std::wstring& programPath)
+{
+    AutorunPlaces places;
+    const std::wstring id = std::to_wstring(GetCurrentProcessId());
+    places.taskName = L"LumoroTest\u81ea\u542f" + id;
+    places.runRoot = HKEY_CURRENT_USER;
+    places.runKeyPath = L"Software\\LumoroTests\\Run" + id;
+    places.valueName = L"Pelko\u641c\u7d22";
+    places.programPath = programPath;
+    return places;
+}
+
+std::wstring ReadRunValue(const AutorunPlaces& places)
+{
+    HKEY key = NULL;
+    if (RegOpenKeyExW(places.runRoot, places.runKeyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return L"(no key)";
+    DWORD type = 0;
+    DWORD size = 0;
+    std::wstring text = L"(no value)";
+    if (RegQueryValueExW(key, places.valueName.c_str(), NULL, &type, NULL, &size) == ERROR_SUCCESS && type == REG_SZ) {
+        std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
+        RegQueryValueExW(key, places.valueName.c_str(), NULL, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
+        text = buffer.data();
+    }
+    RegCloseKey(key);
+    return text;
+}
+
+struct CleanPlaces
+{
+    Autorun autorun;
+    AutorunPlaces places;
+    explicit CleanPlaces(const AutorunPlaces& p) : autorun(p), places(p) {}
+    ~CleanPlaces()
+    {
+        autorun.DeleteTask();
+        autorun.DeleteRunValue();
+        RegDeleteKeyW(places.runRoot, places.runKeyPath.c_str());
+    }
+};
+
+struct ComApartment
+{
+    ComApartment() { CoInitializeEx(NULL, COINIT_APARTMENTTHREADED); }
+    ~ComApartment() { CoUninitialize(); }
+};
+
+}  // namespace
+
+TEST_CASE("the Run value holds the program path quoted, and is read back and removed")
+{
+    ComApartment com;
+    for (const wchar_t* program :
+         {L"C:\\Program Files\\Lumoro\\lumoro.exe", L"C:\\Tools\\lumoro.exe", L"D:\\R&D \u5de5\u5177\\lumoro.exe"}) {
+        CAPTURE(program);
+        CleanPlaces clean(TestPlaces(program));
+        CHECK_FALSE(clean.autorun.HasRunValue());
+        REQUIRE(clean.autorun.WriteRunValue());
+        CHECK(clean.autorun.HasRunValue());
+        CHECK(clean.autorun.IsEnabled());
+        CHECK(ReadRunValue(clean.places) == L"\"" + std::wstring(program) + L"\"");
+        CHECK(clean.autorun.DeleteRunValue());
+        CHECK_FALSE(clean.autorun.HasRunValue());
+        // Removing what is not there is no failure.
+        CHECK(clean.autorun.DeleteRunValue());
+    }
+}
+
+TEST_CASE("switching the log-on start on and off, with the state read back")
+{
+    ComApartment com;
+    CleanPlaces clean(TestPlaces(L"C:\\Program Files\\Lumoro\\lumoro.exe"));
+    const bool scheduler = Autorun::IsTaskSchedulerAvailable();
+    MESSAGE("task scheduler available: " << scheduler);
+    CHECK_FALSE(clean.autorun.IsEnabled());
+
+    REQUIRE(clean.autorun.SetEnabled(true));
+    CHECK(clean.autorun.IsEnabled());
+    MESSAGE("registered as a task: " << clean.autorun.IsTaskRegistered());
+    if (clean.autorun.IsTaskRegistered()) {
+        // The task replaces the value, which would never start an elevated program.
+        CHECK_FALSE(clean.autorun.HasRunValue());
+    } else {
+        CHECK(ReadRunValue(clean.places) == L"\"C:\\Program Files\\Lumoro\\lumoro.exe\"");
+    }
+
+    REQUIRE(clean.autorun.SetEnabled(false));
+    CHECK_FALSE(clean.autorun.IsEnabled());
+    CHECK_FALSE(clean.autorun.IsTaskRegistered());
+    CHECK_FALSE(clean.autorun.HasRunValue());
+}
+
+TEST_CASE("a stale Run value beside a registered task is removed when the task takes over")
+{
+    ComApartment com;
+    CleanPlaces clean(TestPlaces(L"C:\\Lumoro\\lumoro.exe"));
+    REQUIRE(clean.autorun.WriteRunValue());
+    REQUIRE(clean.autorun.SetEnabled(true));
+    CHECK(clean.autorun.IsEnabled());
+    CHECK(clean.autorun.HasRunValue() == !clean.autorun.IsTaskRegistered());
+}
+
+TEST_CASE("the task: a log-on trigger, highest privileges, no time limit, the program path escaped")
+{
+    CleanPlaces clean(TestPlaces(L"C:\\R&D <x>\\lumoro.exe"));
+    const std::wstring xml = clean.autorun.TaskXml();
+    for (const wchar_t* part :
+         {L"<LogonTrigger>", L"<RunLevel>HighestAvailable</RunLevel>", L"<LogonType>InteractiveToken</LogonType>",
+          L"<ExecutionTimeLimit>PT0S</ExecutionTimeLimit>", L"<DisallowStartIfOnBatteries>false",
+          L"<Command>C:\\R&amp;D &lt;x&gt;\\lumoro.exe</Command>"}) {
+        CAPTURE(part);
+        CHECK(xml.find(part) != std::wstring::npos);
+    }
+    // No working folder: a start from the task runs elsewhere than the program's folder,
+    // which keeps the window hidden.
+    CHECK(xml.find(L"WorkingDirectory") == std::wstring::npos);
+}
+
+TEST_CASE("XML escaping of texts")
+{
+    CHECK(EscapeXmlText(L"a&b<c>d\"e'f") == L"a&amp;b&lt;c&gt;d&quot;e&apos;f");
+    CHECK(EscapeXmlText(L"\u641c\u7d22") == L"\u641c\u7d22");
+}
+
+TEST_CASE("the launcher's own entry: the machine's Run key, named as the task, for this program")
+{
+    const AutorunPlaces places = Autorun::DefaultPlaces();
+    CHECK(places.runRoot == HKEY_LOCAL_MACHINE);
+    CHECK(places.runKeyPath == L"Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+    CHECK(places.valueName == L"Pelko\u641c\u7d22");
+    CHECK(places.taskName == places.valueName);
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(NULL, module, MAX_PATH);
+    CHECK(places.programPath == module);
+}
+
+TEST_CASE("no program path: nothing is switched on")
+{
+    ComApartment com;
+    CleanPlaces clean(TestPlaces(L""));
+    CHECK_FALSE(clean.autorun.SetEnabled(true));
+    CHECK_FALSE(clean.autorun.IsEnabled());
+}
