@@ -1,6 +1,6 @@
 // ui_bench: what a long result list costs the framework, beside the system's list view.
 //
-//   ui_bench [--rows N]... [--repeat R]        (default rows 1000 and 10000, 5 runs)
+//   ui_bench [--rows N]... [--repeat R]        (default rows 1000 and 10000, 9 runs)
 //
 // A window under the display holds a list whose rows have the launcher's result-row shape
 // (a container row 43 high: a 32-pixel icon column, a gap, and a name over a folder text).
@@ -278,7 +278,7 @@ Figures MeasureSystemListView(int rows, int repeat)
 int wmain(int argc, wchar_t** argv)
 {
     std::vector<int> sizes;
-    int repeat = 5;
+    int repeat = 9;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (wcscmp(argv[i], L"--rows") == 0)
             sizes.push_back(_wtoi(argv[i + 1]));
@@ -300,6 +300,16 @@ int wmain(int argc, wchar_t** argv)
     windowClass.hCursor = LoadCursorW(NULL, IDC_ARROW);
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
+
+    // What a row is made of: its bytes are mostly the controls' own records.
+    std::printf("sizes: string=%u control=%u container=%u label=%u layout=%u list_row=%u\n",
+                (unsigned)sizeof(CUIString), (unsigned)sizeof(CControlUI), (unsigned)sizeof(CContainerUI),
+                (unsigned)sizeof(CLabelUI), (unsigned)sizeof(CVerticalLayoutUI),
+                (unsigned)sizeof(CListContainerElementUI));
+    // A first small run, not printed, pays what only the first window pays (fonts, classes,
+    // the heap's first growth).
+    MeasureFrameworkList(200, 1);
+    MeasureSystemListView(200, 1);
 
     std::vector<Figures> ours, system;
     for (int rows : sizes) {

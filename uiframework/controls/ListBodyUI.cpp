@@ -7,6 +7,7 @@
 #include "ListUI.h"
 #include "PaintManagerUI.h"
 #include "ScrollBarUI.h"
+#include "UIRender.h"
 
 namespace SkinUI {
 
@@ -171,6 +172,9 @@ void CListBodyUI::SetPos(RECT rect, bool needInvalidate)
     const int x = inner.left - (hBarShown ? m_hScrollBar->GetScrollPos() : 0);
     int remaining = inner.GetHeight() - fixedTotal;
     int stretched = 0;
+    m_placedRows.clear();
+    m_tallestRow = 0;
+    m_placedRowsValid = true;
     int neededHeight = 0;
     int placed = 0;
     for (int i = 0; i < count; ++i) {
@@ -179,6 +183,7 @@ void CListBodyUI::SetPos(RECT rect, bool needInvalidate)
             continue;
         if (row->IsFloat()) {
             PlaceFloatChild(i);
+            m_placedRowsValid = false;
             continue;
         }
         const RECT padding = row->GetPadding();
@@ -196,6 +201,11 @@ void CListBodyUI::SetPos(RECT rect, bool needInvalidate)
         const CUIRect placedRect(x + padding.left, y + padding.top, x + padding.left + width,
                                  y + padding.top + height + padding.bottom);
         row->SetPos(placedRect, false);
+        if (!m_placedRows.empty() && placedRect.top < m_placedRows.back()->GetPos().top)
+            m_placedRowsValid = false;
+        m_placedRows.push_back(row);
+        if (placedRect.GetHeight() > m_tallestRow)
+            m_tallestRow = placedRect.GetHeight();
         y += padding.top + height + padding.bottom + m_childPadding;
         neededHeight += padding.top + height + padding.bottom;
         ++placed;
@@ -219,6 +229,98 @@ void CListBodyUI::SetPos(RECT rect, bool needInvalidate)
         }
     }
     UpdateScrollBars(inner, neededWidth, neededHeight);
+}
+
+// ---- the child list: any change makes the placed rows stale ----
+
+bool CListBodyUI::AddChild(CControlUI* control)
+{
+    m_placedRowsValid = false;
+    return CVerticalLayoutUI::AddChild(control);
+}
+
+bool CListBodyUI::InsertChild(CControlUI* control, int index)
+{
+    m_placedRowsValid = false;
+    return CVerticalLayoutUI::InsertChild(control, index);
+}
+
+bool CListBodyUI::RemoveChild(CControlUI* control)
+{
+    m_placedRowsValid = false;
+    return CVerticalLayoutUI::RemoveChild(control);
+}
+
+bool CListBodyUI::RemoveChildAt(int index)
+{
+    m_placedRowsValid = false;
+    return CVerticalLayoutUI::RemoveChildAt(index);
+}
+
+void CListBodyUI::RemoveAllChildren()
+{
+    m_placedRowsValid = false;
+    CVerticalLayoutUI::RemoveAllChildren();
+}
+
+bool CListBodyUI::SetChildIndex(CControlUI* control, int index)
+{
+    m_placedRowsValid = false;
+    return CVerticalLayoutUI::SetChildIndex(control, index);
+}
+
+// ---- painting ----
+
+size_t CListBodyUI::FirstPlacedRowBelow(LONG top) const
+{
+    // Rows are in order of their tops; none taller than the tallest can reach `top` from
+    // further up.
+    const LONG from = top - m_tallestRow;
+    size_t low = 0, high = m_placedRows.size();
+    while (low < high) {
+        const size_t middle = (low + high) / 2;
+        if (m_placedRows[middle]->GetPos().top < from)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    while (low < m_placedRows.size() && m_placedRows[low]->GetPos().bottom <= top)
+        ++low;
+    return low;
+}
+
+void CListBodyUI::PaintControl(HDC dc, const RECT& dirty)
+{
+    if (!m_placedRowsValid || IsUpdateNeeded()) {
+        CVerticalLayoutUI::PaintControl(dc, dirty);
+        return;
+    }
+    RECT paint;
+    if (!::IntersectRect(&paint, &dirty, &m_itemRect))
+        return;
+    CUIClip outerClip;
+    CUIClip::ClipToRect(dc, paint, outerClip);
+    CControlUI::PaintControl(dc, dirty);
+
+    const CUIRect inner = GetInnerRect();
+    RECT innerPaint;
+    if (::IntersectRect(&innerPaint, &dirty, &inner)) {
+        CUIClip innerClip;
+        CUIClip::ClipToRect(dc, innerPaint, innerClip);
+        for (size_t i = FirstPlacedRowBelow(innerPaint.top); i < m_placedRows.size(); ++i) {
+            CControlUI* row = m_placedRows[i];
+            const RECT& rc = row->GetPos();
+            if (rc.top >= innerPaint.bottom)
+                break;
+            RECT meet;
+            if (::IntersectRect(&meet, &rc, &innerPaint))
+                row->PaintControl(dc, dirty);
+        }
+    }
+    if (m_vScrollBar != NULL && m_vScrollBar->IsVisible())
+        m_vScrollBar->PaintControl(dc, dirty);
+    if (m_hScrollBar != NULL && m_hScrollBar->IsVisible())
+        m_hScrollBar->PaintControl(dc, dirty);
 }
 
 }  // namespace SkinUI

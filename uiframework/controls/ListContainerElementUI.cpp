@@ -7,7 +7,7 @@
 
 namespace SkinUI {
 
-CListContainerElementUI::CListContainerElementUI() : m_item(this) {}
+CListContainerElementUI::CListContainerElementUI() : m_item(this), m_childLayoutPending(false) {}
 
 CListContainerElementUI::~CListContainerElementUI() {}
 
@@ -106,7 +106,7 @@ void CListContainerElementUI::SetEnabled(bool enable)
         m_item.ClearState();
 }
 
-bool CListContainerElementUI::DeferChildShift(const RECT& rect, bool needInvalidate)
+bool CListContainerElementUI::MoveWithoutLayout(const RECT& rect, bool needInvalidate)
 {
     const int dx = rect.left - m_itemRect.left;
     const int dy = rect.top - m_itemRect.top;
@@ -115,14 +115,28 @@ bool CListContainerElementUI::DeferChildShift(const RECT& rect, bool needInvalid
     if ((dx == 0 && dy == 0) || !sameSize || IsUpdateNeeded() || ::IsRectEmpty(&m_itemRect) || m_vScrollBar != NULL ||
         m_hScrollBar != NULL)
         return false;
-    CControlUI::SetPos(rect, needInvalidate);
-    m_childShift.cx += dx;
-    m_childShift.cy += dy;
+    // A move is no change of size: the size notification is left out with the layout,
+    // which also keeps the scroll of a long list from touching more of each row.
+    if (needInvalidate)
+        CControlUI::SetPos(rect, true);
+    else
+        m_itemRect = rect;
+    if (!m_childLayoutPending) {
+        m_childShift.cx += dx;
+        m_childShift.cy += dy;
+    }
     return true;
 }
 
-void CListContainerElementUI::ApplyChildShift()
+void CListContainerElementUI::PlaceChildren()
 {
+    if (m_childLayoutPending) {
+        m_childLayoutPending = false;
+        m_childShift = CUISize();
+        CHorizontalLayoutUI::SetPos(m_itemRect, false);
+        AlignToColumns();
+        return;
+    }
     if (m_childShift.cx == 0 && m_childShift.cy == 0)
         return;
     const CUISize shift = m_childShift;
@@ -139,7 +153,7 @@ void CListContainerElementUI::ApplyChildShift()
 
 CControlUI* CListContainerElementUI::GetChildAt(int index) const
 {
-    const_cast<CListContainerElementUI*>(this)->ApplyChildShift();
+    const_cast<CListContainerElementUI*>(this)->PlaceChildren();
     return CHorizontalLayoutUI::GetChildAt(index);
 }
 
@@ -147,7 +161,7 @@ CControlUI* CListContainerElementUI::FindControl(FindControlCallback callback, v
 {
     // A hit test outside the row leaves its children where they wait.
     if ((flags & kFindHitTest) == 0 || ::PtInRect(&m_itemRect, *static_cast<const POINT*>(data)))
-        ApplyChildShift();
+        PlaceChildren();
     return CHorizontalLayoutUI::FindControl(callback, data, flags);
 }
 
@@ -156,7 +170,7 @@ void CListContainerElementUI::PaintControl(HDC dc, const RECT& dirty)
     RECT paint;
     if (!::IntersectRect(&paint, &dirty, &m_itemRect))
         return;
-    ApplyChildShift();
+    PlaceChildren();
     CHorizontalLayoutUI::PaintControl(dc, dirty);
 }
 
@@ -179,18 +193,19 @@ void CListContainerElementUI::AlignToColumns()
         CUIRect rc = child->GetPos();
         rc.left = edges.left;
         rc.right = edges.right;
-        child->SetPos(rc, true);
+        child->SetPos(rc, false);
     }
 }
 
+// A list may hold thousands of rows of which a screenful shows: a row keeps its own place
+// at once and places its children when they are next painted, hit or asked for.
 void CListContainerElementUI::SetPos(RECT rect, bool needInvalidate)
 {
-    // Scrolling moves every row of the list; a row that only moved needs no new layout.
-    if (DeferChildShift(rect, needInvalidate))
+    if (MoveWithoutLayout(rect, needInvalidate))
         return;
+    CControlUI::SetPos(rect, needInvalidate);
     m_childShift = CUISize();
-    CHorizontalLayoutUI::SetPos(rect, needInvalidate);
-    AlignToColumns();
+    m_childLayoutPending = true;
 }
 
 void CListContainerElementUI::HandleEvent(UIEvent& event)

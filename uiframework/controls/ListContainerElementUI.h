@@ -56,15 +56,17 @@ protected:
 
 private:
     // A row that only moved keeps its children's layout; they follow it when they are next
-    // painted, hit or asked for, so scrolling a long list touches the rows and not their
-    // contents. True when the move was taken that way.
-    bool DeferChildShift(const RECT& rect, bool needInvalidate);
-    void ApplyChildShift();
+    // placed. True when the move was taken that way.
+    bool MoveWithoutLayout(const RECT& rect, bool needInvalidate);
+    // Lays the children out, or moves them after the row, when that is still to be done.
+    void PlaceChildren();
     // Children i take the left and right edges of header column i.
     void AlignToColumns();
 
-    // How far the children still have to move to follow the row.
+    // How far the children still have to move to follow the row, or whether they are
+    // still to be laid out at all.
     CUISize m_childShift;
+    bool m_childLayoutPending;
 };
 
 }  // namespace SkinUI
