@@ -82,6 +82,7 @@ void CRichEditUI::OnInitHook()
     const CUIString initialText = m_text;
     CREATESTRUCTW create = {};
     create.style = static_cast<LONG>(m_style);
+    create.dwExStyle = WS_EX_TRANSPARENT;
     create.lpszName = initialText;
     m_host = CTxtWinHost::CreateTextHost(this, &create);
     if (m_host != NULL) {

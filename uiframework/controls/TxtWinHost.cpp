@@ -104,6 +104,8 @@ bool CTxtWinHost::Init(CRichEditUI* owner, const CREATESTRUCTW* create)
     m_maxLength = owner->GetMaxChar() > 0 ? owner->GetMaxChar() : kDefaultMaxLength;
     if (create != NULL) {
         m_style = static_cast<DWORD>(create->style);
+        // Some text services read the background style only once, when they are made.
+        m_transparent = (create->dwExStyle & WS_EX_TRANSPARENT) != 0;
         m_wordWrap = (m_style & (ES_AUTOHSCROLL | WS_HSCROLL)) == 0;
         if (m_style & ES_CENTER)
             m_paraFormat.wAlignment = PFA_CENTER;

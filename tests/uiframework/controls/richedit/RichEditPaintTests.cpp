@@ -172,3 +172,50 @@ TEST_CASE("a disabled edit draws its text in the disabled colour")
     f.window.Repaint();
     CHECK(CountInk(f.window.Capture(), f.edit->GetPos(), kBlue).count > 20);
 }
+
+TEST_CASE("the launcher's search box in a layered window: tip, typing, Enter and caret")
+{
+    RichEditFixture f(L"name=\"search_text\" font=\"1\" textcolor=\"#FFE3E1E3\" bkcolor=\"#FF2B2E36\" "
+                      L"nativebkcolor=\"#FF2B2E36\" tipvalue=\"在这里输入你要搜索的内容\" tipvaluecolor=\"#FFE3E1E3\" "
+                      L"textpadding=\"0,4,0,0\" multiline=\"false\" rich=\"false\" autohscroll=\"true\" "
+                      L"wantreturn=\"false\" wanttab=\"false\" wantctrlreturn=\"false\"",
+                      true);
+    const CUIRect box = f.edit->GetPos();
+    const DWORD background = 0xFF2B2E36;
+    // Light pixels over the dark box, and every pixel of the box opaque.
+    auto lightPixels = [&](const Pixels& picture, int* transparent) {
+        int light = 0;
+        *transparent = 0;
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x) {
+                const DWORD pixel = picture.At(x, y);
+                if ((pixel >> 24) != 0xFF)
+                    ++*transparent;
+                if (((pixel >> 8) & 0xFF) > 0x90)
+                    ++light;
+            }
+        }
+        return light;
+    };
+    f.window.Repaint();
+    int transparent = 0;
+    CHECK(lightPixels(f.window.Capture(), &transparent) > 20);  // the tip
+    CHECK(transparent == 0);
+    CHECK(f.window.Capture().At(box.right - 2, box.bottom - 2) == background);
+
+    for (const wchar_t ch : L"calc")
+        if (ch != L'\0')
+            f.window.Char(ch);
+    CHECK(f.Text() == std::wstring(L"calc"));
+    CHECK(f.recorder.Count(L"textchanged") == 4);
+    f.window.Press(VK_RETURN);
+    CHECK(f.recorder.Count(L"return") == 1);
+    CHECK(f.Text() == std::wstring(L"calc"));
+
+    f.window.Repaint();
+    CHECK(lightPixels(f.window.Capture(), &transparent) > 20);  // the text
+    CHECK(transparent == 0);
+    const RECT caret = f.window.Manager().GetCaretRect();
+    CHECK(f.window.Manager().IsCaretShown());
+    CHECK(f.window.Capture().At(caret.left, (caret.top + caret.bottom) / 2) == 0xFFE3E1E3);
+}
