@@ -7,7 +7,7 @@
 // For each N it prints one line of medians:
 //   ui rows=N add_ms=A add_us_per_row=a layout_ms=L layout_us_per_row=l paint_ms=P
 //      scroll_ms=S bytes_per_row=B
-// add: the rows made and added; layout: one full placement of the list; paint: one screen
+// add: the rows made and added (median of 3 fillings); layout: one full placement of the list; paint: one screen
 // invalidated and painted through WM_PAINT; scroll: one page down and its repaint; bytes:
 // heap blocks (every heap of the process) the rows hold, per row. Then the same N rows in
 // the system list view (report mode, filled with drawing off by LVM_INSERTITEM and
@@ -37,6 +37,7 @@ namespace {
 const int kWindowWidth = 480;
 const int kWindowHeight = 600;
 const int kRowHeight = 43;
+const int kAddRounds = 3;
 const wchar_t kWindowClass[] = L"LumoroUiBench";
 
 double Now()
@@ -166,12 +167,21 @@ Figures MeasureFrameworkList(int rows, int repeat)
 
     Figures figures;
     std::vector<double> adds, layouts, paints, scrolls;
-    const long long heapBefore = HeapBytesInUse();
-    const double addStart = Now();
-    for (int i = 0; i < rows; ++i)
-        list->AddChild(MakeResultRow(i));
-    figures.addMs = Now() - addStart;
-    figures.bytesPerRow = double(HeapBytesInUse() - heapBefore) / rows;
+    // Filling a list depends much on the heap's state: the rows are added three times (the
+    // rows of a round freed before the next) and the median is taken.
+    std::vector<double> addRounds;
+    list->SetChildDeletionDeferred(false);
+    for (int round = 0; round < kAddRounds; ++round) {
+        if (round > 0)
+            list->RemoveAllChildren();
+        const long long heapBefore = HeapBytesInUse();
+        const double addStart = Now();
+        for (int i = 0; i < rows; ++i)
+            list->AddChild(MakeResultRow(i));
+        addRounds.push_back(Now() - addStart);
+        figures.bytesPerRow = double(HeapBytesInUse() - heapBefore) / rows;
+    }
+    figures.addMs = Median(addRounds);
     PaintNow(window);  // the first placement and paint, as the window shows the rows
 
     RECT client;
