@@ -31,11 +31,13 @@ BOOL WINAPI AppendShutdownMarker(UINT flags, DWORD reason)
 
 bool RedirectShutdownToMarkerFile()
 {
+    SetLastError(ERROR_SUCCESS);
     DWORD length = GetEnvironmentVariableW(kShutdownMarkerVariable, g_markerPath, MAX_PATH);
-    if (length == 0)
+    if (length == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND)
         return false;
-    // A path too long to keep still means a test run: nothing is written, nothing ends.
-    if (length >= MAX_PATH)
+    // An empty value or a path too long to keep still means a test run: nothing is
+    // written, nothing ends.
+    if (length == 0 || length >= MAX_PATH)
         g_markerPath[0] = 0;
     CurrentShutdownCalls().exitWindowsEx = AppendShutdownMarker;
     return true;
