@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "CriticalSectionLock.h"
 #include "FileTimeValue.h"
 #include "JournalMirrorSetting.h"
 #include "TextUtil.h"
-#include "CriticalSectionLock.h"
 #include "Volume.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
+#include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
 #include "JournalStandIn.h"
-#include "CriticalSectionLock.h"
 #include "Volume.h"
 
 // Attaches the volume to the letter and installs the stand-in for one scope. A CVolume

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "EmulatedVolume.h"
-#include "JournalStandIn.h"
 #include "../ScratchDirectory.h"
 #include "../StandInTestSupport.h"
-#include "TextUtil.h"
 #include "CriticalSectionLock.h"
+#include "EmulatedVolume.h"
+#include "JournalStandIn.h"
+#include "TextUtil.h"
 #include "Volume.h"
 
 namespace {
