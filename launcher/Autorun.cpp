@@ -1,32 +1,14 @@
 // The log-on start as a scheduled task, with the Run value where no scheduler exists.
 #include "Autorun.h"
 
+#include "ComRef.h"
+#include "ProgramPaths.h"
+
 #include <taskschd.h>
 
 #include <vector>
 
 namespace {
-
-template <typename T>
-class ComRef
-{
-public:
-    ComRef() : m_pointer(NULL) {}
-    ~ComRef()
-    {
-        if (m_pointer != NULL)
-            m_pointer->Release();
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    T* operator->() const { return m_pointer; }
-    T* Get() const { return m_pointer; }
-    T** Out() { return &m_pointer; }
-    void** OutVoid() { return reinterpret_cast<void**>(&m_pointer); }
-
-private:
-    T* m_pointer;
-};
 
 class Bstr
 {
@@ -56,18 +38,32 @@ private:
     bool m_initialized;
 };
 
-// The scheduler's root folder, or false.
-bool OpenRootFolder(ComRef<ITaskService>& service, ComRef<ITaskFolder>& root)
+// The task scheduler's root folder, with COM for the calling thread while it is held.
+class TaskRoot
 {
-    if (FAILED(CoCreateInstance(CLSID_TaskScheduler, NULL, CLSCTX_INPROC_SERVER, IID_ITaskService, service.OutVoid())))
-        return false;
-    VARIANT empty;
-    VariantInit(&empty);
-    if (FAILED(service->Connect(empty, empty, empty, empty)))
-        return false;
-    Bstr rootPath(L"\\");
-    return SUCCEEDED(service->GetFolder(rootPath.Get(), root.Out())) && root.Get() != NULL;
-}
+public:
+    TaskRoot() : m_opened(false)
+    {
+        if (FAILED(CoCreateInstance(CLSID_TaskScheduler, NULL, CLSCTX_INPROC_SERVER, IID_ITaskService,
+                                    m_service.OutVoid())))
+            return;
+        VARIANT empty;
+        VariantInit(&empty);
+        if (FAILED(m_service->Connect(empty, empty, empty, empty)))
+            return;
+        Bstr rootPath(L"\\");
+        m_opened = SUCCEEDED(m_service->GetFolder(rootPath.Get(), m_root.Out())) && m_root.Get() != NULL;
+    }
+    bool IsOpen() const { return m_opened; }
+    ITaskFolder* operator->() const { return m_root.Get(); }
+
+private:
+    // Declared first: COM stays on until the pointers below are released.
+    ComScope m_com;
+    ComRef<ITaskService> m_service;
+    ComRef<ITaskFolder> m_root;
+    bool m_opened;
+};
 
 std::wstring CurrentUserName()
 {
@@ -119,17 +115,7 @@ AutorunPlaces Autorun::DefaultPlaces()
     places.runRoot = HKEY_LOCAL_MACHINE;
     places.runKeyPath = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
     places.valueName = L"Pelko搜索";
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(NULL, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            break;
-        if (length < buffer.size()) {
-            places.programPath.assign(buffer.data(), length);
-            break;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
+    places.programPath = ProgramFile();
     return places;
 }
 
@@ -159,10 +145,7 @@ bool Autorun::SetEnabled(bool enable) const
 
 bool Autorun::IsTaskSchedulerAvailable()
 {
-    ComScope com;
-    ComRef<ITaskService> service;
-    ComRef<ITaskFolder> root;
-    return OpenRootFolder(service, root);
+    return TaskRoot().IsOpen();
 }
 
 std::wstring Autorun::TaskXml() const
@@ -206,10 +189,8 @@ std::wstring Autorun::TaskXml() const
 
 bool Autorun::IsTaskRegistered() const
 {
-    ComScope com;
-    ComRef<ITaskService> service;
-    ComRef<ITaskFolder> root;
-    if (!OpenRootFolder(service, root))
+    TaskRoot root;
+    if (!root.IsOpen())
         return false;
     Bstr name(m_places.taskName);
     ComRef<IRegisteredTask> task;
@@ -221,10 +202,8 @@ bool Autorun::IsTaskRegistered() const
 
 bool Autorun::RegisterTask() const
 {
-    ComScope com;
-    ComRef<ITaskService> service;
-    ComRef<ITaskFolder> root;
-    if (!OpenRootFolder(service, root))
+    TaskRoot root;
+    if (!root.IsOpen())
         return false;
     Bstr name(m_places.taskName);
     Bstr xml(TaskXml());
@@ -240,10 +219,8 @@ bool Autorun::RegisterTask() const
 
 bool Autorun::DeleteTask() const
 {
-    ComScope com;
-    ComRef<ITaskService> service;
-    ComRef<ITaskFolder> root;
-    if (!OpenRootFolder(service, root))
+    TaskRoot root;
+    if (!root.IsOpen())
         return true;
     Bstr name(m_places.taskName);
     root->DeleteTask(name.Get(), 0);

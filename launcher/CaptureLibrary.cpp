@@ -1,7 +1,7 @@
 // Loading the capture library by full path and calling its two entries.
 #include "CaptureLibrary.h"
 
-#include <vector>
+#include "ProgramPaths.h"
 
 namespace {
 
@@ -14,23 +14,6 @@ const int kCaptureFrameWidth = 2;
 void __cdecl CaptureFinished() {}
 
 }  // namespace
-
-std::wstring ProgramFolder()
-{
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(NULL, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return std::wstring();
-        if (length < buffer.size()) {
-            std::wstring path(buffer.data(), length);
-            const size_t slash = path.find_last_of(L"\\/");
-            return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-        }
-        // Cut to fit: try again with more room.
-        buffer.resize(buffer.size() * 2);
-    }
-}
 
 CaptureLibrary& CaptureLibrary::Instance()
 {

@@ -3,6 +3,8 @@
 // found along the search path could be anyone's.
 #pragma once
 
+#include "ProgramPaths.h"
+
 #include <windows.h>
 
 #include <string>
@@ -37,6 +39,3 @@ private:
     HMODULE m_module;
     StartEntry m_start;
 };
-
-// The folder of the running program with a trailing backslash (any length).
-std::wstring ProgramFolder();

@@ -1,7 +1,7 @@
 // Starting, watching and ending the countdown program.
 #include "CountdownProcess.h"
 
-#include "CaptureLibrary.h"
+#include "ProgramPaths.h"
 
 #include <vector>
 

@@ -3,35 +3,14 @@
 // rights. This is how an elevated program opens a document without passing its token on.
 #include "ShellOpen.h"
 
+#include "ComRef.h"
+
 #include <exdisp.h>
 #include <shldisp.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
 namespace {
-
-// Releases a COM pointer when it goes out of scope.
-template <typename T>
-class ComRef
-{
-public:
-    ComRef() : m_pointer(NULL) {}
-    ~ComRef()
-    {
-        if (m_pointer != NULL)
-            m_pointer->Release();
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-
-    T* operator->() const { return m_pointer; }
-    T* Get() const { return m_pointer; }
-    T** Out() { return &m_pointer; }
-    void** OutVoid() { return reinterpret_cast<void**>(&m_pointer); }
-
-private:
-    T* m_pointer;
-};
 
 // A VARIANT holding a string, or empty for an empty text.
 class VariantText

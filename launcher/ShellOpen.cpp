@@ -1,12 +1,11 @@
 // Opening files, folders and web pages with the desktop user's rights.
 #include "ShellOpen.h"
 
+#include "ProgramPaths.h"
 #include "SystemPathMapper.h"
 #include "WebSearchUrl.h"
 
 #include <shellapi.h>
-
-#include <vector>
 
 namespace {
 
@@ -38,16 +37,6 @@ bool OpenInThisProcessReal(const ShellOpenRequest& request)
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
-std::wstring WindowsFolderReal()
-{
-    const UINT length = GetSystemWindowsDirectoryW(NULL, 0);
-    if (length == 0)
-        return std::wstring();
-    std::vector<wchar_t> buffer(length + 1);
-    const UINT written = GetSystemWindowsDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
-    return written > 0 && written < buffer.size() ? std::wstring(buffer.data(), written) : std::wstring();
-}
-
 }  // namespace
 
 ShellOpenCalls RealShellOpenCalls()
@@ -57,7 +46,7 @@ ShellOpenCalls RealShellOpenCalls()
     calls.isWow64Process = IsWow64ProcessReal;
     calls.openThroughDesktopShell = OpenThroughDesktopShell;
     calls.openInThisProcess = OpenInThisProcessReal;
-    calls.windowsFolder = WindowsFolderReal;
+    calls.windowsFolder = WindowsFolder;
     return calls;
 }
 

@@ -1,9 +1,9 @@
 // The System32/Sysnative prefix rewrite for opening system tools from a 32-bit process.
 #include "SystemPathMapper.h"
 
-#include <windows.h>
+#include "ProgramPaths.h"
 
-#include <vector>
+#include <windows.h>
 
 SystemPathMapper::SystemPathMapper(const std::wstring& windowsFolder, bool wow64) : m_wow64(wow64)
 {
@@ -16,14 +16,7 @@ SystemPathMapper::SystemPathMapper(const std::wstring& windowsFolder, bool wow64
 
 SystemPathMapper SystemPathMapper::ForThisProcess()
 {
-    std::wstring folder;
-    const UINT length = GetSystemWindowsDirectoryW(NULL, 0);
-    if (length > 0) {
-        std::vector<wchar_t> buffer(length + 1);
-        const UINT written = GetSystemWindowsDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
-        if (written > 0 && written < buffer.size())
-            folder.assign(buffer.data(), written);
-    }
+    const std::wstring folder = WindowsFolder();
     BOOL wow64 = FALSE;
     if (!IsWow64Process(GetCurrentProcess(), &wow64))
         wow64 = FALSE;

@@ -5,6 +5,7 @@ add_library(launcher_capture_recorder SHARED ${CMAKE_CURRENT_SOURCE_DIR}/launche
 set_target_properties(launcher_capture_recorder PROPERTIES
   OUTPUT_NAME capture PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_executable(launcher_countdown_probe ${CMAKE_CURRENT_SOURCE_DIR}/launcher/helpers/CountdownProbe.c)
+target_link_libraries(launcher_countdown_probe PRIVATE shell32)
 set_target_properties(launcher_countdown_probe PROPERTIES
   OUTPUT_NAME countdown_probe RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_dependencies(launcher_tests launcher_capture_recorder launcher_countdown_probe)
