@@ -67,6 +67,9 @@ void* CRichEditUI::GetInterface(const wchar_t* name)
 {
     if (name != NULL && _wcsicmp(name, L"RichEdit") == 0)
         return static_cast<CRichEditUI*>(this);
+    // The paint manager asks this before it takes Tab for moving the focus.
+    if (name != NULL && _wcsicmp(name, L"WantTab") == 0)
+        return m_wantTab ? static_cast<CRichEditUI*>(this) : NULL;
     return CContainerUI::GetInterface(name);
 }
 

@@ -157,3 +157,21 @@ TEST_CASE("the maximum length cuts typing off")
             f.window.Char(ch);
     CHECK(f.Text() == std::wstring(L"abc"));
 }
+
+TEST_CASE("Tab is typed into an edit that wants it and moves the focus from one that does not")
+{
+    {
+        RichEditFixture f(L"wanttab=\"true\"");
+        f.window.Char(L'a');
+        f.window.Press(VK_TAB);
+        CHECK(f.window.Manager().GetFocus() == f.edit);
+        CHECK(f.Text() == std::wstring(L"a\t"));
+    }
+    {
+        RichEditFixture f(L"wanttab=\"false\" multiline=\"false\"");
+        f.window.Char(L'a');
+        f.window.Press(VK_TAB);
+        CHECK(f.window.Manager().GetFocus() == f.other);
+        CHECK(f.Text() == std::wstring(L"a"));
+    }
+}
