@@ -68,10 +68,16 @@ void CListBodyUI::SetScrollPos(SIZE position, bool)
     if (dx == 0 && dy == 0)
         return;
 
-    for (int i = 0; i < m_items.GetSize(); ++i) {
-        CControlUI* row = static_cast<CControlUI*>(m_items[i]);
-        if (row->IsVisible() && !row->IsFloat())
+    if (m_placedRowsValid && !IsUpdateNeeded()) {
+        // The placed rows are exactly the visible, non-floating ones.
+        for (CControlUI* row : m_placedRows)
             ShiftRow(row, -dx, -dy);
+    } else {
+        for (int i = 0; i < m_items.GetSize(); ++i) {
+            CControlUI* row = static_cast<CControlUI*>(m_items[i]);
+            if (row->IsVisible() && !row->IsFloat())
+                ShiftRow(row, -dx, -dy);
+        }
     }
     InvalidateSelf();
 

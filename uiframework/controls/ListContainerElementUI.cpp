@@ -3,6 +3,7 @@
 
 #include "ListHeaderUI.h"
 #include "PaintManagerUI.h"
+#include "ScrollBarUI.h"
 #include "UIRender.h"
 
 namespace SkinUI {
@@ -112,8 +113,7 @@ bool CListContainerElementUI::MoveWithoutLayout(const RECT& rect, bool needInval
     const int dy = rect.top - m_itemRect.top;
     const bool sameSize =
         rect.right - rect.left == m_itemRect.GetWidth() && rect.bottom - rect.top == m_itemRect.GetHeight();
-    if ((dx == 0 && dy == 0) || !sameSize || IsUpdateNeeded() || ::IsRectEmpty(&m_itemRect) || m_vScrollBar != NULL ||
-        m_hScrollBar != NULL)
+    if ((dx == 0 && dy == 0) || !sameSize || IsUpdateNeeded() || ::IsRectEmpty(&m_itemRect))
         return false;
     // A move is no change of size: the size notification is left out with the layout,
     // which also keeps the scroll of a long list from touching more of each row.
@@ -141,6 +141,14 @@ void CListContainerElementUI::PlaceChildren()
         return;
     const CUISize shift = m_childShift;
     m_childShift = CUISize();
+    CControlUI* bars[2] = {m_vScrollBar, m_hScrollBar};
+    for (CControlUI* bar : bars) {
+        if (bar != NULL && bar->IsVisible()) {
+            CUIRect rc = bar->GetPos();
+            rc.Offset(shift.cx, shift.cy);
+            bar->SetPos(rc, false);
+        }
+    }
     for (int i = 0; i < m_items.GetSize(); ++i) {
         CControlUI* child = static_cast<CControlUI*>(m_items[i]);
         if (!child->IsVisible())
