@@ -332,8 +332,9 @@ void CDialogBuilder::ApplyWindowAttributes(const CXmlNode& root, CPaintManagerUI
 
 CControlUI* CDialogBuilder::CreateForElement(const wchar_t* elementName)
 {
-    CUIString className;
-    className.SmallFormat(L"C%sUI", elementName);
+    CUIString className(L"C");
+    className += elementName;
+    className += L"UI";
     CControlUI* control = CControlFactory::Instance().CreateByName(className);
     if (control == NULL && m_callback != NULL)
         control = m_callback->CreateControl(elementName);

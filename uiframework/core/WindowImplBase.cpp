@@ -355,8 +355,8 @@ void WindowImplBase::ApplyRoundCornerRegion(HWND window, SIZE roundCorner)
     RECT frame;
     GetWindowRect(window, &frame);
     OffsetRect(&frame, -frame.left, -frame.top);
-    HRGN region = CreateRoundRectRgn(frame.left, frame.top, frame.right + 1, frame.bottom + 1, roundCorner.cx,
-                                     roundCorner.cy);
+    HRGN region =
+        CreateRoundRectRgn(frame.left, frame.top, frame.right + 1, frame.bottom + 1, roundCorner.cx, roundCorner.cy);
     // The window owns the region once it takes it; only a refused one is ours to free.
     if (region != NULL && !SetWindowRgn(window, region, TRUE))
         DeleteObject(region);
@@ -439,8 +439,11 @@ LRESULT WindowImplBase::OnDpiChanged(UINT, WPARAM wParam, LPARAM lParam, bool&)
     return 0;
 }
 
-void WindowImplBase::OnFinalMessage(HWND)
+void WindowImplBase::OnFinalMessage(HWND window)
 {
+    // The window is still there: OLE lets go of the manager's drop target now, as the
+    // manager itself can no longer do once the window is gone.
+    RevokeDragDrop(window);
     m_pm.DetachPreMessageFilter(this);
     m_pm.DetachNotifyListener(this);
     if (m_pm.GetRoot() != NULL)
