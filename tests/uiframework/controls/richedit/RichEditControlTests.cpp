@@ -501,3 +501,20 @@ TEST_CASE("a resize request from the text services sets the text box's size")
     const POINT inside = {after.left + 5, after.top + 5};
     CHECK(host->DoSetCursor(NULL, inside));
 }
+
+TEST_CASE("dragging over the text selects it while the text services hold the mouse")
+{
+    RichEditFixture f(L"multiline=\"false\" text=\"select these words\"");
+    const CUIRect client = f.edit->GetTextHost()->GetClientRect();
+    const int y = (client.top + client.bottom) / 2;
+    f.window.LeftDown(client.left + 1, y);
+    CHECK(f.edit->GetTextHost()->IsCaptured());
+    CHECK(f.window.Manager().IsMouseCaptured());
+    f.window.MouseMove(client.right - 2, y, MK_LBUTTON);
+    f.window.LeftUp(client.right - 2, y);
+    CHECK_FALSE(f.edit->GetTextHost()->IsCaptured());
+    CHECK_FALSE(f.window.Manager().IsMouseCaptured());
+    CHECK(f.edit->GetSelectionType() != SEL_EMPTY);
+    f.window.Char(L'x');
+    CHECK(f.Text() == std::wstring(L"x"));
+}
