@@ -615,7 +615,7 @@ void CRichEditUI::PaintControl(HDC dc, const RECT& dirty)
 
 void CRichEditUI::PaintTipText(HDC dc)
 {
-    if (m_tipValue.IsEmpty() || m_manager == NULL || !GetText().IsEmpty())
+    if (m_tipValue.IsEmpty() || m_manager == NULL || GetTextLength() > 0)
         return;
     const CUIRect padding = ScaledTextPadding();
     RECT rect = {m_itemRect.left + padding.left, m_itemRect.top + padding.top, m_itemRect.right - padding.right,
