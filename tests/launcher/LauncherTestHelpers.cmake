@@ -10,3 +10,11 @@ set_target_properties(launcher_countdown_probe PROPERTIES
   OUTPUT_NAME countdown_probe RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_dependencies(launcher_tests launcher_capture_recorder launcher_countdown_probe)
 target_link_libraries(launcher_tests PRIVATE ws2_32)
+
+# The launcher's resource script compiled into a program of its own, read as data by the
+# tests (never started: its manifest asks for administrator rights).
+add_executable(launcher_resource_image ${CMAKE_CURRENT_SOURCE_DIR}/launcher/helpers/ResourceImage.c
+  $<TARGET_OBJECTS:lumoro_resources>)
+set_target_properties(launcher_resource_image PROPERTIES
+  OUTPUT_NAME launcher_resource_image RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_dependencies(launcher_tests launcher_resource_image)
