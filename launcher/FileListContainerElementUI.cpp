@@ -5,6 +5,7 @@
 
 #include "FileIconCache.h"
 #include "LabelUI.h"
+#include "UIEvent.h"
 #include "SystemPathMapper.h"
 #include "ThemeSettings.h"
 
@@ -77,6 +78,14 @@ void CFileListContainerElementUI::BindChildren()
     m_icon = FindChildByName(L"file_ico");
     m_nameLabel = FindLabel(this, L"file_name");
     m_pathLabel = FindLabel(this, L"file_path");
+}
+
+void CFileListContainerElementUI::HandleEvent(UIEvent& event)
+{
+    const bool wasSelected = IsSelected();
+    CListContainerElementUI::HandleEvent(event);
+    if (IsSelected() != wasSelected)
+        UpdateColors();
 }
 
 bool CFileListContainerElementUI::Select(bool select)

@@ -13,8 +13,8 @@ class CLabelUI;
 class CFileListContainerElementUI : public SkinUI::CListContainerElementUI
 {
 public:
-    static const int kFileKind = 0;
-    static const int kCalculatorKind = 2;
+    static constexpr int kFileKind = 0;
+    static constexpr int kCalculatorKind = 2;
 
     CFileListContainerElementUI();
     ~CFileListContainerElementUI() override;
@@ -24,8 +24,10 @@ public:
     // Finds the icon and the labels; again after a build that added them late.
     void BindChildren();
 
-    // IListItemUI: the text colours follow the selection however it changes (a click, a key,
-    // a Ctrl+click that takes it away, the list clearing it).
+    // The text colours follow the selection however it changes: a press (a Ctrl+click takes
+    // the selection away inside the row's own handling), a key, the list clearing it.
+    void HandleEvent(SkinUI::UIEvent& event) override;
+    // IListItemUI
     bool Select(bool select = true) override;
     bool SelectMulti(bool select = true) override;
     void OnDeselect() override;

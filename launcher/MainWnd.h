@@ -55,16 +55,16 @@ struct MainWndServices
 class CMainWnd : public SkinUI::WindowImplBase
 {
 public:
-    static const int kShowHotKeyId = 1277;     // Alt+S
-    static const int kCaptureHotKeyId = 1278;  // Alt+A
-    static const UINT kTrayNotifyMessage = WM_USER + 1;
+    static constexpr int kShowHotKeyId = 1277;     // Alt+S
+    static constexpr int kCaptureHotKeyId = 1278;  // Alt+A
+    static constexpr UINT kTrayNotifyMessage = WM_USER + 1;
     // Posted to itself when scrolling neared the end of the shown rows.
-    static const UINT kAppendRowsMessage = WM_USER + 301;
-    static const int kRowsPerBatch = 50;
-    static const int kRowsLeftBeforeMore = 20;
-    static const int kMiniHeight = 50;
-    static const int kListHeight = 520;
-    static const UINT kTrayIconResource = 107;
+    static constexpr UINT kAppendRowsMessage = WM_USER + 301;
+    static constexpr int kRowsPerBatch = 50;
+    static constexpr int kRowsLeftBeforeMore = 20;
+    static constexpr int kMiniHeight = 50;
+    static constexpr int kListHeight = 520;
+    static constexpr UINT kTrayIconResource = 107;
 
     explicit CMainWnd(const MainWndServices& services = MainWndServices());
     ~CMainWnd() override;

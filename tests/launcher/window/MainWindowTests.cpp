@@ -1,0 +1,438 @@
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "LabelUI.h"
+#include "ListUI.h"
+#include "LocalSearch.h"
+#include "MainWindowFixture.h"
+#include "MenuRecords.h"
+#include "MenuWnd.h"
+#include "RichEditUI.h"
+#include "ScrollBarUI.h"
+#include "SearchResult.h"
+#include "ThemeSettings.h"
+
+// The launcher's main window on its own skin: typing, the layouts, the calculator row, the
+// results in batches, the keys, stale answers, themes and the tray menu's commands.
+
+using namespace SkinUI;
+
+namespace {
+
+const wchar_t kCalculatorTitle[] = L"\u8ba1\u7b97\u5668";
+const wchar_t kApplicationsTitle[] = L"\u684c\u9762\u5e94\u7528";
+const wchar_t kFilesTitle[] = L"\u6587\u4ef6\u5217\u8868";
+
+std::string ClipboardText()
+{
+    std::string text;
+    if (!OpenClipboard(NULL))
+        return text;
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (data != NULL) {
+        const wchar_t* wide = static_cast<const wchar_t*>(GlobalLock(data));
+        for (const wchar_t* p = wide; p != NULL && *p != 0; ++p)
+            text += static_cast<char>(*p);
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// Three application rows under their header, then the first batch of 120 files.
+void ShowMixedResults(MainWindowFixture& f)
+{
+    f.IndexReady();
+    f.Type(L"note");
+    f.PostApplications({"C:\\windows\\notepad.exe", "C:\\windows\\system32\\calc.exe", "C:\\tools\\nodate.exe"});
+    f.PostFiles(NumberedPaths("note", 120), 50);
+}
+
+}  // namespace
+
+TEST_CASE("typing into the mini box grows the window into the list layout, and emptying it shrinks it back")
+{
+    MainWindowFixture f(false);
+    CMainWnd* w = f.Window();
+    REQUIRE_FALSE(w->IsListLayoutShown());
+    const int miniHeight = f.WindowHeight();
+    CHECK(w->GetPaintManager().GetFocus() == w->GetMiniSearchEdit());
+
+    f.Type(L"ab");
+    CHECK(w->IsListLayoutShown());
+    // The first character moved over to the list layout's edit; the second went on there.
+    CHECK(f.ListText() == L"ab");
+    CHECK(w->GetPaintManager().GetFocus() == w->GetSearchEdit());
+    CHECK(f.WindowHeight() > miniHeight);
+    CHECK(w->GetPaintManager().FindControlByName(L"searh_box")->IsVisible());
+    CHECK_FALSE(w->GetPaintManager().FindControlByName(L"searh_box_mini")->IsVisible());
+
+    f.Erase();
+    CHECK_FALSE(w->IsListLayoutShown());
+    CHECK(f.WindowHeight() == miniHeight);
+    CHECK(f.MiniText().empty());
+    CHECK(w->GetPaintManager().GetFocus() == w->GetMiniSearchEdit());
+    CHECK(w->GetPaintManager().FindControlByName(L"searh_box_mini")->IsVisible());
+    CHECK(f.RowCount() == 0);
+}
+
+TEST_CASE("calculator answers: one row under the calculator header, copied by Enter")
+{
+    struct Case
+    {
+        const wchar_t* typed;
+        const wchar_t* row;  // null: not calculated
+    };
+    const Case cases[] = {
+        {L"1+2=", L"1+2=3"}, {L"1/4=", L"1/4=0.250000"}, {L"(1+2=", NULL}, {L"a=b=", NULL}, {L"=", NULL},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.typed, c.typed + wcslen(c.typed)));
+        MainWindowFixture f;
+        f.IndexReady();
+        f.Type(c.typed);
+        if (c.row == NULL) {
+            // Searched as a name instead.
+            CHECK(f.Window()->GetExpectedSequence() != 0);
+            CHECK(f.RowCount() == 0);
+            continue;
+        }
+        REQUIRE(f.RowCount() == 2);
+        REQUIRE(f.HeaderRow(0) != NULL);
+        CHECK(f.HeaderRow(0)->GetTitle() == kCalculatorTitle);
+        REQUIRE(f.ResultRow(1) != NULL);
+        CHECK(f.ResultRow(1)->GetKind() == CFileListContainerElementUI::kCalculatorKind);
+        CHECK(f.ResultRow(1)->GetFileName() == c.row);
+        CHECK(f.ResultRow(1)->GetFilePath() == L"\u70b9\u51fb\u590d\u5236\u8ba1\u7b97\u7ed3\u679c");
+        CHECK(f.Window()->GetExpectedSequence() == 0);
+    }
+
+    MainWindowFixture f;
+    f.Type(L"6*7=");
+    f.Key(VK_DOWN);
+    REQUIRE(f.Selected() == 1);
+    f.Key(VK_RETURN);
+    CHECK(ClipboardText() == "42");
+    CHECK(RecordedShell::requests.empty());
+}
+
+TEST_CASE("results: applications and files under their headers, 50 rows at a time, more while scrolling")
+{
+    MainWindowFixture f;
+    const size_t liveBefore = SearchResultList::LiveBytes();
+    ShowMixedResults(f);
+    REQUIRE(f.HeaderRow(0) != NULL);
+    CHECK(f.HeaderRow(0)->GetTitle() == kApplicationsTitle);
+    CHECK(f.HeaderRow(0)->GetSummary().empty());
+    // The cut name with the tool's description in full-width brackets; none without one.
+    CHECK(f.ResultRow(1)->GetFileName().find(L"notepad\uff08") == 0);
+    CHECK(f.ResultRow(3)->GetFileName() == L"nodate");
+    REQUIRE(f.HeaderRow(4) != NULL);
+    CHECK(f.HeaderRow(4)->GetTitle() == kFilesTitle);
+    CHECK(f.HeaderRow(4)->GetSummary() == L"\u5171\u641c\u7d22\u5230123\u4e2a\u6587\u4ef6\uff0c\u8017\u65f60.05\u79d2");
+    CHECK(f.RowCount() == 5 + 50);
+    CHECK(f.Selected() == 1);
+    CHECK(f.Window()->QueuedResultCount() == 70);
+    CHECK(f.ResultRow(5)->GetFileName() == L"note0.txt");
+    CHECK(f.ResultRow(5)->GetFilePath() == L"C:\\files\\note0.txt");
+
+    CListUI* list = f.Window()->GetResultList();
+    list->ScrollToBottom();
+    f.Pump();
+    CHECK(f.RowCount() == 5 + 100);
+    list->ScrollToBottom();
+    f.Pump();
+    CHECK(f.RowCount() == 5 + 120);
+    CHECK(f.Window()->QueuedResultCount() == 0);
+    // The engine's list was the queue, and it is freed once shown.
+    CHECK(SearchResultList::LiveBytes() == liveBefore);
+}
+
+TEST_CASE("only files: the files header is row 0 and counts the files alone; no hit shows the empty picture")
+{
+    MainWindowFixture f;
+    f.IndexReady();
+    f.Type(L"x");
+    f.PostFiles(NumberedPaths("x", 3), 1234);
+    REQUIRE(f.HeaderRow(0) != NULL);
+    CHECK(f.HeaderRow(0)->GetSummary() == L"\u5171\u641c\u7d22\u52303\u4e2a\u6587\u4ef6\uff0c\u8017\u65f61.23\u79d2");
+    CHECK(f.RowCount() == 4);
+
+    f.Type(L"y");
+    CHECK(f.RowCount() == 0);
+    CHECK(f.Window()->GetSearchingLabel()->IsVisible());
+    f.PostFiles(std::vector<std::string>(), 0);
+    CHECK(f.Window()->GetSearchingLabel()->GetText() ==
+          L"\u5594\u5537\uff0c\u6ca1\u6709\u641c\u7d22\u5230\u76f8\u5173\u6587\u4ef6");
+    CHECK(std::wstring(f.Window()->GetResultList()->GetBkImage()).find(L"list_empty.png") != std::wstring::npos);
+}
+
+TEST_CASE("stale answers: results for an older keyword or after a calculator answer are dropped")
+{
+    MainWindowFixture f;
+    f.IndexReady();
+    const size_t liveBefore = SearchResultList::LiveBytes();
+    f.Type(L"ab");
+    const uint32_t older = f.Window()->GetExpectedSequence();
+    f.Type(L"c");
+    const uint32_t newer = f.Window()->GetExpectedSequence();
+    REQUIRE(newer != older);
+
+    f.PostFiles(MakeResultList(NumberedPaths("ab", 5), older), 10);
+    CHECK(f.RowCount() == 0);
+    CHECK(f.Window()->GetSearchingLabel()->IsVisible());
+    f.PostFiles(MakeResultList(NumberedPaths("abc", 2), newer), 10);
+    CHECK(f.RowCount() == 3);
+
+    // A slow answer for "abc" arrives after the user asked the calculator.
+    f.Erase();
+    f.Type(L"2*3=");
+    f.PostFiles(MakeResultList(NumberedPaths("late", 4), newer), 10);
+    REQUIRE(f.RowCount() == 2);
+    CHECK(f.ResultRow(1)->GetFileName() == L"2*3=6");
+    CHECK(SearchResultList::LiveBytes() == liveBefore);
+}
+
+TEST_CASE("text typed while the index is built is searched when it is ready; the status corner shows progress")
+{
+    MainWindowFixture f;
+    f.PostStatus(L"\u6b63\u5728\u626b\u63cfC\u76d8...");
+    CHECK(f.Window()->GetStatusLabel()->IsVisible());
+    CHECK(f.Window()->GetStatusLabel()->GetText() == L"\u6b63\u5728\u626b\u63cfC\u76d8...");
+    f.Type(L"report");
+    CHECK(f.Window()->GetExpectedSequence() == 0);
+    f.IndexReady();
+    CHECK_FALSE(f.Window()->GetStatusLabel()->IsVisible());
+    CHECK(f.Window()->GetExpectedSequence() != 0);
+    CHECK(f.Window()->GetSearchingLabel()->IsVisible());
+    CHECK(std::wstring(f.Window()->GetSearchingLabel()->GetText()).find(L"report") != std::wstring::npos);
+}
+
+TEST_CASE("Up and Down move over header rows, Home goes to the first row")
+{
+    MainWindowFixture f;
+    ShowMixedResults(f);
+    REQUIRE(f.Selected() == 1);
+    f.Key(VK_DOWN);
+    f.Key(VK_DOWN);
+    CHECK(f.Selected() == 3);
+    f.Key(VK_DOWN);  // over the files header
+    CHECK(f.Selected() == 5);
+    f.Key(VK_UP);
+    CHECK(f.Selected() == 3);
+    f.Key(VK_HOME);
+    CHECK(f.Selected() == 1);
+    f.Key(VK_UP);  // above row 1 is the header: no selection
+    CHECK(f.Selected() == -1);
+    // The edit kept the keyboard all along.
+    CHECK(f.Window()->GetPaintManager().GetFocus() == f.Window()->GetSearchEdit());
+    CHECK(f.ListText() == L"note");
+
+    // Moving down the list brings the rest of the files in as the list scrolls.
+    for (int i = 0; i < 200 && f.Selected() != f.RowCount() - 1; ++i)
+        f.Key(VK_DOWN);
+    CHECK(f.RowCount() == 5 + 120);
+    CHECK(f.Selected() == f.RowCount() - 1);
+    f.Key(VK_DOWN);  // from the last row nothing happens
+    CHECK(f.Selected() == f.RowCount() - 1);
+}
+
+TEST_CASE("Enter opens the selected file, Ctrl+Enter its folder, Enter with no selection the web search, Esc hides")
+{
+    MainWindowFixture f;
+    ShowMixedResults(f);
+    f.Key(VK_DOWN);
+    f.Key(VK_DOWN);
+    f.Key(VK_DOWN);
+    REQUIRE(f.Selected() == 5);
+    f.Key(VK_RETURN);
+    REQUIRE(RecordedShell::requests.size() == 1);
+    CHECK(RecordedShell::requests[0].file == L"C:\\files\\note0.txt");
+    CHECK(RecordedShell::requests[0].verb.empty());
+
+    f.CtrlKey(VK_RETURN);
+    REQUIRE(RecordedShell::requests.size() == 2);
+    CHECK(RecordedShell::requests[1].file.find(L"explorer.exe") != std::wstring::npos);
+    CHECK(RecordedShell::requests[1].parameters == L"/select,\"C:\\files\\note0.txt\"");
+
+    f.Key(VK_UP);
+    f.Key(VK_UP);
+    f.Key(VK_UP);
+    f.Key(VK_UP);
+    REQUIRE(f.Selected() == -1);
+    f.Erase();
+    f.Type(L"C# a&b");
+    f.Window()->GetResultList()->UnSelectAllItems();
+    RecordedShell::requests.clear();
+    f.Key(VK_RETURN);
+    REQUIRE(RecordedShell::requests.size() == 1);
+    CHECK(RecordedShell::requests[0].file == L"https://www.baidu.com/s?wd=C%23%20a%26b");
+
+    CHECK(IsWindowVisible(f.Handle()));
+    f.Key(VK_ESCAPE);
+    CHECK_FALSE(IsWindowVisible(f.Handle()));
+}
+
+TEST_CASE("rows: header rows open nothing, clicks give the keyboard back to the edit, names keep their &")
+{
+    MainWindowFixture f;
+    f.IndexReady();
+    f.Type(L"r");
+    f.PostFiles({"C:\\docs\\R&D.docx", "C:\\docs\\plan.txt"}, 5);
+    REQUIRE(f.RowCount() == 3);
+    CHECK(f.ResultRow(1)->GetFileName() == L"R&D.docx");
+    CHECK((f.ResultRow(1)->GetNameLabel()->GetTextStyle() & DT_NOPREFIX) != 0);
+    CHECK((f.ResultRow(1)->GetPathLabel()->GetTextStyle() & DT_NOPREFIX) != 0);
+
+    NotifyMessage onHeader;
+    onHeader.type = L"itemclick";
+    onHeader.sender = f.Row(0);
+    f.Window()->OnItemClick(onHeader);
+    onHeader.type = L"itemactivate";
+    f.Window()->OnItemActivate(onHeader);
+    onHeader.type = L"itemspacekey";
+    f.Window()->OnItemSpaceKey(onHeader);
+    CHECK(RecordedShell::requests.empty());
+
+    // A row that took the keyboard hands it back to the edit.
+    f.Row(2)->SetFocus();
+    f.Pump();
+    CHECK(f.Window()->GetPaintManager().GetFocus() == f.Window()->GetSearchEdit());
+    NotifyMessage onRow;
+    onRow.type = L"itemclick";
+    onRow.sender = f.Row(2);
+    f.Window()->OnItemClick(onRow);
+    REQUIRE(RecordedShell::requests.size() == 1);
+    CHECK(RecordedShell::requests[0].file == L"C:\\docs\\plan.txt");
+    CHECK(f.Window()->GetPaintManager().GetFocus() == f.Window()->GetSearchEdit());
+    f.Type(L"x");
+    CHECK(f.ListText() == L"rx");
+}
+
+TEST_CASE("row colours follow every selection change, in both themes")
+{
+    ThemeSettings& theme = ThemeSettings::Instance();
+    for (int themeNumber : {ThemeSettings::kNightTheme, ThemeSettings::kDayTheme}) {
+        CAPTURE(themeNumber);
+        MainWindowFixture f;
+        f.Window()->RunMenuCommand(themeNumber == ThemeSettings::kDayTheme ? L"skin1" : L"skin2");
+        const ThemeColors colors = theme.Colors();
+        f.IndexReady();
+        f.Type(L"q");
+        f.PostFiles(NumberedPaths("q", 3), 1);
+        REQUIRE(f.Selected() == 1);
+        CHECK(f.ResultRow(1)->GetNameLabel()->GetTextColor() == colors[kThemeSelectedName]);
+        CHECK(f.ResultRow(1)->GetPathLabel()->GetTextColor() == colors[kThemeSelectedPath]);
+        CHECK(f.ResultRow(2)->GetNameLabel()->GetTextColor() == colors[kThemeNormalName]);
+        f.Key(VK_DOWN);
+        CHECK(f.ResultRow(1)->GetNameLabel()->GetTextColor() == colors[kThemeNormalName]);
+        CHECK(f.ResultRow(1)->GetPathLabel()->GetTextColor() == colors[kThemeNormalPath]);
+        CHECK(f.ResultRow(2)->GetNameLabel()->GetTextColor() == colors[kThemeSelectedName]);
+        // Taken away by a Ctrl+click on the selected row.
+        const RECT row = f.Row(2)->GetPos();
+        const LPARAM point = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+        SendMessageW(f.Handle(), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, point);
+        SendMessageW(f.Handle(), WM_LBUTTONUP, MK_CONTROL, point);
+        f.Pump();
+        CHECK_FALSE(f.ResultRow(2)->IsSelected());
+        CHECK(f.ResultRow(2)->GetNameLabel()->GetTextColor() == colors[kThemeNormalName]);
+    }
+    theme.SetCurrentTheme(ThemeSettings::kNightTheme);
+}
+
+TEST_CASE("themes: every themed control and the rows already shown take the scheme switched to")
+{
+    ThemeSettings& theme = ThemeSettings::Instance();
+    MainWindowFixture f;
+    f.IndexReady();
+    f.Type(L"t");
+    f.PostFiles(NumberedPaths("t", 2), 1);
+    struct Case
+    {
+        const wchar_t* command;
+        DWORD background;
+        DWORD selectedBack;
+        const wchar_t* logo;
+    };
+    const Case cases[] = {
+        {L"skin1", 0xFFFFFFFF, 0xFF2580B9, L"skin_white/logo.png"},
+        {L"skin2", 0xFF2B2E36, 0xFF9E373E, L"skin_black/logo.png"},
+    };
+    for (const Case& c : cases) {
+        f.Window()->RunMenuCommand(c.command);
+        const ThemeColors colors = theme.Colors();
+        CListUI* list = f.Window()->GetResultList();
+        CHECK(list->GetBkColor() == c.background);
+        CHECK(list->GetListInfo()->selectedBkColor == c.selectedBack);
+        CHECK(f.Window()->GetSearchEdit()->GetBkColor() == c.background);
+        CHECK(f.Window()->GetSearchEdit()->GetTextColor() == colors[kThemeEditText]);
+        CHECK(f.Window()->GetPaintManager().FindControlByName(L"searh_box_mini")->GetBkColor() == c.background);
+        CHECK(std::wstring(f.Window()->GetPaintManager().FindControlByName(L"logo")->GetBkImage()).find(c.logo) !=
+              std::wstring::npos);
+        CHECK(f.HeaderRow(0)->GetTitle() == kFilesTitle);
+        CHECK(f.ResultRow(1)->GetNameLabel()->GetTextColor() == colors[kThemeSelectedName]);
+        CHECK(f.ResultRow(2)->GetNameLabel()->GetTextColor() == colors[kThemeNormalName]);
+    }
+    CHECK(theme.CurrentTheme() == ThemeSettings::kNightTheme);
+}
+
+TEST_CASE("tray menu: opens with the theme's check mark, its commands arrive as records, exit closes")
+{
+    MainWindowFixture f(false);
+    f.Window()->OpenTrayMenu();
+    REQUIRE(f.Window()->GetTrayMenu() != NULL);
+    CHECK(CMenuWnd::IsItemCheckedByName(L"skin2"));
+    CHECK_FALSE(CMenuWnd::IsItemCheckedByName(L"skin1"));
+    // No countdown program beside the tests: nothing runs, and the mark says so.
+    CHECK_FALSE(CMenuWnd::IsItemCheckedByName(L"shutdown"));
+
+    const int outstanding = MenuItemCommand::OutstandingCount();
+    auto post = [&](const wchar_t* name) {
+        MenuItemCommand* record = MenuItemCommand::Allocate();
+        REQUIRE(record != NULL);
+        wcscpy(record->name, name);
+        PostMessageW(f.Handle(), kMenuCommandMessage, reinterpret_cast<WPARAM>(record), 0);
+        f.Pump();
+    };
+    post(L"skin1");
+    CHECK(ThemeSettings::Instance().CurrentTheme() == ThemeSettings::kDayTheme);
+    post(L"SKIN2");  // the theme items compare exactly
+    CHECK(ThemeSettings::Instance().CurrentTheme() == ThemeSettings::kDayTheme);
+    post(L"skin2");
+    CHECK(ThemeSettings::Instance().CurrentTheme() == ThemeSettings::kNightTheme);
+    post(L"nothing");
+    CHECK(MenuItemCommand::OutstandingCount() == outstanding);
+    // A null record is taken as handled and changes nothing.
+    CHECK(SendMessageW(f.Handle(), kMenuCommandMessage, 0, 0) == 0);
+    CHECK_FALSE(f.Deleted());
+
+    post(L"exit");
+    CHECK(f.Deleted());
+}
+
+TEST_CASE("hot keys: show brings the window back with the keyboard in the edit; unknown ids change nothing")
+{
+    MainWindowFixture f(false);
+    f.Key(VK_ESCAPE);
+    REQUIRE_FALSE(IsWindowVisible(f.Handle()));
+    SendMessageW(f.Handle(), WM_HOTKEY, 0x1234, 0);
+    CHECK_FALSE(IsWindowVisible(f.Handle()));
+    SendMessageW(f.Handle(), WM_HOTKEY, CMainWnd::kShowHotKeyId, 0);
+    CHECK(IsWindowVisible(f.Handle()));
+    CHECK(f.Window()->GetPaintManager().GetFocus() == f.Window()->GetMiniSearchEdit());
+    // No capture library beside the tests: the capture key does nothing.
+    SendMessageW(f.Handle(), WM_HOTKEY, CMainWnd::kCaptureHotKeyId, 0);
+    SendMessageW(f.Handle(), CMainWnd::kTrayNotifyMessage, 0, WM_LBUTTONUP);
+    CHECK(IsWindowVisible(f.Handle()));
+}
+
+TEST_CASE("the system menu's close, with the low bits Windows sets, closes the window")
+{
+    MainWindowFixture f(false);
+    SendMessageW(f.Handle(), WM_SYSCOMMAND, SC_CLOSE | 0x2, 0);
+    f.Pump();
+    CHECK(f.Deleted());
+}
