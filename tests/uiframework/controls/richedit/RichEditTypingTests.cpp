@@ -4,11 +4,28 @@
 #include <doctest/doctest.h>
 
 #include <windows.h>
+#include <richedit.h>
 
 #include "RichEditFixture.h"
 
 using namespace SkinUI;
 using SkinTest::RichEditFixture;
+
+namespace {
+
+// Counts the change reports of the text services themselves.
+struct ChangeCountingEdit : CRichEditUI
+{
+    void OnTextHostNotify(DWORD code, void* record) override
+    {
+        if (code == EN_CHANGE)
+            ++reported;
+        CRichEditUI::OnTextHostNotify(code, record);
+    }
+    int reported = 0;
+};
+
+}  // namespace
 
 TEST_CASE("typed characters reach the focused edit and read back")
 {
@@ -174,4 +191,29 @@ TEST_CASE("Tab is typed into an edit that wants it and moves the focus from one 
         CHECK(f.window.Manager().GetFocus() == f.other);
         CHECK(f.Text() == std::wstring(L"a"));
     }
+}
+
+TEST_CASE("change reports that change nothing raise no textchanged")
+{
+    SkinTest::TestWindow window;
+    SkinTest::NotifyRecorder recorder(window.Manager());
+    CVerticalLayoutUI* root = new CVerticalLayoutUI;
+    ChangeCountingEdit* edit = new ChangeCountingEdit;
+    edit->ApplyAttributeList(L"multiline=\"false\" text=\"ab\"");
+    root->AddChild(edit);
+    window.Attach(root);
+    SetForegroundWindow(window.Handle());
+    SetFocus(window.Handle());
+    edit->SetFocus();
+    edit->reported = 0;
+    recorder.Clear();
+
+    window.Press(VK_END);
+    window.Press(VK_DELETE);  // nothing after the caret
+    edit->SetText(L"ab");     // the same text again
+    window.Char(L'c');
+    CHECK(recorder.Count(L"textchanged") == 1);
+    // The text services reported more changes than there were; if they ever stop, this
+    // test no longer shows the filtering, only the count.
+    CHECK(edit->reported >= recorder.Count(L"textchanged"));
 }
