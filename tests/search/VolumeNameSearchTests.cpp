@@ -1,0 +1,112 @@
+// The engine's answers against a plain search over the same made-up volumes: every name
+// lowered and matched on its own, every path built by CVolume::BuildFullPath, a stable sort by
+// score. The fast path (the pass over the names, resolved folders, result blocks, the
+// counting sort) must post exactly the same hits in exactly the same order.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "IndexedPaths.h"
+#include "LocalSearch.h"
+#include "MatchWildcard.h"
+#include "ScratchDirectory.h"
+#include "SearchMessageSink.h"
+#include "TextUtil.h"
+
+namespace {
+
+using Hits = std::vector<std::pair<std::string, uint16_t>>;
+
+// Paths of a tree with shared folders, mixed letter case, Chinese names, long names and
+// names of one byte.
+std::vector<std::string> MadeUpPaths(const std::string& root, uint32_t seed, size_t count)
+{
+    static const char* const kParts[] = {"Windows", "system32", "Program Files", "Users",   "setup", "Data",
+                                         "notepad", "s",        "文档",          "报告",    "a.DLL", "x.dll.bak",
+                                         "Readme",  "SS",       "config.sys",    "日志.txt"};
+    std::mt19937 random(seed);
+    std::vector<std::string> folders{root};
+    std::vector<std::string> paths;
+    for (size_t index = 0; index < count; ++index) {
+        const std::string& folder = folders[random() % folders.size()];
+        std::string name = kParts[random() % (sizeof(kParts) / sizeof(kParts[0]))];
+        if (random() % 3 == 0)
+            name += std::to_string(index);
+        if (random() % 50 == 0)
+            name = std::string(300 + random() % 900, 's');
+        const std::string path = folder + "\\" + name;
+        paths.push_back(path);
+        if (random() % 4 == 0)
+            folders.push_back(path);
+    }
+    return paths;
+}
+
+Hits PlainSearch(const std::vector<CVolume*>& volumes, const std::string& typed)
+{
+    const SearchQuery query = ParseSearchQuery(typed);
+    const std::string lowered = ToLower(query.keyword.substr(0, std::min<size_t>(query.keyword.size(), 1023)));
+    Hits hits;
+    for (CVolume* volume : volumes) {
+        if (query.filterDrive && FoldAscii(volume->DriveLetter()) != query.filterDrive)
+            continue;
+        for (size_t index = 0; index < volume->Records().size(); ++index) {
+            const std::string name = volume->NameAt(index);
+            const std::string loweredName = ToLower(name.substr(0, std::min<size_t>(name.size(), 1023)));
+            const bool matches = query.wildcard ? MatchWildcard(lowered.c_str(), loweredName.c_str()) == 0
+                                                : loweredName.find(lowered) != std::string::npos;
+            const std::string path = volume->BuildFullPath(index);
+            if (matches && (query.folder.empty() || path.find(query.folder) != std::string::npos))
+                hits.emplace_back(path, static_cast<uint16_t>(name.size() - lowered.size()));
+        }
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return hits;
+}
+
+}  // namespace
+
+TEST_CASE("the engine posts exactly what a plain search finds, in the same order")
+{
+    ScratchDirectory scratch;  // an existing folder, for the folder filter
+    const std::string scratchUtf8 = WideToUtf8(scratch.Path());
+    REQUIRE(scratchUtf8.size() > 2);
+    const char drive = scratchUtf8[0];
+    const char other = drive == 'Q' ? 'R' : 'Q';
+
+    SearchMessageSink sink;
+    g_mainWindow = sink.Window();
+    CLocalSearch* engine = new CLocalSearch();
+    std::vector<CVolume*> volumes = {
+        NewVolumeOfPaths(drive, MadeUpPaths(scratchUtf8, 7, 2500)),
+        NewVolumeOfPaths(other, MadeUpPaths(std::string(1, other) + ":", 11, 2500)),
+    };
+    // Lists of both sizes: below and above the one where the sort changes method.
+    for (CVolume* volume : volumes)
+        engine->AddVolume(volume);
+
+    const std::string keywords[] = {
+        "notepad",          "s",     "S",  "*.dll", "*s*s*", "s*", "文档", "ss", "", "setup", scratchUtf8 + ":s",
+        scratchUtf8 + "::", "x:y:z", "sss"};
+    for (const std::string& keyword : keywords) {
+        CAPTURE(keyword);
+        engine->Search(keyword);
+        sink.Drain();
+        const SearchMessageSink::Received received = sink.Take(WM_SEARCH_RESULTS);
+        REQUIRE(received.message == WM_SEARCH_RESULTS);
+        Hits posted;
+        for (const auto& result : received.results)
+            posted.emplace_back(result.path, result.score);
+        const Hits expected = PlainSearch(volumes, keyword);
+        CHECK(posted.size() == expected.size());
+        CHECK(posted == expected);
+        sink.All().clear();
+    }
+    delete engine;
+}
