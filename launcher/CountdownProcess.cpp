@@ -9,7 +9,9 @@ const wchar_t CountdownProcess::kLaunchToken[] = L"60382714";
 
 CountdownProcess& CountdownProcess::Instance()
 {
-    static CountdownProcess* process = new CountdownProcess(ProgramFolder() + L"shutdown.exe");
+    // Without a known folder there is no path to start it by: an empty path starts nothing.
+    const std::wstring folder = ProgramFolder();
+    static CountdownProcess* process = new CountdownProcess(folder.empty() ? folder : folder + L"shutdown.exe");
     return *process;
 }
 

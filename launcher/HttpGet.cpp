@@ -120,7 +120,8 @@ HttpGetLimits DefaultHttpGetLimits()
 {
     HttpGetLimits limits;
     limits.maxBodyBytes = 64 * 1024;
-    limits.timeoutMilliseconds = 10000;
+    limits.timeoutMilliseconds = 5000;
+    limits.totalMilliseconds = 20000;
     return limits;
 }
 
@@ -129,6 +130,7 @@ bool HttpGet(const std::wstring& url, std::string& body, const HttpGetLimits& li
     UrlParts parts;
     if (!SplitUrl(url, parts))
         return false;
+    const ULONGLONG deadline = GetTickCount64() + limits.totalMilliseconds;
     InternetHandle session(
         WinHttpOpen(NULL, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
     if (session.Get() == NULL)
@@ -147,7 +149,8 @@ bool HttpGet(const std::wstring& url, std::string& body, const HttpGetLimits& li
     }
 
     InternetHandle get;
-    if (!SendForStatus200(connection.Get(), parts, L"GET", limits.timeoutMilliseconds, get) ||
+    if (GetTickCount64() > deadline ||
+        !SendForStatus200(connection.Get(), parts, L"GET", limits.timeoutMilliseconds, get) ||
         !AnnouncedLengthFits(get.Get(), limits.maxBodyBytes))
         return false;
     std::string received;
@@ -158,6 +161,8 @@ bool HttpGet(const std::wstring& url, std::string& body, const HttpGetLimits& li
             return false;
         if (read == 0)
             break;
+        if (GetTickCount64() > deadline)
+            return false;
         if (read > limits.maxBodyBytes - received.size())
             return false;
         received.append(chunk.data(), read);

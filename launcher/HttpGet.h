@@ -12,9 +12,12 @@ struct HttpGetLimits
     size_t maxBodyBytes;
     // For each of name resolution, connecting, sending and each wait for data.
     DWORD timeoutMilliseconds;
+    // For the whole fetch: a server that sends a byte now and then is given up on. (One
+    // wait that began before the end may still run its course.)
+    DWORD totalMilliseconds;
 };
 
-// The update reply's limits: 64 KiB, 10 seconds.
+// The update reply's limits: 64 KiB, 5 seconds a wait, 20 seconds in all.
 HttpGetLimits DefaultHttpGetLimits();
 
 // Asks for the headers (HEAD), then fetches the body (GET) of an http or https URL. True with

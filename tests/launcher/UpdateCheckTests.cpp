@@ -111,6 +111,23 @@ TEST_CASE("a slow service: a stall before the answer or before the body gives no
     }
 }
 
+TEST_CASE("a service that sends its reply a little at a time is given up on at the overall limit")
+{
+    PreparedReply reply = JsonReply("{\"version\": \"9.9.9\", \"pad\": \"" + std::string(4000, 'p') + "\"}");
+    reply.pieces = 40;
+    reply.pauseAfterPiece = 100;
+    LocalHttpServer server(reply);
+    HttpGetLimits limits = TestLimits();
+    limits.totalMilliseconds = 800;
+    UpdateInfo info;
+    CHECK_FALSE(info.Check(server.Host(), limits));
+    CHECK_FALSE(info.OffersUpdate());
+    // With time enough, the same service is read whole.
+    limits.totalMilliseconds = 20000;
+    CHECK(info.Check(server.Host(), limits));
+    CHECK(info.GetVersion() == "9.9.9");
+}
+
 TEST_CASE("hosts that are no plain host, and a closed port, give no version")
 {
     LocalHttpServer server(JsonReply("{\"version\": \"9.9.9\"}"));
