@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ControlFactory.h"
+#include "DialogBuilder.h"
 #include "PaintManagerUI.h"
 #include "RichEditFixture.h"
 #include "ScrollBarUI.h"
@@ -517,4 +518,29 @@ TEST_CASE("dragging over the text selects it while the text services hold the mo
     CHECK(f.edit->GetSelectionType() != SEL_EMPTY);
     f.window.Char(L'x');
     CHECK(f.Text() == std::wstring(L"x"));
+}
+
+TEST_CASE("a rich edit built from skin markup, with attribute values cut short")
+{
+    SkinTest::TestWindow window;
+    CDialogBuilder builder;
+    CControlUI* root = builder.BuildFromXml(LR"(<Window size="200,150"><VerticalLayout>
+              <RichEdit name="search_text" height="30" multiline="false" rich="false" wantreturn="false"
+                        textpadding="0,4" tipvalue="在这里输入你要搜索的内容" tipvaluecolor="#FFE3E1E3"
+                        nativebkcolor="#FF2B2E36" text="start" />
+            </VerticalLayout></Window>)",
+                                            NULL, NULL, &window.Manager());
+    REQUIRE(root != NULL);
+    window.Attach(root);
+    CControlUI* found = window.Manager().FindControlByName(L"search_text");
+    REQUIRE(found != NULL);
+    CRichEditUI* edit = static_cast<CRichEditUI*>(found->GetInterface(L"RichEdit"));
+    REQUIRE(edit != NULL);
+    CHECK_FALSE(edit->IsMultiline());
+    CHECK_FALSE(edit->IsRich());
+    CHECK(edit->GetTextPadding().top == 4);
+    CHECK(edit->GetTextPadding().bottom == 0);
+    CHECK(edit->GetTipValue() == L"在这里输入你要搜索的内容");
+    CHECK(std::wstring(edit->GetText().GetData()) == L"start");
+    CHECK(edit->GetTextHost()->GetClientRect().top == edit->GetPos().top + 4);
 }
