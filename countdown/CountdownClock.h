@@ -1,5 +1,7 @@
 #pragma once
 
+// The countdown's arithmetic on its own: seconds left, minutes shown, arrow keys, idle hiding.
+
 #include <windows.h>
 
 // What one tick asks of the window's visibility.

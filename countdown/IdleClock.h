@@ -1,5 +1,7 @@
 #pragma once
 
+// How long the user has been away, read through a replaceable pair of system calls.
+
 #include <windows.h>
 
 // Where the countdown learns how long the user has been away: the last input time and the

@@ -1,5 +1,7 @@
 #pragma once
 
+// The forced shutdown at zero, over a replaceable table of the system calls it makes.
+
 #include <windows.h>
 
 // The system calls behind a forced shutdown, in one table so the steps (and the token

@@ -1,3 +1,5 @@
+// The countdown's rules as tables: ticks and rounding, the restart after zero, arrow keys,
+// reading the label's number, and idle hiding.
 #include <doctest/doctest.h>
 
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// The idle time: the unsigned difference across the counter's wrap, and the order of reads.
 #include <doctest/doctest.h>
 
 #include <windows.h>

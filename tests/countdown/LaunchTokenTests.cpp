@@ -1,3 +1,4 @@
+// Which command lines let the countdown run.
 #include <doctest/doctest.h>
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The forced shutdown's steps against a stand-in system: what is asked, what is given back.
 #include <doctest/doctest.h>
 
 #include <windows.h>

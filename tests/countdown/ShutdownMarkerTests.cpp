@@ -1,3 +1,4 @@
+// The test-run stand-in for ExitWindowsEx that the environment selects.
 #include <doctest/doctest.h>
 
 #include <windows.h>

@@ -1,13 +1,12 @@
+// The countdown program started as a process, as the launcher starts it, and driven from
+// outside the way a user or the launcher would. Every start names a marker file in the
+// environment, so reaching zero appends a line there instead of ending the session.
 #include <doctest/doctest.h>
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
-
-// The countdown program started as a process, as the launcher starts it, and driven from
-// outside the way a user or the launcher would. Every start names a marker file in the
-// environment, so reaching zero appends a line there instead of ending the session.
 
 namespace {
 

@@ -1,3 +1,6 @@
+// The countdown window built from the program's own skin, driven by the messages its
+// timer, the keyboard and the hot keys send. The idle time and the final ExitWindowsEx
+// are stand-ins; the token privilege calls are real.
 #include <doctest/doctest.h>
 
 #include <windows.h>
@@ -9,10 +12,6 @@
 #include "MainWnd.h"
 #include "PaintManagerUI.h"
 #include "ShutdownCalls.h"
-
-// The countdown window built from the program's own skin, driven by the messages its
-// timer, the keyboard and the hot keys send. The idle time and the final ExitWindowsEx
-// are stand-ins; the token privilege calls are real.
 
 using namespace SkinUI;
 

@@ -1,3 +1,4 @@
+// Label and text control attributes and defaults, without a window.
 #include <doctest/doctest.h>
 
 #include <windows.h>

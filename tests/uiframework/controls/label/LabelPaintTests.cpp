@@ -1,3 +1,4 @@
+// Label and text controls on a real window: colours, padding, measuring, links.
 #include <doctest/doctest.h>
 
 #include <windows.h>
