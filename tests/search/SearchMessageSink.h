@@ -21,6 +21,7 @@ public:
         std::vector<Result> results;  // WM_SEARCH_RESULTS, WM_APP_RESULTS
         std::wstring status;                // WM_SEARCH_STATUS
         LPARAM lParam;
+        uint32_t sequence = 0;  // the keyword sequence the result list carried
     };
 
     SearchMessageSink() {
@@ -83,6 +84,7 @@ public:
                 FreeStatusText(text);
             } else {
                 auto* results = reinterpret_cast<SearchResultList*>(msg.wParam);
+                item.sequence = results->KeywordSequence();
                 for (const SearchResult& result : *results) item.results.push_back(Result{result.Path(), result.score});
                 DeleteSearchResults(results);
             }
