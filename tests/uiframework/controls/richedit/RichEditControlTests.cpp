@@ -544,3 +544,22 @@ TEST_CASE("a rich edit built from skin markup, with attribute values cut short")
     CHECK(std::wstring(edit->GetText().GetData()) == L"start");
     CHECK(edit->GetTextHost()->GetClientRect().top == edit->GetPos().top + 4);
 }
+
+TEST_CASE("odd attribute values leave a working edit")
+{
+    const wchar_t* const attributes[] = {
+        L"maxchar=\"-5\"",      L"maxchar=\"0\"",       L"font=\"999\"",
+        L"font=\"x\"",          L"textcolor=\"\"",      L"textcolor=\"#zz\"",
+        L"tipvaluecolor=\"#\"", L"textpadding=\",,,\"", L"textpadding=\"-9999,-9999,-9999,-9999\"",
+        L"align=\"\"",          L"multiline=\"\"",
+    };
+    for (const wchar_t* list : attributes) {
+        CAPTURE(std::wstring(list));
+        RichEditFixture f(list);
+        REQUIRE(f.edit->GetTextHost() != NULL);
+        f.window.Char(L'o');
+        f.window.Char(L'k');
+        f.window.Repaint();
+        CHECK(f.Text() == std::wstring(L"ok"));
+    }
+}
