@@ -1,0 +1,75 @@
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "EmulatedVolume.h"
+#include "JournalStandIn.h"
+#include "ListUI.h"
+#include "LocalSearch.h"
+#include "MainWindowFixture.h"
+
+// The whole road of a query on an emulated NTFS volume: the window's own indexing thread
+// indexes it, the typed text goes to the real worker, and the hits come back in batches.
+
+namespace {
+
+// Pumps the window's messages until the condition holds or a generous limit passes.
+template <class Condition>
+bool PumpUntil(MainWindowFixture& f, Condition condition)
+{
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > 30000)
+            return false;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 50, QS_ALLINPUT);
+        f.Pump();
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_CASE("a search on an emulated volume: hits under the files header, 50 at a time, more on scrolling")
+{
+    // Watcher threads read its journal until the process ends: it is never freed.
+    CEmulatedVolume* volume = new CEmulatedVolume;
+    const uint64_t folder = volume->AddEntryBeforeJournal(CEmulatedVolume::kRootReference, L"reports", true);
+    for (int i = 0; i < 130; ++i)
+        volume->AddEntryBeforeJournal(folder, L"quarterly" + std::to_wstring(i) + L".txt", false);
+    volume->AddEntryBeforeJournal(folder, L"other.txt", false);
+    InstallJournalStandIn();
+    REQUIRE(AttachEmulatedVolume('Q', volume));
+
+    CLocalSearch* previous = g_localSearch;
+    g_localSearch = nullptr;
+    MainWndServices services = MainWindowFixture::QuietServices();
+    services.startIndexing = true;
+    {
+        MainWindowFixture f(false, services);
+        REQUIRE(PumpUntil(f, [&] { return f.Window()->IsIndexReady(); }));
+        f.Type(L"quarterly");
+        REQUIRE(PumpUntil(f, [&] { return f.RowCount() > 0; }));
+        REQUIRE(f.HeaderRow(0) != NULL);
+        CHECK(f.HeaderRow(0)->GetTitle() == L"\u6587\u4ef6\u5217\u8868");
+        CHECK(f.HeaderRow(0)->GetSummary().find(L"\u5171\u641c\u7d22\u5230130\u4e2a\u6587\u4ef6") == 0);
+        CHECK(f.RowCount() == 51);
+        CHECK(f.Selected() == 1);
+        CHECK(f.ResultRow(1)->GetFilePath().rfind(L"Q:\\reports\\quarterly", 0) == 0);
+
+        f.Window()->GetResultList()->ScrollToBottom();
+        f.Pump();
+        CHECK(f.RowCount() == 101);
+        f.Window()->GetResultList()->ScrollToBottom();
+        f.Pump();
+        CHECK(f.RowCount() == 131);
+        // Closing waits for the worker, which saves the index.
+    }
+    CLocalSearch* engine = g_localSearch;
+    REQUIRE(engine != nullptr);
+    CHECK(engine->IsWorkerStarted());
+    volume->Dismount();
+    // The stopped engine stays with its watchers; later tests make their own.
+    g_localSearch = previous;
+}
