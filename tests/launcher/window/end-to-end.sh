@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The real lumoro.exe as a user meets it: started in its own folder under Wine with a folder
+# mirrored as an NTFS drive, hidden with Esc, brought back with Alt+S and searched by typing,
+# all sent from outside through the X server. The engine's debug lines and the window's
+# growth tell that the search ran and its rows were shown.
+#   end-to-end.sh LUMORO_EXE WORK_FOLDER
+set -euo pipefail
+exe=$1
+work=$2/launcher-end-to-end
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+wine_exec="$here/../../../scripts/wine-exec"
+
+rm -rf "$work"
+mkdir -p "$work/app" "$work/mirror/reports"
+cp "$exe" "$work/app/lumoro.exe"
+for i in 1 2 3; do echo "$i" >"$work/mirror/reports/quarterly$i.txt"; done
+echo x >"$work/mirror/other.txt"
+export WINEPREFIX=${LUMORO_WINEPREFIX:?run through scripts/test}
+ln -sfn "$work/mirror" "$WINEPREFIX/dosdevices/r:"
+
+cd "$work/app"
+LUMORO_JOURNAL_MIRROR=R WINEDEBUG=-all,+debugstr "$wine_exec" lumoro.exe </dev/null >"$work/out.log" 2>"$work/debug.log" &
+pid=$!
+cleanup() {
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  rm -f "$WINEPREFIX/dosdevices/r:"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*"; echo "--- debug output"; tail -n 20 "$work/debug.log"; exit 1; }
+
+visible_window() { xdotool search --onlyvisible --name '^zqmainwnd$' 2>/dev/null | head -n 1 || true; }
+wait_for() {  # wait_for SECONDS COMMAND...: polls every 0.1 s
+  local limit=$(($1 * 10)); shift
+  for _ in $(seq 1 "$limit"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+has_window() { [ -n "$(visible_window)" ]; }
+no_window() { [ -z "$(visible_window)" ]; }
+focus() {
+  local window=$1
+  for _ in $(seq 1 30); do
+    xdotool windowfocus "$window" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$window" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+index_ready() { grep -q 'lumoro AddWatch Disk R' "$work/debug.log"; }
+searched() { grep -q 'lumoro End Sort ResultList keyword:quarterly' "$work/debug.log"; }
+grown() { [ "$(xdotool getwindowgeometry --shell "$(visible_window)" 2>/dev/null | sed -n 's/^HEIGHT=//p')" -ge 400 ]; }
+
+wait_for 30 has_window || fail "the window did not appear"
+window=$(visible_window)
+wait_for 60 index_ready || fail "drive R was not indexed"
+focus "$window" || fail "the window did not take the focus"
+xdotool key Escape
+wait_for 10 no_window || fail "Esc did not hide the window"
+# With the launcher hidden, the key must reach some Wine window for Wine to see the hot key:
+# the desktop's tray stand-in is one.
+tray=$(xdotool search --name 'Wine System Tray' 2>/dev/null | head -n 1 || true)
+[ -n "$tray" ] && focus "$tray" || true
+xdotool key alt+s
+wait_for 10 has_window || fail "Alt+S did not show the window"
+window=$(visible_window)
+focus "$window" || fail "the shown window did not take the focus"
+sleep 0.5
+xdotool type --delay 80 quarterly
+wait_for 30 searched || fail "the typed text was not searched"
+wait_for 10 grown || fail "the window did not grow into the result list"
+echo "1 passed, 0 failed"
