@@ -59,6 +59,22 @@ bool FileExists(const std::string& path)
     return _waccess(Utf8ToWide(path).c_str(), 0) == 0;
 }
 
+// A file open for reading, closed however the reading ends (an allocation may throw).
+class ReadFile {
+public:
+    explicit ReadFile(const std::string& path) : m_file(fopen(path.c_str(), "rb")) {}
+    ~ReadFile()
+    {
+        if (m_file) fclose(m_file);
+    }
+    ReadFile(const ReadFile&) = delete;
+    ReadFile& operator=(const ReadFile&) = delete;
+    FILE* get() const { return m_file; }
+
+private:
+    FILE* m_file;
+};
+
 bool ReadExactly(FILE* file, void* target, size_t bytes)
 {
     return fread(target, 1, bytes, file) == bytes;
@@ -99,12 +115,10 @@ bool ReadRecordFile(const std::string& path, const USN_JOURNAL_DATA& journal, Ca
 {
     const uint64_t fileSize = FileSize(path);
     if (fileSize < kHeaderSize) return false;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) return false;
+    const ReadFile file(path);
+    if (!file.get()) return false;
     const uint64_t entries = (fileSize - kHeaderSize) / kEntrySize;
-    const bool read = ReadHeader(file, journal, cache) && ReadEntries(file, entries, cache);
-    fclose(file);
-    return read;
+    return ReadHeader(file.get(), journal, cache) && ReadEntries(file.get(), entries, cache);
 }
 
 // Only the names the records can reach are read: from the start up to the furthest name
@@ -117,14 +131,13 @@ bool ReadNameFile(const std::string& path, const std::vector<IndexRecord>& recor
     const uint64_t fileSize = FileSize(path);
     const uint64_t wanted = std::min(fileSize, furthestOffset + kMaxNameBytes);
     if (wanted > kMaxNameFileSize) return false;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) return false;
+    const ReadFile file(path);
+    if (!file.get()) return false;
     names->resize(static_cast<size_t>(wanted));
     bool complete = true;
     for (size_t done = 0; complete && done < names->size(); done += kNameChunkSize) {
-        complete = ReadExactly(file, names->data() + done, std::min(kNameChunkSize, names->size() - done));
+        complete = ReadExactly(file.get(), names->data() + done, std::min(kNameChunkSize, names->size() - done));
     }
-    fclose(file);
     // Cut behind the last whole name when the read stopped inside the file; a whole file must
     // end with its terminator.
     if (complete && wanted < fileSize) {

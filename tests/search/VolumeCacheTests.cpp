@@ -392,6 +392,8 @@ TEST_CASE("cache files too large for the address space never end the process")
         CHECK_FALSE(volume.LoadCache());
         CHECK(volume.Records().empty());
         CHECK(volume.NameBuffer().empty());
+        // The file was closed on the way out: it can be replaced at once.
+        CHECK(DeleteFileW(L"cache\\C_usninfo.dat"));
     }
     SUBCASE("a name file far longer than its names: only what the records reach is read")
     {
