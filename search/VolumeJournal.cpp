@@ -2,6 +2,7 @@
 // master file table through the journal interface.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "CriticalSectionLock.h"
@@ -108,11 +109,19 @@ void CVolume::Enumerate()
 bool CVolume::EnumerateAfresh()
 {
     // Built aside, so that searches go on over the old index until the new one is complete.
+    // For that while both are held; when the new one does not fit beside the old, the old
+    // one stays as it is.
     CVolume fresh(m_driveLetter);
     if (!QueryJournal(&fresh.m_journalData)) return false;
     fresh.m_volume = m_volume;
-    fresh.Enumerate();
+    bool enumerated = true;
+    try {
+        fresh.Enumerate();
+    } catch (const std::bad_alloc&) {
+        enumerated = false;
+    }
     fresh.m_volume = INVALID_HANDLE_VALUE;  // still ours to close
+    if (!enumerated) return false;
     {
         CCriticalSectionLock lock(m_lock);
         m_journalData = fresh.m_journalData;
