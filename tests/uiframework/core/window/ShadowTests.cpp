@@ -378,3 +378,40 @@ TEST_CASE("an image shadow is the skin's picture laid over the frame's size plus
     CHECK(picture.pixels.CountRgb(whole, 0x2040C0) == picture.pixels.width * picture.pixels.height);
     CHECK(picture.pixels.Alpha(0, 0) == 255);
 }
+
+TEST_CASE("a growing frame gets its new shadow at its next paint, a shrinking one at once")
+{
+    PictureRecorder recorder;
+    SkinTest::TestWindow frame(FrameOptions(120, 80));
+    ShowFrame(frame.Handle());
+    CShadowUI shadow;
+    shadow.SetShowShadow(true);
+    shadow.SetSize(5);
+    REQUIRE(shadow.Create(&frame.Manager()));
+    UpdateWindow(frame.Handle());
+    RECT rect;
+    GetWindowRect(frame.Handle(), &rect);
+
+    Pictures().clear();
+    SetWindowPos(frame.Handle(), NULL, 0, 0, rect.right - rect.left + 40, rect.bottom - rect.top + 20,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CHECK(Pictures().empty());
+    UpdateWindow(frame.Handle());
+    REQUIRE(Pictures().size() == 1);
+    CHECK(Pictures()[0].pixels.width == rect.right - rect.left + 40 + 10);
+
+    Pictures().clear();
+    SetWindowPos(frame.Handle(), NULL, 0, 0, rect.right - rect.left - 30, rect.bottom - rect.top - 10,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    REQUIRE(Pictures().size() == 1);
+    CHECK(Pictures()[0].pixels.width == rect.right - rect.left - 30 + 10);
+
+    // Moving the frame moves the shadow with it, without a new picture.
+    Pictures().clear();
+    SetWindowPos(frame.Handle(), NULL, rect.left + 25, rect.top + 15, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CHECK(Pictures().empty());
+    RECT shadowRect;
+    GetWindowRect(shadow.GetShadowWindow(), &shadowRect);
+    CHECK(shadowRect.left == rect.left + 25 - 5);
+    CHECK(shadowRect.top == rect.top + 15 - 5);
+}
