@@ -418,3 +418,23 @@ TEST_CASE("a resize reaches both the frame's region and the manager's layout")
     CHECK(root.bottom == 260);
     DestroyWindow(window.GetHWND());
 }
+
+TEST_CASE("a window's skin read from a zip made at test time, with an included part")
+{
+    SkinFolder folder(L"impl_zip");
+    folder.UseZip(L"skin.zip",
+                  {{"main.xml", LR"(<Window size="180,90" caption="0,0,0,-1"><VerticalLayout name="root">)"
+                                LR"(<Include source="parts\row.xml" count="2" /></VerticalLayout></Window>)"},
+                   {"parts/row.xml", LR"(<Row><Label name="row" height="20" /></Row>)"}});
+    SkinWindow window(L"main.xml");
+    REQUIRE(window.Open() != NULL);
+    CControlUI* root = window.Find(L"root");
+    REQUIRE(root != NULL);
+    CHECK(ChildCount(root) == 2);
+    CHECK(std::wstring(ChildAt(root, 1)->GetClass()) == L"LabelUI");
+    CHECK(window.HitTest(90, 10) == HTCAPTION);
+    RECT rect;
+    GetWindowRect(window.GetHWND(), &rect);
+    CHECK(rect.right - rect.left == 180);
+    DestroyWindow(window.GetHWND());
+}
