@@ -1,8 +1,15 @@
 // The process's control factory and the table of control classes it knows.
 #include "ControlFactory.h"
 
+#include "AnimationTabLayoutUI.h"
+#include "ButtonUI.h"
+#include "CheckBoxUI.h"
+#include "ChildLayoutUI.h"
+#include "ColorPaletteUI.h"
 #include "ContainerUI.h"
 #include "ControlUI.h"
+#include "FadeButtonUI.h"
+#include "GroupBoxUI.h"
 #include "HorizontalLayoutUI.h"
 #include "LabelUI.h"
 #include "ListContainerElementUI.h"
@@ -13,9 +20,16 @@
 #include "ListUI.h"
 #include "MenuElementUI.h"
 #include "MenuUI.h"
+#include "OptionUI.h"
+#include "ProgressUI.h"
 #include "RichEditUI.h"
+#include "RingUI.h"
+#include "RollTextUI.h"
 #include "ScrollBarUI.h"
+#include "SliderUI.h"
+#include "TabLayoutUI.h"
 #include "TextUI.h"
+#include "TileLayoutUI.h"
 #include "VerticalLayoutUI.h"
 
 #include <new>
@@ -43,7 +57,7 @@ struct ControlClassRow
 const ControlClassRow kControlClasses[] = {
     {L"CControlUI", &Create<CControlUI>},
     {L"CContainerUI", &Create<CContainerUI>},
-    {L"CButtonUI", NULL},
+    {L"CButtonUI", &Create<CButtonUI>},
     {L"CComboUI", NULL},
     {L"CComboBoxUI", NULL},
     {L"CDateTimeUI", NULL},
@@ -51,7 +65,7 @@ const ControlClassRow kControlClasses[] = {
     {L"CActiveXUI", NULL},
     {L"CFlashUI", NULL},
     {L"CGifAnimUI", &Create<CControlUI>},
-    {L"CGroupBoxUI", NULL},
+    {L"CGroupBoxUI", &Create<CGroupBoxUI>},
     {L"CIPAddressUI", NULL},
     {L"CIPAddressExUI", NULL},
     {L"CLabelUI", &Create<CLabelUI>},
@@ -63,30 +77,30 @@ const ControlClassRow kControlClasses[] = {
     {L"CListContainerElementUI", &Create<CListContainerElementUI>},
     {L"CMenuUI", &Create<CMenuUI>},
     {L"CMenuElementUI", &Create<CMenuElementUI>},
-    {L"COptionUI", NULL},
-    {L"CCheckBoxUI", NULL},
-    {L"CProgressUI", NULL},
+    {L"COptionUI", &Create<COptionUI>},
+    {L"CCheckBoxUI", &Create<CCheckBoxUI>},
+    {L"CProgressUI", &Create<CProgressUI>},
     {L"CRichEditUI", &Create<CRichEditUI>},
     {L"CScrollBarUI", &Create<CScrollBarUI>},
-    {L"CSliderUI", NULL},
+    {L"CSliderUI", &Create<CSliderUI>},
     {L"CTextUI", &Create<CTextUI>},
     {L"CTreeNodeUI", NULL},
     {L"CTreeViewUI", NULL},
     {L"CWebBrowserUI", NULL},
-    {L"CAnimationTabLayoutUI", NULL},
-    {L"CChildLayoutUI", NULL},
+    {L"CAnimationTabLayoutUI", &Create<CAnimationTabLayoutUI>},
+    {L"CChildLayoutUI", &Create<CChildLayoutUI>},
     {L"CHorizontalLayoutUI", &Create<CHorizontalLayoutUI>},
-    {L"CTabLayoutUI", NULL},
-    {L"CTileLayoutUI", NULL},
+    {L"CTabLayoutUI", &Create<CTabLayoutUI>},
+    {L"CTileLayoutUI", &Create<CTileLayoutUI>},
     {L"CVerticalLayoutUI", &Create<CVerticalLayoutUI>},
-    {L"CRollTextUI", NULL},
-    {L"CColorPaletteUI", NULL},
+    {L"CRollTextUI", &Create<CRollTextUI>},
+    {L"CColorPaletteUI", &Create<CColorPaletteUI>},
     {L"CListExUI", NULL},
     {L"CListContainerHeaderItemUI", NULL},
     {L"CListTextExtElementUI", NULL},
     {L"CHotKeyUI", NULL},
-    {L"CFadeButtonUI", NULL},
-    {L"CRingUI", NULL},
+    {L"CFadeButtonUI", &Create<CFadeButtonUI>},
+    {L"CRingUI", &Create<CRingUI>},
 };
 
 CUIString LowerName(const wchar_t* name)

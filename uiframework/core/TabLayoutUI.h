@@ -1,0 +1,39 @@
+#pragma once
+
+// A stack of pages of which one is shown ("TabLayout"): selecting a page hides the others,
+// gives the page the focus and tells the window with "tabselect" (wParam the new page,
+// lParam the old one or -1). Buttons bound to a tab layout select its pages by index.
+
+#include "ContainerUI.h"
+
+namespace SkinUI {
+
+class CTabLayoutUI : public CContainerUI
+{
+public:
+    CTabLayoutUI();
+
+    const wchar_t* GetClass() const override;
+    void* GetInterface(const wchar_t* name) override;
+    bool AddChild(CControlUI* control) override;
+    bool InsertChild(CControlUI* control, int index) override;
+    bool RemoveChild(CControlUI* control) override;
+    void RemoveAllChildren() override;
+    void SetPos(RECT rect, bool needInvalidate = true) override;
+    void SetAttribute(const wchar_t* name, const wchar_t* value) override;
+
+    virtual bool SelectChild(CControlUI* control);
+    virtual bool SelectIndex(int index);
+
+    // -1 while no page is shown.
+    int GetCurrentIndex() const { return m_currentIndex; }
+    CControlUI* GetCurrentPage() const { return GetChildAt(m_currentIndex); }
+
+protected:
+    // Hides every page but the one at `index`, which is shown and focused.
+    void ShowOnly(int index);
+
+    int m_currentIndex;
+};
+
+}  // namespace SkinUI
