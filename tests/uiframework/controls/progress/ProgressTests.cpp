@@ -1,0 +1,177 @@
+// The progress bar on a real window: value rules, limits, wide ranges, filling, text.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include "ControlFactory.h"
+#include "ProgressUI.h"
+#include "TestWindow.h"
+#include "VerticalLayoutUI.h"
+
+using namespace SkinUI;
+using SkinTest::Make;
+using SkinTest::Pixels;
+using SkinTest::TestWindow;
+
+namespace {
+
+const DWORD kFill = 0xFF2040C0;
+
+// A window with one progress bar across its top, 200 wide.
+struct ProgressWindow
+{
+    explicit ProgressWindow(const wchar_t* attributes)
+    {
+        auto* root = new CVerticalLayoutUI;
+        progress = Make(new CProgressUI, attributes);
+        root->AddChild(progress);
+        root->AddChild(new CControlUI);
+        window.Attach(root);
+    }
+    Pixels Render() { return window.RenderControl(progress, 0xFFFFFFFF); }
+
+    TestWindow window;
+    CProgressUI* progress;
+};
+
+// How many pixels of one row, or one column, have the fill colour.
+int FilledInRow(const Pixels& pixels, int y)
+{
+    return pixels.CountRgb(RECT{0, y, pixels.width, y + 1}, kFill & 0xFFFFFF);
+}
+
+int FilledInColumn(const Pixels& pixels, int x)
+{
+    return pixels.CountRgb(RECT{x, 0, x + 1, pixels.height}, kFill & 0xFFFFFF);
+}
+
+}  // namespace
+
+TEST_CASE("the factory makes a progress bar that is a centred single-line label 12 high")
+{
+    CControlUI* control = CControlFactory::Instance().CreateByName(L"CProgressUI");
+    REQUIRE(control != NULL);
+    CProgressUI* progress = static_cast<CProgressUI*>(control->GetInterface(L"progress"));
+    REQUIRE(progress == control);
+    CHECK(control->GetInterface(L"Label") == control);
+    CHECK(CUIString(control->GetClass()) == L"ProgressUI");
+    CHECK(progress->GetTextStyle() == (DT_CENTER | DT_SINGLELINE));
+    CHECK(progress->GetFixedHeight() == 12);
+    CHECK(progress->GetMinValue() == 0);
+    CHECK(progress->GetMaxValue() == 100);
+    CHECK(progress->GetValue() == 0);
+    CHECK(progress->IsHorizontal());
+    CHECK(progress->IsStretchForeImage());
+    CHECK_FALSE(progress->IsShowText());
+    delete control;
+}
+
+TEST_CASE("a value outside the limits is ignored, not clamped")
+{
+    struct Case
+    {
+        int start;
+        int next;
+        int expected;
+    };
+    const Case cases[] = {
+        {40, 60, 60}, {40, 101, 40}, {40, -1, 40}, {40, 100, 100}, {40, 0, 0}, {40, 40, 40},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.next);
+        CProgressUI progress;
+        progress.SetValue(c.start);
+        progress.SetValue(c.next);
+        CHECK(progress.GetValue() == c.expected);
+    }
+}
+
+TEST_CASE("limits keep the maximum above the minimum and the value between them")
+{
+    struct Case
+    {
+        const wchar_t* attributes;
+        int min;
+        int max;
+        int value;
+    };
+    const Case cases[] = {
+        {L"min=\"50\" max=\"50\"", 50, 51, 50},
+        {L"value=\"80\" max=\"60\"", 0, 60, 60},
+        {L"value=\"20\" min=\"30\"", 30, 100, 30},
+        {L"min=\"200\"", 200, 201, 200},
+        {L"max=\"-5\"", 0, 1, 0},
+        {L"min=\"2147483647\"", 2147483646, 2147483647, 2147483646},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.attributes);
+        CProgressUI progress;
+        progress.ApplyAttributeList(c.attributes);
+        CHECK(progress.GetMinValue() == c.min);
+        CHECK(progress.GetMaxValue() == c.max);
+        CHECK(progress.GetValue() == c.value);
+    }
+}
+
+TEST_CASE("a horizontal bar fills from the left in proportion, also for ranges wider than 32-bit products")
+{
+    struct Case
+    {
+        const wchar_t* attributes;
+        int filled;
+    };
+    const Case cases[] = {
+        {L"value=\"25\"", 50},
+        {L"value=\"100\"", 200},
+        {L"value=\"0\"", 0},
+        {L"min=\"50\" max=\"50\" value=\"50\"", 0},
+        // 200 × 1e9 does not fit 32 bits.
+        {L"max=\"2000000000\" value=\"1000000000\"", 100},
+        {L"min=\"-2000000000\" max=\"2000000000\" value=\"1000000000\"", 150},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.attributes);
+        CUIString attributes = L"forecolor=\"#FF2040C0\" height=\"20\" ";
+        attributes += c.attributes;
+        ProgressWindow w(attributes);
+        const Pixels pixels = w.Render();
+        CHECK(FilledInRow(pixels, 10) == c.filled);
+        if (c.filled > 0)
+            CHECK(pixels.Rgb(0, 10) == (kFill & 0xFFFFFF));
+    }
+}
+
+TEST_CASE("a vertical bar fills from the bottom")
+{
+    ProgressWindow w(L"forecolor=\"#FF2040C0\" hor=\"false\" height=\"100\" width=\"30\" value=\"25\"");
+    const Pixels pixels = w.Render();
+    CHECK(FilledInColumn(pixels, 15) == 25);
+    CHECK(pixels.Rgb(15, 99) == (kFill & 0xFFFFFF));
+    CHECK(pixels.Rgb(15, 74) == 0xFFFFFF);
+
+    w.progress->SetValue(100);
+    CHECK(FilledInColumn(w.Render(), 15) == 100);
+}
+
+TEST_CASE("with showtext the text is the percentage of the range")
+{
+    struct Case
+    {
+        const wchar_t* attributes;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {L"showtext=\"true\" value=\"25\"", L"25%"},
+        {L"value=\"25\" showtext=\"TRUE\"", L"25%"},
+        {L"showtext=\"true\" min=\"100\" max=\"400\" value=\"200\"", L"33%"},
+        {L"showtext=\"true\" min=\"7\" max=\"7\" value=\"8\"", L"100%"},
+        {L"showtext=\"false\" value=\"25\"", L""},
+        {L"value=\"25\"", L""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.attributes);
+        CProgressUI progress;
+        progress.ApplyAttributeList(c.attributes);
+        CHECK(progress.GetText() == c.text);
+    }
+}
