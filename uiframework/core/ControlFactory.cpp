@@ -8,9 +8,14 @@
 #include "ColorPaletteUI.h"
 #include "ContainerUI.h"
 #include "ControlUI.h"
+#include "DateTimeUI.h"
+#include "EditUI.h"
 #include "FadeButtonUI.h"
 #include "GroupBoxUI.h"
 #include "HorizontalLayoutUI.h"
+#include "HotKeyUI.h"
+#include "IPAddressExUI.h"
+#include "IPAddressUI.h"
 #include "LabelUI.h"
 #include "ListContainerElementUI.h"
 #include "ListHeaderItemUI.h"
@@ -60,14 +65,14 @@ const ControlClassRow kControlClasses[] = {
     {L"CButtonUI", &Create<CButtonUI>},
     {L"CComboUI", NULL},
     {L"CComboBoxUI", NULL},
-    {L"CDateTimeUI", NULL},
-    {L"CEditUI", NULL},
+    {L"CDateTimeUI", &Create<CDateTimeUI>},
+    {L"CEditUI", &Create<CEditUI>},
     {L"CActiveXUI", NULL},
     {L"CFlashUI", NULL},
     {L"CGifAnimUI", &Create<CControlUI>},
     {L"CGroupBoxUI", &Create<CGroupBoxUI>},
-    {L"CIPAddressUI", NULL},
-    {L"CIPAddressExUI", NULL},
+    {L"CIPAddressUI", &Create<CIPAddressUI>},
+    {L"CIPAddressExUI", &Create<CIPAddressExUI>},
     {L"CLabelUI", &Create<CLabelUI>},
     {L"CListUI", &Create<CListUI>},
     {L"CListHeaderUI", &Create<CListHeaderUI>},
@@ -98,7 +103,7 @@ const ControlClassRow kControlClasses[] = {
     {L"CListExUI", NULL},
     {L"CListContainerHeaderItemUI", NULL},
     {L"CListTextExtElementUI", NULL},
-    {L"CHotKeyUI", NULL},
+    {L"CHotKeyUI", &Create<CHotKeyUI>},
     {L"CFadeButtonUI", &Create<CFadeButtonUI>},
     {L"CRingUI", &Create<CRingUI>},
 };

@@ -1,0 +1,115 @@
+// The system IP address control over a CIPAddressUI.
+#include "IPAddressWnd.h"
+
+#include <commctrl.h>
+#include <olectl.h>
+
+#include "IPAddressUI.h"
+#include "PaintManagerUI.h"
+
+namespace SkinUI {
+
+CIPAddressWnd::CIPAddressWnd() : m_owner(NULL), m_ready(false) {}
+
+const wchar_t* CIPAddressWnd::GetWindowClassName() const
+{
+    return L"IPAddressWnd";
+}
+
+const wchar_t* CIPAddressWnd::GetSuperClassName() const
+{
+    return WC_IPADDRESSW;
+}
+
+void CIPAddressWnd::Init(CIPAddressUI* owner)
+{
+    m_owner = owner;
+    owner->m_updateMode = CIPAddressUI::kKeepText;
+    CPaintManagerUI* manager = owner->GetManager();
+    if (manager == NULL)
+        return;
+    if (m_hWnd == NULL) {
+        INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_INTERNET_CLASSES};
+        if (!InitCommonControlsEx(&classes))
+            return;
+        if (Create(manager->GetPaintWindow(), NULL, WS_CHILD | WS_GROUP | WS_TABSTOP, 0, owner->GetPos()) == NULL)
+            return;
+        SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(manager->GetFontHandleById(owner->GetFont())), TRUE);
+    }
+    if (owner->GetText().IsEmpty())
+        owner->m_ip = CIPAddressUI::LocalHostAddress();
+    SendMessage(IPM_SETADDRESS, 0, owner->m_ip);
+    ShowWindow(true, false);
+    ::SetFocus(m_hWnd);
+    m_ready = true;
+}
+
+void CIPAddressWnd::DetachAndDestroy()
+{
+    m_owner = NULL;
+    if (m_hWnd != NULL && IsWindow(m_hWnd))
+        DestroyWindow(m_hWnd);
+    else
+        delete this;
+}
+
+LRESULT CIPAddressWnd::OnFieldLeft(WPARAM wParam, LPARAM lParam)
+{
+    const HWND focus = ::GetFocus();
+    // The focus moved to another of the four fields: still editing.
+    if (focus == m_hWnd || IsChild(m_hWnd, focus))
+        return 0;
+    const LRESULT result = DefWindowProcW(m_hWnd, OCM_COMMAND, wParam, lParam);
+    if (m_owner->m_updateMode == CIPAddressUI::kKeepText) {
+        DWORD address = 0;
+        SendMessage(IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address));
+        m_owner->m_ip = address;
+        m_owner->m_updateMode = CIPAddressUI::kWriteAddress;
+        m_owner->UpdateText();
+    }
+    ShowWindow(false);
+    return result;
+}
+
+LRESULT CIPAddressWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_owner == NULL)
+        return CWindowWnd::HandleMessage(message, wParam, lParam);
+
+    switch (message) {
+    case WM_KILLFOCUS:
+        // The control hands the focus on to its fields.
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_DELETE || wParam == VK_BACK) {
+            const LRESULT result = DefWindowProcW(m_hWnd, message, wParam, lParam);
+            m_owner->m_updateMode = CIPAddressUI::kEmptyText;
+            m_owner->UpdateText();
+            PostMessage(WM_CLOSE);
+            return result;
+        }
+        if (wParam == VK_ESCAPE) {
+            const LRESULT result = DefWindowProcW(m_hWnd, message, wParam, lParam);
+            m_owner->m_updateMode = CIPAddressUI::kCancelled;
+            PostMessage(WM_CLOSE);
+            return result;
+        }
+        break;
+    case OCM_COMMAND:
+        if (HIWORD(wParam) == EN_KILLFOCUS)
+            return OnFieldLeft(wParam, lParam);
+        return 0;
+    default:
+        break;
+    }
+    return CWindowWnd::HandleMessage(message, wParam, lParam);
+}
+
+void CIPAddressWnd::OnFinalMessage(HWND)
+{
+    if (m_owner != NULL)
+        m_owner->m_window = NULL;
+    delete this;
+}
+
+}  // namespace SkinUI
