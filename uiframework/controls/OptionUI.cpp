@@ -92,7 +92,7 @@ void COptionUI::SetEnabled(bool enable)
 {
     CButtonUI::SetEnabled(enable);
     if (!IsEnabled())
-        m_buttonState &= kButtonSelected;
+        m_buttonState = m_selected ? static_cast<UINT>(kButtonSelected) : 0u;
 }
 
 void COptionUI::SetSelectedStateImage(const wchar_t* image)
