@@ -183,7 +183,12 @@ std::wstring FileIconCache::ImageFor(const std::wstring& path)
     const std::wstring pngPath = PngPathFor(key);
     SHFILEINFOW shellInfo = {};
     ++m_shellLookups;
-    if (SHGetFileInfoW(path.c_str(), 0, &shellInfo, sizeof(shellInfo), SHGFI_ICON) != 0 && shellInfo.hIcon != NULL) {
+    // A file that is gone since it was indexed still has a type: its icon then comes from the
+    // name alone, so the shell is not asked again for every row of that type.
+    const bool exists = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const UINT flags = exists ? SHGFI_ICON : SHGFI_ICON | SHGFI_USEFILEATTRIBUTES;
+    if (SHGetFileInfoW(path.c_str(), exists ? 0 : FILE_ATTRIBUTE_NORMAL, &shellInfo, sizeof(shellInfo), flags) != 0 &&
+        shellInfo.hIcon != NULL) {
         const bool saved = SaveIconAsPng(shellInfo.hIcon, pngPath);
         DestroyIcon(shellInfo.hIcon);
         if (saved) {

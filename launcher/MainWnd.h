@@ -171,6 +171,8 @@ private:
     void ApplyRowColors();
 
     MainWndServices m_services;
+    SkinUI::CDialogBuilder m_rowBuilder;
+    SkinUI::CDialogBuilder m_headerBuilder;
     SkinUI::CRichEditUI* m_searchEdit;
     SkinUI::CRichEditUI* m_miniSearchEdit;
     SkinUI::CLabelUI* m_searchingLabel;

@@ -25,12 +25,15 @@ namespace {
 
 const wchar_t kIndexReadyStatus[] = L"\u521d\u59cb\u5316\u5b8c\u6210";  // "初始化完成"
 
-// A row built from its skin file, the window making the launcher's row classes.
+// A row built from its skin file, the window making the launcher's row classes. The file is
+// read and parsed once; every later row is built from the parsed markup.
 template <class Row>
-Row* BuildRow(const wchar_t* skinFile, IDialogBuilderCallback* callback, CPaintManagerUI* manager)
+Row* BuildRow(CDialogBuilder& builder, const wchar_t* skinFile, IDialogBuilderCallback* callback,
+              CPaintManagerUI* manager)
 {
-    CDialogBuilder builder;
-    CControlUI* control = builder.BuildFromXml(skinFile, NULL, callback, manager);
+    CControlUI* control = builder.GetMarkup()->GetRoot().IsValid()
+                              ? builder.BuildFromMarkup(callback, manager)
+                              : builder.BuildFromXml(skinFile, NULL, callback, manager);
     if (control == NULL)
         return NULL;
     Row* row = dynamic_cast<Row*>(control);
@@ -228,7 +231,7 @@ void CMainWnd::AddHeaderItem(const wchar_t* title, const wchar_t* summary)
     if (m_resultList == NULL)
         return;
     CFileHeaderListContainerElementUI* header =
-        BuildRow<CFileHeaderListContainerElementUI>(L"file_header.xml", this, &m_pm);
+        BuildRow<CFileHeaderListContainerElementUI>(m_headerBuilder, L"file_header.xml", this, &m_pm);
     if (header == NULL)
         return;
     if (!m_resultList->AddChild(header)) {
@@ -244,7 +247,8 @@ int CMainWnd::AddFileItem(const ResultItem& item)
 {
     if (m_resultList == NULL)
         return -1;
-    CFileListContainerElementUI* row = BuildRow<CFileListContainerElementUI>(L"file_item.xml", this, &m_pm);
+    CFileListContainerElementUI* row =
+        BuildRow<CFileListContainerElementUI>(m_rowBuilder, L"file_item.xml", this, &m_pm);
     if (row == NULL)
         return -1;
     if (!m_resultList->AddChild(row)) {

@@ -196,14 +196,17 @@ TEST_CASE("an icon that cannot be stored is not cached: the row shows the unknow
     CHECK(cache.ShellLookups() == 2);
 }
 
-TEST_CASE("a path the shell does not know gives the unknown picture and caches nothing")
+TEST_CASE("a file that is gone gets its type's icon from its name alone, asked of the shell once")
 {
     ComApartment com;
     ScratchFolder scratch(L"icon_missing");
     FileIconCache cache(scratch.Path() + L"\\file_ico");
     const std::wstring missing = scratch.Path() + L"\\" + std::wstring(255, L'n') + L".qqz";
-    CHECK(cache.ImageFor(missing) == L"file='" + scratch.Path() + L"\\file_ico\\unknown.png'");
-    CHECK_FALSE(cache.IsCached(L"qqz"));
+    const std::wstring image = cache.ImageFor(missing);
+    CHECK(image != L"file='" + scratch.Path() + L"\\file_ico\\unknown.png'");
+    CHECK(cache.IsCached(L"qqz"));
+    CHECK(cache.ImageFor(scratch.Path() + L"\\other.qqz") == image);
+    CHECK(cache.ShellLookups() == 1);
 }
 
 TEST_CASE("SaveIconAsPng reports its real status")

@@ -1,0 +1,238 @@
+// launcher_bench: the real main window over an emulated volume of synthetic entries. For each
+// keyword it times the way from the text arriving in the search box to the first rows
+// painted, beside the engine's own time for the same keyword, and it reports the process's
+// private bytes per indexed entry with the window up. Run under Wine by scripts/bench.
+//   launcher_bench [ENTRIES] [REPEAT]
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "CalculatorAnswer.h"
+#include "EmulatedVolume.h"
+#include "FileListContainerElementUI.h"
+#include "JournalStandIn.h"
+#include "LabelUI.h"
+#include "ListUI.h"
+#include "LocalSearch.h"
+#include "MainWnd.h"
+#include "PaintManagerUI.h"
+#include "RichEditUI.h"
+#include "SearchResult.h"
+#include "SearchMessages.h"
+#include "SyntheticTree.h"
+
+using namespace SkinUI;
+
+namespace {
+
+const char kDrive = 'C';
+
+double Now()
+{
+    LARGE_INTEGER frequency, counter;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&counter);
+    return counter.QuadPart * 1000.0 / frequency.QuadPart;
+}
+
+size_t PrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
+    // Wine leaves the newer field empty; the page-file figure is the same count there.
+    return counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
+}
+
+void PumpOnce()
+{
+    MSG message;
+    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+        if (!CPaintManagerUI::PreTranslateForAllManagers(&message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+// Pumps until the condition holds; false after a minute.
+template <class Condition>
+bool PumpUntil(Condition condition)
+{
+    const double start = Now();
+    while (!condition()) {
+        if (Now() - start > 60000)
+            return false;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+        PumpOnce();
+    }
+    return true;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+class Bench
+{
+public:
+    Bench(CMainWnd* window, CLocalSearch* engine) : m_window(window), m_engine(engine) {}
+
+    void EmptyBox()
+    {
+        CRichEditUI* edit = m_window->IsListLayoutShown() ? m_window->GetSearchEdit() : m_window->GetMiniSearchEdit();
+        edit->SetText(L"");
+        PumpOnce();
+    }
+
+    // From the text set in the box to its first rows painted. `fromEmpty`: the box was empty,
+    // so the window also grows into its list layout; otherwise it shows the answer to another
+    // text already, as it does while the user types on.
+    double TypedToPainted(const std::wstring& text, bool calculator, bool fromEmpty)
+    {
+        EmptyBox();
+        CListUI* list = m_window->GetResultList();
+        if (!fromEmpty) {
+            m_window->GetMiniSearchEdit()->SetText(L"zq#");
+            PumpUntil([&] { return m_window->GetSearchingLabel()->GetText().Find(L"\u5594") >= 0; });
+        }
+        CRichEditUI* edit = m_window->IsListLayoutShown() ? m_window->GetSearchEdit() : m_window->GetMiniSearchEdit();
+        const double start = Now();
+        edit->SetText(text.c_str());
+        const bool shown = PumpUntil([&] {
+            if (list->GetChildCount() == 0)
+                return false;
+            if (calculator)
+                return true;
+            CFileHeaderListContainerElementUI* header = NULL;
+            for (int i = 0; i < list->GetChildCount(); ++i) {
+                if (IsHeaderRow(list->GetChildAt(i)))
+                    header = static_cast<CFileHeaderListContainerElementUI*>(list->GetChildAt(i));
+            }
+            return header != NULL && header->GetTitle() == L"\u6587\u4ef6\u5217\u8868";
+        });
+        UpdateWindow(m_window->GetHWND());
+        return shown ? Now() - start : -1;
+    }
+
+    // The engine alone: the same keyword queued on the worker with the box empty, timed to
+    // its answer's arrival, which is taken here before the window sees it.
+    double EngineMilliseconds(const std::string& keyword)
+    {
+        EmptyBox();
+        const double start = Now();
+        m_engine->QueueKeyword(keyword);
+        MSG message;
+        while (!PeekMessageW(&message, m_window->GetHWND(), WM_SEARCH_RESULTS, WM_SEARCH_RESULTS, PM_REMOVE)) {
+            if (Now() - start > 60000)
+                return -1;
+            MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_POSTMESSAGE);
+        }
+        const double elapsed = Now() - start;
+        DeleteSearchResults(reinterpret_cast<SearchResultList*>(message.wParam));
+        PumpOnce();
+        return elapsed;
+    }
+
+private:
+    CMainWnd* m_window;
+    CLocalSearch* m_engine;
+};
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const size_t entries = argc > 1 ? wcstoul(argv[1], NULL, 10) : 1000000;
+    const int repeat = argc > 2 ? _wtoi(argv[2]) : 5;
+    setvbuf(stdout, NULL, _IONBF, 0);
+
+    CEmulatedVolume* emulated = new CEmulatedVolume;
+    BuildSyntheticTree(*emulated, entries, 1);
+    InstallJournalStandIn();
+    AttachEmulatedVolume(kDrive, emulated);
+    const size_t baseline = PrivateBytes();
+
+    CPaintManagerUI::SetModuleInstance(GetModuleHandleW(NULL));
+    CPaintManagerUI::SetSkinFolder(LUMORO_LAUNCHER_SKIN_DIR);
+    MainWndServices services;
+    services.startIndexing = false;
+    services.startUpdateCheck = false;
+    services.addTrayIcon = false;
+    services.registerHotKeys = false;
+    CMainWnd* window = new CMainWnd(services);
+    if (window->CreateMainWindow() == NULL) {
+        fprintf(stderr, "no window\n");
+        return 1;
+    }
+    window->CenterWindow();
+    window->ShowWindow(true, true);
+
+    // The start-up as the indexing thread does it, on this thread so it is timed alone.
+    CLocalSearch* engine = new CLocalSearch();
+    g_localSearch = engine;
+    CVolume* volume = new CVolume(kDrive);
+    const double indexStart = Now();
+    if (!volume->Open(engine)) {
+        fprintf(stderr, "the emulated volume did not open\n");
+        return 1;
+    }
+    const double indexMs = Now() - indexStart;
+    engine->AddVolume(volume);
+    engine->StartWorker();
+    PostStatusText(window->GetHWND(), L"\u521d\u59cb\u5316\u5b8c\u6210");
+    PumpUntil([&] { return window->IsIndexReady(); });
+    const size_t withWindow = PrivateBytes();
+    printf("entries=%u index_ms=%.0f private_bytes=%u launcher_bytes_per_entry=%.1f target<=64 %s\n", unsigned(entries),
+           indexMs, unsigned(withWindow), double(withWindow - baseline) / entries,
+           double(withWindow - baseline) / entries <= 64 ? "met" : "MISSED");
+
+    struct Query
+    {
+        const wchar_t* typed;
+        bool calculator;
+    };
+    const Query queries[] = {{L"notepad", false}, {L"s", false}, {L"*.dll", false}, {L"12*(3+4)/5=", true}};
+    Bench bench(window, engine);
+    int missed = 0;
+    printf("%-14s %10s %10s %10s %6s %14s\n", "typed", "painted_ms", "engine_ms", "target_ms", "met", "from_empty_ms");
+    for (const Query& query : queries) {
+        std::vector<double> painted, fromEmpty, engineTimes;
+        const std::string keyword(query.typed, query.typed + wcslen(query.typed));
+        for (int i = 0; i < repeat; ++i) {
+            painted.push_back(bench.TypedToPainted(query.typed, query.calculator, false));
+            fromEmpty.push_back(bench.TypedToPainted(query.typed, query.calculator, true));
+            if (query.calculator) {
+                std::string line;
+                const double start = Now();
+                CalculateTypedText(query.typed, line);
+                engineTimes.push_back(Now() - start);
+            } else {
+                engineTimes.push_back(bench.EngineMilliseconds(keyword));
+            }
+        }
+        const double paintedMs = Median(painted);
+        const double engineMs = Median(engineTimes);
+        const bool met = paintedMs >= 0 && paintedMs <= engineMs + 30;
+        missed += met ? 0 : 1;
+        printf("%-14s %10.1f %10.1f %10.1f %6s %14.1f\n", keyword.c_str(), paintedMs, engineMs, engineMs + 30,
+               met ? "yes" : "NO", Median(fromEmpty));
+    }
+    printf("launcher targets missed: %d\n", missed);
+    printf("painted_ms: median time from the text set in the box (which showed the answer to another text) to\n"
+           "the window painted with its first rows; from_empty_ms: the same from an empty box, the window\n"
+           "growing into its list layout on the way;\n"
+           "engine_ms: CLocalSearch::Search for the same keyword on its own (the calculator's evaluation for an\n"
+           "expression); launcher_bytes_per_entry: private bytes with the index and the window up, less those of\n"
+           "the emulated volume, per entry.\n");
+    engine->Stop();
+    ExitProcess(0);
+}
