@@ -49,6 +49,8 @@ public:
     // initialised or outside the picture.
     DWORD GetPicturePixel(int column, int row) const;
     bool HasPicture() const { return m_pixels != NULL; }
+    HDC GetPictureDC() const { return m_memoryDC; }
+    HBITMAP GetPictureBitmap() const { return m_bitmap; }
 
     // HSL in fractions (hue in turns) to 0xFFRRGGBB.
     static DWORD HslToArgb(float hue, float saturation, float lightness);
