@@ -6,6 +6,7 @@
 
 #include "EmulatedVolume.h"
 #include "JournalStandIn.h"
+#include "LabelUI.h"
 #include "ListUI.h"
 #include "LocalSearch.h"
 #include "MainWindowFixture.h"
@@ -64,7 +65,29 @@ TEST_CASE("a search on an emulated volume: hits under the files header, 50 at a 
         f.Window()->GetResultList()->ScrollToBottom();
         f.Pump();
         CHECK(f.RowCount() == 131);
-        // Closing waits for the worker, which saves the index.
+
+        // A file made meanwhile reaches the index through the journal, which leaves it to save.
+        volume->CreateEntry(folder, L"freshly-made.txt", false);
+        bool found = false;
+        for (int attempt = 0; attempt < 50 && !found; ++attempt) {
+            f.Erase();
+            f.Type(L"freshly");
+            // Answered: a row, or the no-result hint while the watcher has not caught up yet.
+            REQUIRE(PumpUntil(f, [&] {
+                return f.RowCount() > 0 ||
+                       std::wstring(f.Window()->GetSearchingLabel()->GetText()).find(L"\u5594") == 0;
+            }));
+            found = f.RowCount() == 2;
+            if (!found)
+                Sleep(100);
+        }
+        REQUIRE(found);
+        // Log-off ends the process without a close: the index is saved when the session ends.
+        DeleteFileW(L"cache\\Q_usninfo.dat");
+        DeleteFileW(L"cache\\Q_buffer.dat");
+        SendMessageW(f.Handle(), WM_ENDSESSION, TRUE, 0);
+        CHECK(GetFileAttributesW(L"cache\\Q_usninfo.dat") != INVALID_FILE_ATTRIBUTES);
+        CHECK(GetFileAttributesW(L"cache\\Q_buffer.dat") != INVALID_FILE_ATTRIBUTES);
     }
     CLocalSearch* engine = g_localSearch;
     REQUIRE(engine != nullptr);
