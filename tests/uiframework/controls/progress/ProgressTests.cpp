@@ -5,6 +5,7 @@
 
 #include "ControlFactory.h"
 #include "ProgressUI.h"
+#include "../ScratchSkinFolder.h"
 #include "TestWindow.h"
 #include "VerticalLayoutUI.h"
 
@@ -174,4 +175,63 @@ TEST_CASE("with showtext the text is the percentage of the range")
         progress.ApplyAttributeList(c.attributes);
         CHECK(progress.GetText() == c.text);
     }
+}
+
+TEST_CASE("a foreground image is stretched into the filled part, or cut to it")
+{
+    SkinTest::ScratchSkinFolder skin(L"lumoro_progress_tests");
+    // Red left half, blue right half; red top half, blue bottom half.
+    skin.WriteBitmap(L"across.bmp", 200, 20, [](int x, int) { return x < 100 ? 0xFFFF0000u : 0xFF0000FFu; });
+    skin.WriteBitmap(L"down.bmp", 20, 100, [](int, int y) { return y < 50 ? 0xFFFF0000u : 0xFF0000FFu; });
+    struct Case
+    {
+        const wchar_t* attributes;
+        RECT red;
+        RECT blue;
+        int coloured;  // pixels of either colour
+    };
+    const Case cases[] = {
+        {L"foreimage=\"across.bmp\" value=\"50\"", {0, 0, 50, 20}, {50, 0, 100, 20}, 100 * 20},
+        {L"foreimage=\"across.bmp\" value=\"50\" isstretchfore=\"false\"", {0, 0, 100, 20}, {0, 0, 0, 0}, 100 * 20},
+        {L"foreimage=\"across.bmp\" value=\"0\"", {0, 0, 0, 0}, {0, 0, 0, 0}, 0},
+        {L"foreimage=\"down.bmp\" hor=\"false\" width=\"20\" height=\"100\" value=\"50\"",
+         {0, 50, 20, 75},
+         {0, 75, 20, 100},
+         20 * 50},
+        {L"foreimage=\"down.bmp\" hor=\"false\" width=\"20\" height=\"100\" value=\"25\" isstretchfore=\"false\"",
+         {0, 0, 0, 0},
+         {0, 75, 20, 100},
+         20 * 25},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.attributes);
+        CUIString attributes = L"height=\"20\" ";
+        attributes += c.attributes;
+        ProgressWindow w(attributes);
+        const Pixels pixels = w.Render();
+        const RECT whole = {0, 0, pixels.width, pixels.height};
+        const int red = pixels.CountRgb(whole, 0xFF0000);
+        const int blue = pixels.CountRgb(whole, 0x0000FF);
+        CHECK(red + blue == c.coloured);
+        CHECK(pixels.CountRgb(c.red, 0xFF0000) == (c.red.right - c.red.left) * (c.red.bottom - c.red.top));
+        CHECK(pixels.CountRgb(c.blue, 0x0000FF) == (c.blue.right - c.blue.left) * (c.blue.bottom - c.blue.top));
+    }
+}
+
+TEST_CASE("at 150 percent the filled part is cut from the large image in the same proportion")
+{
+    SkinTest::ScratchSkinFolder skin(L"lumoro_progress_tests");
+    skin.WriteBitmap(L"across@150.bmp", 300, 30, [](int x, int) { return x < 150 ? 0xFFFF0000u : 0xFF0000FFu; });
+    TestWindow window;
+    window.Manager().GetDPIScaler()->SetDPI(144);
+    auto* root = new CVerticalLayoutUI;
+    auto* progress = Make(new CProgressUI,
+                          L"width=\"100\" height=\"20\" value=\"50\" foreimage=\"across.bmp\" isstretchfore=\"false\"");
+    root->AddChild(progress);
+    root->AddChild(new CControlUI);
+    window.Attach(root);
+    REQUIRE(progress->GetWidth() == 150);
+    const Pixels pixels = window.RenderControl(progress, 0xFFFFFFFF);
+    CHECK(pixels.CountRgb(RECT{0, 0, 75, 30}, 0xFF0000) == 75 * 30);
+    CHECK(pixels.CountRgb(RECT{75, 0, 150, 30}, 0xFFFFFF) == 75 * 30);
 }

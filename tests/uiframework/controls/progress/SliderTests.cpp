@@ -5,6 +5,7 @@
 
 #include "ControlFactory.h"
 #include "SliderUI.h"
+#include "../ScratchSkinFolder.h"
 #include "TestWindow.h"
 #include "VerticalLayoutUI.h"
 
@@ -228,4 +229,33 @@ TEST_CASE("a disabled slider ignores clicks and the wheel")
     w.window.PumpUntilIdle();
     CHECK(w.slider->GetValue() == 40);
     CHECK(w.recorder.Count(L"valuechanged") == 0);
+}
+
+TEST_CASE("the thumb shows its pushed image while held, its hot image under the pointer, else its image")
+{
+    SkinTest::ScratchSkinFolder skin(L"lumoro_slider_tests");
+    skin.WriteBitmap(L"thumb.bmp", 10, 10, [](int, int) { return 0xFF00FF00u; });
+    skin.WriteBitmap(L"hot.bmp", 10, 10, [](int, int) { return 0xFFFFFF00u; });
+    skin.WriteBitmap(L"pushed.bmp", 10, 10, [](int, int) { return 0xFFFF00FFu; });
+    SliderWindow w(L"value=\"50\" thumbimage=\"thumb.bmp\" thumbhotimage=\"hot.bmp\" thumbpushedimage=\"pushed.bmp\"");
+    const RECT thumb = {95, 5, 105, 15};
+    auto thumbShows = [&](DWORD rgb) {
+        return w.window.RenderControl(w.slider, 0xFFFFFFFF).CountRgb(thumb, rgb) == 100;
+    };
+    CHECK(thumbShows(0x00FF00));
+    w.window.MouseMove(100, 10);
+    CHECK(thumbShows(0xFFFF00));
+    w.window.LeftDown(100, 10);
+    CHECK(thumbShows(0xFF00FF));
+    w.window.LeftUp(100, 10);
+    w.window.MouseMove(20, 10);
+    CHECK(thumbShows(0x00FF00));
+
+    // A hot image that cannot be drawn falls back to the plain thumb.
+    w.slider->SetAttribute(L"thumbhotimage", L"missing.bmp");
+    w.window.MouseMove(100, 10);
+    CHECK(thumbShows(0x00FF00));
+    // Nothing of the thumb outside its rectangle.
+    const SkinTest::Pixels all = w.window.RenderControl(w.slider, 0xFFFFFFFF);
+    CHECK(all.CountRgb(RECT{0, 0, 200, 20}, 0x00FF00) == 100);
 }

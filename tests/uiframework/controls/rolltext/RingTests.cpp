@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-#include <string>
 #include <vector>
 
 #include "ControlFactory.h"
 #include "RingUI.h"
+#include "../ScratchSkinFolder.h"
 #include "TestWindow.h"
 #include "VerticalLayoutUI.h"
 
@@ -21,52 +21,11 @@ namespace {
 
 const UINT_PTR kTurnTimer = 17;
 
-// A scratch skin folder, the process's skin folder while it lives.
-class RingSkin
+// The ring's picture, 40 × 40: red left half, blue right half.
+void WriteRingImage(const SkinTest::ScratchSkinFolder& skin)
 {
-public:
-    RingSkin()
-    {
-        wchar_t temp[MAX_PATH] = {0};
-        GetTempPathW(MAX_PATH, temp);
-        m_folder = std::wstring(temp) + L"lumoro_ring_tests\\";
-        CreateDirectoryW(m_folder.c_str(), NULL);
-        DeleteFileW((m_folder + L"ring.bmp").c_str());
-        CPaintManagerUI::CloseSkinZip();
-        CPaintManagerUI::SetSkinFolder(m_folder.c_str());
-    }
-    ~RingSkin() { CPaintManagerUI::SetSkinFolder(L""); }
-
-    // A 40 × 40 picture: red left half, blue right half.
-    void WriteImage() const
-    {
-        const int size = 40;
-        std::vector<BYTE> file(54 + size * size * 4, 0);
-        BITMAPFILEHEADER* header = reinterpret_cast<BITMAPFILEHEADER*>(&file[0]);
-        header->bfType = 0x4D42;
-        header->bfSize = static_cast<DWORD>(file.size());
-        header->bfOffBits = 54;
-        BITMAPINFOHEADER* info = reinterpret_cast<BITMAPINFOHEADER*>(&file[14]);
-        info->biSize = sizeof(BITMAPINFOHEADER);
-        info->biWidth = size;
-        info->biHeight = size;
-        info->biPlanes = 1;
-        info->biBitCount = 32;
-        info->biCompression = BI_RGB;
-        DWORD* pixels = reinterpret_cast<DWORD*>(&file[54]);
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                pixels[y * size + x] = x < size / 2 ? 0xFFFF0000 : 0xFF0000FF;
-        HANDLE handle = CreateFileW((m_folder + L"ring.bmp").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, NULL);
-        DWORD written = 0;
-        WriteFile(handle, file.data(), static_cast<DWORD>(file.size()), &written, NULL);
-        CloseHandle(handle);
-    }
-
-private:
-    std::wstring m_folder;
-};
+    skin.WriteBitmap(L"ring.bmp", 40, 40, [](int x, int) { return x < 20 ? 0xFFFF0000u : 0xFF0000FFu; });
+}
 
 struct RingWindow
 {
@@ -103,8 +62,8 @@ TEST_CASE("the factory makes a ring whose own name is matched by case")
 
 TEST_CASE("the angle runs 36, 72, ... 360 and starts again at 36")
 {
-    RingSkin skin;
-    skin.WriteImage();
+    SkinTest::ScratchSkinFolder skin(L"lumoro_ring_tests");
+    WriteRingImage(skin);
     RingWindow w;
     REQUIRE(w.ring->IsImageLoaded());
     std::vector<float> angles;
@@ -118,8 +77,8 @@ TEST_CASE("the angle runs 36, 72, ... 360 and starts again at 36")
 
 TEST_CASE("the picture turns about the control's centre")
 {
-    RingSkin skin;
-    skin.WriteImage();
+    SkinTest::ScratchSkinFolder skin(L"lumoro_ring_tests");
+    WriteRingImage(skin);
     RingWindow w;
     Pixels upright = w.window.Capture();
     CHECK(upright.Rgb(10, 20) == 0xFF0000);
@@ -134,14 +93,15 @@ TEST_CASE("the picture turns about the control's centre")
 
 TEST_CASE("a missing image draws nothing, starts no timer, and is tried again on every paint")
 {
-    RingSkin skin;
+    SkinTest::ScratchSkinFolder skin(L"lumoro_ring_tests");
+    skin.Remove(L"ring.bmp");
     RingWindow w;
     CHECK_FALSE(w.ring->IsImageLoaded());
     w.Tick();
     CHECK(w.ring->GetAngle() == 0.0f);
     CHECK(w.window.Capture().CountRgb(RECT{0, 0, 40, 40}, 0xFF0000) == 0);
 
-    skin.WriteImage();
+    WriteRingImage(skin);
     w.window.Repaint();
     CHECK(w.ring->IsImageLoaded());
     w.Tick();
