@@ -170,11 +170,26 @@ std::string CHitPathBuilder::FullPath(size_t recordIndex)
 
 bool CHitPathBuilder::HoldsFolder(Prefix& prefix, const char* name, size_t nameLength, const std::string& folder)
 {
-    if (prefix.holdsFolder < 0)
-        prefix.holdsFolder = Contains(prefix.text, prefix.length, folder) ? 1 : 0;
-    if (prefix.holdsFolder)
+    if (prefix.holdsFolder < 0) {
+        if (Contains(prefix.text, prefix.length, folder)) {
+            prefix.holdsFolder = kHolds;
+        } else {
+            // Does some end of the folder's text begin the folder text? Only then can an
+            // occurrence start in it and reach into a name.
+            prefix.holdsFolder = kNeverReaches;
+            const size_t longest = std::min<size_t>(prefix.length, folder.size() - 1);
+            for (size_t tail = 1; tail <= longest; ++tail) {
+                if (SameBytes(prefix.text + prefix.length - tail, folder.data(), tail)) {
+                    prefix.holdsFolder = kMayReach;
+                    break;
+                }
+            }
+        }
+    }
+    if (prefix.holdsFolder == kHolds)
         return true;
-    // Otherwise only an occurrence that reaches into the name is left.
+    if (prefix.holdsFolder == kNeverReaches)
+        return Contains(name, nameLength, folder);
     const size_t tail = std::min<size_t>(prefix.length, folder.size() - 1);
     m_window.assign(prefix.text + prefix.length - tail, tail).append(name, nameLength);
     return Contains(m_window.data(), m_window.size(), folder);

@@ -38,13 +38,18 @@ private:
         const char* text;
         uint32_t length;
         uint32_t depth;      // records that the text names
-        int8_t holdsFolder;  // for the current folder text: -1 not yet known, 0 no, 1 yes
+        int8_t holdsFolder;  // for the current folder text: -1 not yet known, or one of the below
     };
     struct Slot
     {
         uint64_t reference;  // 0: empty (no directory has reference 0)
         uint32_t prefix;
     };
+    // Whether a prefix's text holds the folder text, and if not, whether an occurrence may
+    // begin in it and end in a name.
+    static constexpr int8_t kHolds = 1;
+    static constexpr int8_t kMayReach = 2;
+    static constexpr int8_t kNeverReaches = 0;
     static constexpr uint32_t kOwnPath = 0xFFFFFFFF;
     static constexpr uint32_t kEmptyPrefix = 0;  // a record without parent, or whose parent is missing
 
