@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Autorun.h"
 #include "TrayIcon.h"
 #include "UIStringMap.h"
 #include "UpdateInfo.h"
@@ -24,6 +25,7 @@ class CRichEditUI;
 
 class SearchResultList;
 class CFileListContainerElementUI;
+class CountdownProcess;
 
 // One row to show: a file or folder (0), an application (1) or a calculator answer (2).
 struct ResultItem
@@ -50,6 +52,10 @@ struct MainWndServices
     bool startUpdateCheck = true;
     bool addTrayIcon = true;
     bool registerHotKeys = true;
+    // Where the log-on start is registered and which countdown program the menu controls;
+    // null: the launcher's own.
+    const AutorunPlaces* autorun = nullptr;
+    CountdownProcess* countdown = nullptr;
 };
 
 class CMainWnd : public SkinUI::WindowImplBase
@@ -156,6 +162,8 @@ private:
     void OnUpdateChecked();
     void OnEndSession();
     void CloseTrayMenu();
+    Autorun LogOnStart() const;
+    CountdownProcess& Countdown() const;
     // Puts the text into an edit without running the text handler for it again.
     void SetEditText(SkinUI::CRichEditUI* edit, const std::wstring& text);
     void ResizeHeight(int height);

@@ -53,6 +53,16 @@ void SetLabelColor(CLabelUI* label, DWORD color)
 
 }  // namespace
 
+Autorun CMainWnd::LogOnStart() const
+{
+    return Autorun(m_services.autorun != nullptr ? *m_services.autorun : Autorun::DefaultPlaces());
+}
+
+CountdownProcess& CMainWnd::Countdown() const
+{
+    return m_services.countdown != nullptr ? *m_services.countdown : CountdownProcess::Instance();
+}
+
 void CMainWnd::ShowAndFocus()
 {
     ::ShowWindow(m_hWnd, SW_SHOW);
@@ -80,9 +90,9 @@ void CMainWnd::OpenTrayMenu()
         return;
     }
     const bool dayTheme = ThemeSettings::Instance().CurrentTheme() == ThemeSettings::kDayTheme;
-    CMenuWnd::SetItemCheckedByName(L"autorun", Autorun(Autorun::DefaultPlaces()).IsEnabled());
+    CMenuWnd::SetItemCheckedByName(L"autorun", LogOnStart().IsEnabled());
     // Asked of the process itself: a countdown that ended on its own is no longer checked.
-    CMenuWnd::SetItemCheckedByName(L"shutdown", CountdownProcess::Instance().IsRunning());
+    CMenuWnd::SetItemCheckedByName(L"shutdown", Countdown().IsRunning());
     CMenuWnd::SetItemCheckedByName(L"skin1", dayTheme);
     CMenuWnd::SetItemCheckedByName(L"skin2", !dayTheme);
     m_trayMenu->PlaceTopMenu();
@@ -93,13 +103,13 @@ void CMainWnd::RunMenuCommand(const wchar_t* name)
     if (name == NULL)
         return;
     if (_wcsicmp(name, L"autorun") == 0) {
-        const Autorun autorun(Autorun::DefaultPlaces());
+        const Autorun autorun = LogOnStart();
         const bool enable = !autorun.IsEnabled();
         autorun.SetEnabled(enable);
         // The mark shows what is registered now, also when the change was refused.
         SetMenuCheckState(&m_menuCheckMap, L"autorun", autorun.IsEnabled());
     } else if (_wcsicmp(name, L"shutdown") == 0) {
-        SetMenuCheckState(&m_menuCheckMap, L"shutdown", CountdownProcess::Instance().Toggle());
+        SetMenuCheckState(&m_menuCheckMap, L"shutdown", Countdown().Toggle());
     } else if (_wcsicmp(name, L"capture") == 0) {
         CaptureLibrary::Instance().StartCapture();
     } else if (wcscmp(name, L"skin1") == 0) {

@@ -1,0 +1,91 @@
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "Autorun.h"
+#include "CountdownProcess.h"
+#include "MainWindowFixture.h"
+#include "MenuRecords.h"
+#include "MenuWnd.h"
+
+// The tray menu's commands as the menu posts them, on a log-on start registered under a test
+// key (and task) and on a stand-in countdown program beside the tests.
+
+using namespace SkinUI;
+
+namespace {
+
+std::wstring TestFolder()
+{
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(NULL, path, MAX_PATH);
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.rfind(L'\\') + 1);
+}
+
+void PostMenuCommand(MainWindowFixture& f, const wchar_t* name)
+{
+    MenuItemCommand* record = MenuItemCommand::Allocate();
+    REQUIRE(record != NULL);
+    wcscpy(record->name, name);
+    PostMessageW(f.Handle(), kMenuCommandMessage, reinterpret_cast<WPARAM>(record), 0);
+    f.Pump();
+}
+
+bool Checked(MainWindowFixture& f, const wchar_t* name)
+{
+    const MenuCheckState* state = FindMenuCheckState(&f.Window()->GetMenuCheckMap(), name);
+    return state != NULL && state->checked;
+}
+
+}  // namespace
+
+TEST_CASE("the log-on start item switches the registered start, and its mark shows what is registered")
+{
+    const std::wstring id = std::to_wstring(GetCurrentProcessId());
+    AutorunPlaces places;
+    places.taskName = L"LumoroWindowTest" + id;
+    places.runRoot = HKEY_CURRENT_USER;
+    places.runKeyPath = L"Software\\LumoroWindowTests\\Run" + id;
+    places.valueName = L"Pelko\u641c\u7d22";
+    places.programPath = TestFolder() + L"lumoro.exe";
+    const Autorun autorun(places);
+    autorun.SetEnabled(false);
+
+    MainWndServices services = MainWindowFixture::QuietServices();
+    services.autorun = &places;
+    MainWindowFixture f(false, services);
+    PostMenuCommand(f, L"autorun");
+    CHECK(autorun.IsEnabled());
+    CHECK(Checked(f, L"autorun"));
+    f.Window()->OpenTrayMenu();
+    CHECK(CMenuWnd::IsItemCheckedByName(L"autorun"));
+    PostMenuCommand(f, L"AutoRun");  // compared without regard to case
+    CHECK_FALSE(autorun.IsEnabled());
+    CHECK_FALSE(Checked(f, L"autorun"));
+
+    autorun.SetEnabled(false);
+    RegDeleteKeyW(HKEY_CURRENT_USER, places.runKeyPath.c_str());
+}
+
+TEST_CASE("the timed shutdown item starts the countdown program, then stops it; the mark follows the process")
+{
+    CountdownProcess countdown(TestFolder() + L"countdown_probe.exe");
+    MainWndServices services = MainWindowFixture::QuietServices();
+    services.countdown = &countdown;
+    MainWindowFixture f(false, services);
+
+    PostMenuCommand(f, L"shutdown");
+    CHECK(countdown.IsRunning());
+    CHECK(Checked(f, L"shutdown"));
+    f.Window()->OpenTrayMenu();
+    CHECK(CMenuWnd::IsItemCheckedByName(L"shutdown"));
+
+    PostMenuCommand(f, L"SHUTDOWN");
+    CHECK_FALSE(countdown.IsRunning());
+    CHECK_FALSE(Checked(f, L"shutdown"));
+    f.Window()->OpenTrayMenu();
+    CHECK_FALSE(CMenuWnd::IsItemCheckedByName(L"shutdown"));
+}
