@@ -1,0 +1,156 @@
+// The control gallery: tests/gallery/gallery.xml built in a real window, checked for one
+// of each control, and its picture saved as a PNG when LUMORO_GALLERY_PNG names a file
+// (scripts/gallery-screenshot does that for the README).
+#include <doctest/doctest.h>
+
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "ContainerUI.h"
+#include "DialogBuilder.h"
+#include "TabLayoutUI.h"
+#include "TestWindow.h"
+#include "TileLayoutUI.h"
+
+using namespace SkinUI;
+using namespace SkinTest;
+
+namespace {
+
+// The gallery folder, found from this file's place in the source tree.
+std::wstring GalleryFolder()
+{
+    std::string path = __FILE__;
+    for (int up = 0; up < 4; ++up)
+        path = path.substr(0, path.find_last_of("/\\"));
+    std::wstring folder = L"Z:";
+    for (char ch : path + "/gallery/")
+        folder += ch == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(ch));
+    return folder;
+}
+
+void PutBigEndian(std::string& out, DWORD value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void PutChunk(std::string& out, const char* kind, const std::string& data)
+{
+    PutBigEndian(out, static_cast<DWORD>(data.size()));
+    const std::string body = std::string(kind, 4) + data;
+    out += body;
+    PutBigEndian(out, crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+}
+
+// An opaque RGB PNG of the picture.
+std::string EncodePng(const Pixels& pixels)
+{
+    std::string rows;
+    rows.reserve(static_cast<size_t>(pixels.height) * (pixels.width * 3 + 1));
+    for (int y = 0; y < pixels.height; ++y) {
+        rows += '\0';
+        for (int x = 0; x < pixels.width; ++x) {
+            const DWORD rgb = pixels.Rgb(x, y);
+            rows += static_cast<char>((rgb >> 16) & 0xFF);
+            rows += static_cast<char>((rgb >> 8) & 0xFF);
+            rows += static_cast<char>(rgb & 0xFF);
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+              static_cast<uLong>(rows.size()), 9);
+    packed.resize(packedSize);
+
+    std::string header;
+    PutBigEndian(header, static_cast<DWORD>(pixels.width));
+    PutBigEndian(header, static_cast<DWORD>(pixels.height));
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", packed);
+    PutChunk(png, "IEND", std::string());
+    return png;
+}
+
+bool WriteFileBytes(const wchar_t* path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, NULL);
+    CloseHandle(file);
+    return ok && written == bytes.size();
+}
+
+TestWindow::Options GalleryWindow()
+{
+    TestWindow::Options options;
+    options.width = 780;
+    options.height = 640;
+    return options;
+}
+
+}  // namespace
+
+TEST_CASE("the gallery skin builds one of each control and paints them")
+{
+    const std::wstring previousFolder = CPaintManagerUI::GetSkinFolder().GetData();
+    CPaintManagerUI::CloseSkinZip();
+    CPaintManagerUI::SetSkinFolder(GalleryFolder().c_str());
+
+    TestWindow window(GalleryWindow());
+    CDialogBuilder builder;
+    CControlUI* root = builder.BuildFromXml(L"gallery.xml", NULL, NULL, &window.Manager());
+    REQUIRE(root != NULL);
+    window.Attach(root);
+    CPaintManagerUI& manager = window.Manager();
+
+    struct Expected
+    {
+        const wchar_t* name;
+        const wchar_t* className;
+    };
+    const Expected expected[] = {
+        {L"gallery_button", L"ButtonUI"},
+        {L"gallery_strip", L"ButtonUI"},
+        {L"gallery_fade", L"FadeButtonUI"},
+        {L"gallery_small", L"OptionUI"},
+        {L"gallery_check", L"CheckBoxUI"},
+        {L"gallery_tabs", L"TabLayoutUI"},
+        {L"gallery_slides", L"AnimationTabLayoutUI"},
+        {L"gallery_tiles", L"TileLayoutUI"},
+        {L"gallery_child", L"ChildLayoutUI"},
+        {L"gallery_list", L"ListUI"},
+        {L"gallery_edit", L"RichEditUI"},
+    };
+    for (const Expected& e : expected) {
+        CAPTURE(std::string(e.name, e.name + wcslen(e.name)));
+        CControlUI* control = manager.FindControlByName(e.name);
+        REQUIRE(control != NULL);
+        CHECK(std::wstring(control->GetClass()) == e.className);
+        CHECK(control->GetWidth() > 0);
+    }
+    CTabLayoutUI* tabs = static_cast<CTabLayoutUI*>(manager.FindControlByName(L"gallery_tabs"));
+    CHECK(tabs->GetCurrentIndex() == 0);
+    CTileLayoutUI* tiles = static_cast<CTileLayoutUI*>(manager.FindControlByName(L"gallery_tiles"));
+    CHECK(tiles->GetColumns() == 4);
+    CContainerUI* child = static_cast<CContainerUI*>(manager.FindControlByName(L"gallery_child"));
+    CHECK(child->GetChildCount() == 1);
+
+    // The plain button shows its own colour in its middle.
+    window.Repaint();
+    const Pixels picture = window.Capture();
+    const RECT& button = manager.FindControlByName(L"gallery_button")->GetPos();
+    CHECK(picture.Rgb((button.left + button.right) / 2, button.top + 3) == 0x3A7EDE);
+
+    wchar_t target[MAX_PATH] = {0};
+    if (GetEnvironmentVariableW(L"LUMORO_GALLERY_PNG", target, MAX_PATH) > 0)
+        CHECK(WriteFileBytes(target, EncodePng(picture)));
+
+    CPaintManagerUI::SetSkinFolder(previousFolder.c_str());
+}
