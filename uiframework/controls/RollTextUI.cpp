@@ -44,6 +44,11 @@ void CRollTextUI::SetText(const wchar_t* text)
     m_textExtent = 0;
 }
 
+void CRollTextUI::SetPos(RECT rect, bool needInvalidate)
+{
+    CLabelUI::SetPos(rect, needInvalidate);
+}
+
 void CRollTextUI::SetPos(RECT rect)
 {
     CControlUI::SetPos(rect, true);

@@ -30,7 +30,9 @@ public:
     void SetText(const wchar_t* text) override;
     void HandleEvent(UIEvent& event) override;
     void PaintText(HDC dc) override;
-    using CLabelUI::SetPos;
+    // Layout placement; declared without a default so that a one-rectangle call on a
+    // rolling text means the operation below.
+    void SetPos(RECT rect, bool needInvalidate) override;
     // Places the control and measures the text again at the next paint.
     virtual void SetPos(RECT rect);
 

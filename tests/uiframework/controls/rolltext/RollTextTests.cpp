@@ -131,6 +131,21 @@ TEST_CASE("the first paint after a text change measures only; later paints move 
     CHECK(w.window.Capture().CountRgb(RECT{0, 0, 200, 60}, kInk) == 0);
 }
 
+TEST_CASE("placing the control by its own operation measures the text again; layout does not")
+{
+    RollWindow w;
+    REQUIRE(w.roll->BeginRoll(CRollTextUI::kRollLeft, 50, 0));
+    w.window.Paint();
+    const int extent = w.roll->GetTextExtent();
+    REQUIRE(extent > 0);
+    CControlUI* asControl = w.roll;
+    asControl->SetPos(RECT{0, 0, 150, 60});
+    CHECK(w.roll->GetTextExtent() == extent);
+    w.roll->SetPos(RECT{0, 0, 200, 60});
+    CHECK(w.roll->GetTextExtent() == 0);
+    CHECK(w.roll->GetPos().right == 200);
+}
+
 TEST_CASE("the text wraps after crossing the whole control")
 {
     RollWindow w;
