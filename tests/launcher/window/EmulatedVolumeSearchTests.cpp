@@ -96,3 +96,32 @@ TEST_CASE("a search on an emulated volume: hits under the files header, 50 at a 
     // The stopped engine stays with its watchers; later tests make their own.
     g_localSearch = previous;
 }
+
+TEST_CASE("closing while the volumes are still being indexed waits for the indexing thread")
+{
+    CEmulatedVolume* volume = new CEmulatedVolume;
+    const uint64_t folder = volume->AddEntryBeforeJournal(CEmulatedVolume::kRootReference, L"many", true);
+    for (int i = 0; i < 300000; ++i)
+        volume->AddEntryBeforeJournal(folder, L"entry" + std::to_wstring(i) + L".dat", false);
+    InstallJournalStandIn();
+    REQUIRE(AttachEmulatedVolume('R', volume));
+    DetachEmulatedVolume('Q');  // only this test's drive
+
+    CLocalSearch* previous = g_localSearch;
+    g_localSearch = nullptr;
+    MainWndServices services = MainWindowFixture::QuietServices();
+    services.startIndexing = true;
+    {
+        MainWindowFixture f(false, services);
+        SendMessageW(f.Handle(), WM_CLOSE, 0, 0);
+        // The window is gone only after the indexing thread ended: by then it made the engine,
+        // opened the drive and started the worker, which the close then stopped.
+        REQUIRE(f.Deleted());
+        CLocalSearch* engine = g_localSearch;
+        REQUIRE(engine != nullptr);
+        CHECK(engine->VolumeCount() == 1);
+        CHECK(engine->IsWorkerStarted());
+    }
+    volume->Dismount();
+    g_localSearch = previous;
+}

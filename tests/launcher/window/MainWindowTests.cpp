@@ -225,6 +225,8 @@ TEST_CASE("Up and Down move over header rows, Home goes to the first row")
     CHECK(f.Selected() == 3);
     f.Key(VK_HOME);
     CHECK(f.Selected() == 1);
+    // At the first row Home is left to the edit.
+    CHECK_FALSE(f.Window()->SelectFirstItem());
     f.Key(VK_UP);  // above row 1 is the header: no selection
     CHECK(f.Selected() == -1);
     // The edit kept the keyboard all along.
@@ -281,8 +283,12 @@ TEST_CASE("rows: header rows open nothing, clicks give the keyboard back to the 
     MainWindowFixture f;
     f.IndexReady();
     f.Type(L"r");
-    f.PostFiles({"C:\\docs\\R&D.docx", "C:\\docs\\plan.txt"}, 5);
-    REQUIRE(f.RowCount() == 3);
+    const std::string longName(251, 'n');
+    f.PostFiles({"C:\\docs\\R&D.docx", "C:\\docs\\plan.txt", "C:\\docs\\" + longName + ".txt"}, 5);
+    REQUIRE(f.RowCount() == 4);
+    // A 255-character name: shown whole, with its icon (a path past MAX_PATH on the way).
+    CHECK(f.ResultRow(3)->GetFileName() == std::wstring(longName.begin(), longName.end()) + L".txt");
+    CHECK(std::wstring(f.ResultRow(3)->GetIconControl()->GetBkImage()).find(L"file_ico") != std::wstring::npos);
     CHECK(f.ResultRow(1)->GetFileName() == L"R&D.docx");
     CHECK((f.ResultRow(1)->GetNameLabel()->GetTextStyle() & DT_NOPREFIX) != 0);
     CHECK((f.ResultRow(1)->GetPathLabel()->GetTextStyle() & DT_NOPREFIX) != 0);
