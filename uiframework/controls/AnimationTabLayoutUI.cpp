@@ -51,7 +51,7 @@ bool CAnimationTabLayoutUI::SelectIndex(int index)
     const int oldIndex = m_currentIndex;
     m_direction = index > m_currentIndex ? -1 : 1;
     m_currentIndex = index;
-    ShowOnly(index);
+    ShowOnly(index, false);
     m_page = GetChildAt(index);
     m_pageShown = false;
     RequestParentLayout();

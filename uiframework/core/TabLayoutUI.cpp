@@ -73,7 +73,7 @@ void CTabLayoutUI::RemoveAllChildren()
     RequestParentLayout();
 }
 
-void CTabLayoutUI::ShowOnly(int index)
+void CTabLayoutUI::ShowOnly(int index, bool placeWhenShown)
 {
     for (int i = 0; i < GetChildCount(); ++i) {
         CControlUI* child = GetChildAt(i);
@@ -83,6 +83,8 @@ void CTabLayoutUI::ShowOnly(int index)
         }
         child->SetVisible(true);
         child->SetFocus();
+        if (placeWhenShown)
+            SetPos(m_itemRect, true);
     }
 }
 
@@ -94,8 +96,7 @@ bool CTabLayoutUI::SelectIndex(int index)
         return true;
     const int oldIndex = m_currentIndex;
     m_currentIndex = index;
-    ShowOnly(index);
-    SetPos(m_itemRect, true);
+    ShowOnly(index, true);
     RequestParentLayout();
     if (m_manager != NULL) {
         m_manager->StepTabFocus(false);

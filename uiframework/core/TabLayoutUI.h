@@ -30,8 +30,9 @@ public:
     CControlUI* GetCurrentPage() const { return GetChildAt(m_currentIndex); }
 
 protected:
-    // Hides every page but the one at `index`, which is shown and focused.
-    void ShowOnly(int index);
+    // Hides every page but the one at `index`, which is shown, focused and, when asked,
+    // placed at once (before the pages after it are hidden).
+    void ShowOnly(int index, bool placeWhenShown);
 
     int m_currentIndex;
 };
