@@ -303,6 +303,8 @@ void CMainWnd::CollapseToSearchBox()
     if (!m_listLayoutShown)
         return;
     ClearResults();
+    if (m_resultList != NULL)
+        m_resultList->SetBkImage(L"");
     if (m_searchingLabel != NULL)
         m_searchingLabel->SetVisible(false);
     const std::wstring text = GetSearchText();
