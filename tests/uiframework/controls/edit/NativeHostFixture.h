@@ -1,0 +1,134 @@
+#pragma once
+
+// A shown, focused test window holding a container "box" with one control under test and
+// a second focusable control ("other"), for the controls that lay a native window over
+// themselves while they have the focus. Shared by the edit, hot key, date and IP address
+// tests.
+
+#include <windows.h>
+
+#include <string>
+
+#include <doctest/doctest.h>
+
+#include "ControlUI.h"
+#include "TestWindow.h"
+#include "VerticalLayoutUI.h"
+
+namespace SkinTest {
+
+class FocusTarget : public SkinUI::CControlUI
+{
+public:
+    UINT GetControlFlags() const override { return SkinUI::kControlFlagTabStop; }
+};
+
+template <class Control>
+struct NativeHostFixture
+{
+    static TestWindow::Options WindowOptions()
+    {
+        TestWindow::Options options;
+        options.width = 300;
+        options.height = 160;
+        return options;
+    }
+
+    explicit NativeHostFixture(const wchar_t* attributes = L"", int height = 30)
+        : window(WindowOptions()), recorder(window.Manager())
+    {
+        SkinUI::CVerticalLayoutUI* root = new SkinUI::CVerticalLayoutUI;
+        root->SetBkColor(0xFFFFFFFF);
+        box = new SkinUI::CVerticalLayoutUI;
+        box->SetName(L"box");
+        box->SetFixedHeight(100);
+        control = new Control;
+        control->SetName(L"control");
+        control->SetFixedHeight(height);
+        control->ApplyAttributeList(attributes);
+        box->AddChild(control);
+        root->AddChild(box);
+        other = new FocusTarget;
+        other->SetName(L"other");
+        other->SetFixedHeight(20);
+        root->AddChild(other);
+        window.Attach(root);
+        SetForegroundWindow(window.Handle());
+        ::SetFocus(window.Handle());
+        // The first layout focuses the first tab stop: start with the focus elsewhere.
+        other->SetFocus();
+        window.PumpUntilIdle();
+        recorder.Clear();
+    }
+
+    // Focuses the control under test and lets its native window settle.
+    HWND Open()
+    {
+        control->SetFocus();
+        window.PumpUntilIdle();
+        return control->GetNativeWindow();
+    }
+
+    void FocusOther()
+    {
+        other->SetFocus();
+        window.PumpUntilIdle();
+    }
+
+    // A window's rectangle in the test window's client coordinates.
+    RECT ClientRectOf(HWND native) const
+    {
+        RECT rect = {};
+        GetWindowRect(native, &rect);
+        MapWindowPoints(HWND_DESKTOP, window.Handle(), reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+
+    // A change the native window reports to its parent, as the system control sends it.
+    void ReportCommand(HWND native, WORD code)
+    {
+        SendMessageW(window.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(native), code),
+                     reinterpret_cast<LPARAM>(native));
+    }
+
+    TestWindow window;
+    NotifyRecorder recorder;
+    SkinUI::CVerticalLayoutUI* box = NULL;
+    Control* control = NULL;
+    FocusTarget* other = NULL;
+};
+
+inline std::wstring Text(const SkinUI::CControlUI* control)
+{
+    return std::wstring(static_cast<const wchar_t*>(control->GetText()));
+}
+
+inline std::wstring WindowString(HWND window)
+{
+    wchar_t buffer[512] = {};
+    GetWindowTextW(window, buffer, 512);
+    return buffer;
+}
+
+}  // namespace SkinTest
+
+// Failing comparisons of texts show their code units.
+namespace doctest {
+template <>
+struct StringMaker<std::wstring>
+{
+    static String convert(const std::wstring& text)
+    {
+        std::string shown = "\"";
+        for (const wchar_t ch : text) {
+            char unit[16];
+            if (ch >= 0x20 && ch < 0x7F)
+                wsprintfA(unit, "%c", static_cast<char>(ch));
+            else
+                wsprintfA(unit, "\\u%04X", static_cast<unsigned>(ch));
+            shown += unit;
+        }
+        return (shown + "\"").c_str();
+    }
+};
+}  // namespace doctest
