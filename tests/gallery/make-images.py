@@ -120,3 +120,17 @@ def strip(x, y):
 write_png("button_strip.png", 440, 34, strip)
 write_png("fade_normal.png", 24, 24, box(24, 5, (150, 156, 166, 255), (236, 238, 242, 255)))
 write_png("fade_hot.png", 24, 24, box(24, 5, (214, 120, 40, 255), (252, 176, 88, 255)))
+
+
+def ring(x, y):
+    """Three quarters of a ring, fading towards its open end, on a 32-pixel square."""
+    d = math.hypot(x + 0.5 - 16, y + 0.5 - 16)
+    cover = max(0.0, min(1.0, 14.5 - d)) * max(0.0, min(1.0, d - 9.5))
+    turn = (math.atan2(y + 0.5 - 16, x + 0.5 - 16) / (2 * math.pi)) % 1.0
+    fade = max(0.0, 1.0 - turn / 0.75)
+    return ACCENT[:3] + (255 * cover * fade,)
+
+
+write_png("slider_thumb.png", 14, 14, box(14, 7, ACCENT, WHITE, 2.0))
+write_png("palette_thumb.png", 8, 8, box(8, 4, (31, 38, 48, 255), (255, 255, 255, 0), 1.5))
+write_png("ring.png", 32, 32, ring)

@@ -10,6 +10,7 @@
 
 #include "ContainerUI.h"
 #include "DialogBuilder.h"
+#include "RollTextUI.h"
 #include "TabLayoutUI.h"
 #include "TestWindow.h"
 #include "TileLayoutUI.h"
@@ -127,6 +128,13 @@ TEST_CASE("the gallery skin builds one of each control and paints them")
         {L"gallery_child", L"ChildLayoutUI"},
         {L"gallery_list", L"ListUI"},
         {L"gallery_edit", L"RichEditUI"},
+        {L"gallery_progress", L"ProgressUI"},
+        {L"gallery_vprogress", L"ProgressUI"},
+        {L"gallery_slider", L"SliderUI"},
+        {L"gallery_group", L"GroupBoxUI"},
+        {L"gallery_roll", L"RollTextUI"},
+        {L"gallery_ring", L"RingUI"},
+        {L"gallery_palette", L"ColorPaletteUI"},
     };
     for (const Expected& e : expected) {
         CAPTURE(std::string(e.name, e.name + wcslen(e.name)));
@@ -141,6 +149,13 @@ TEST_CASE("the gallery skin builds one of each control and paints them")
     CHECK(tiles->GetColumns() == 4);
     CContainerUI* child = static_cast<CContainerUI*>(manager.FindControlByName(L"gallery_child"));
     CHECK(child->GetChildCount() == 1);
+
+    CHECK(manager.FindControlByName(L"gallery_progress")->GetText() == L"60%");
+    // The rolling text moves a step on each paint: far enough in to be seen.
+    CRollTextUI* roll = static_cast<CRollTextUI*>(manager.FindControlByName(L"gallery_roll"));
+    REQUIRE(roll->BeginRoll(CRollTextUI::kRollLeft, 100, 0));
+    while (roll->GetRollPosition() < roll->GetWidth() - 10)
+        window.Repaint();
 
     // The plain button shows its own colour in its middle.
     window.Repaint();
