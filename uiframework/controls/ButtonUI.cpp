@@ -230,7 +230,7 @@ void CButtonUI::SetAttribute(const wchar_t* name, const wchar_t* value)
     }
 }
 
-void CButtonUI::RefreshStateBits()
+void CButtonUI::RefreshFocusAndDisabledBits()
 {
     if (IsFocused())
         m_buttonState |= kButtonFocused;
@@ -240,6 +240,11 @@ void CButtonUI::RefreshStateBits()
         m_buttonState |= kButtonDisabled;
     else
         m_buttonState &= ~kButtonDisabled;
+}
+
+void CButtonUI::RefreshStateBits()
+{
+    RefreshFocusAndDisabledBits();
     if (m_manager != NULL && m_manager->GetPaintWindow() != NULL && !IsWindowEnabled(m_manager->GetPaintWindow()))
         m_buttonState &= kButtonDisabled;
 }
@@ -277,6 +282,19 @@ bool CButtonUI::DrawIfSet(HDC dc, const CUIString& image)
     return !image.IsEmpty() && DrawImage(dc, image);
 }
 
+bool CButtonUI::DrawStateImage(HDC dc, bool withHot)
+{
+    if (m_buttonState & kButtonDisabled)
+        return DrawIfSet(dc, m_disabledImage);
+    if (m_buttonState & kButtonPushed)
+        return DrawIfSet(dc, m_pushedImage);
+    if (withHot && (m_buttonState & kButtonHot))
+        return DrawIfSet(dc, m_hotImage);
+    if (m_buttonState & kButtonFocused)
+        return DrawIfSet(dc, m_focusedImage);
+    return false;
+}
+
 void CButtonUI::PaintStateImage(HDC dc)
 {
     if (!m_stateImage.IsEmpty() && m_stateCount > 0 && m_normalImage.IsEmpty()) {
@@ -284,19 +302,8 @@ void CButtonUI::PaintStateImage(HDC dc)
         CutStateStrip(m_stateImage, m_stateCount, frames, 4);
     }
     RefreshStateBits();
-    if (m_buttonState & kButtonDisabled) {
-        if (DrawIfSet(dc, m_disabledImage))
-            return;
-    } else if (m_buttonState & kButtonPushed) {
-        if (DrawIfSet(dc, m_pushedImage))
-            return;
-    } else if (m_buttonState & kButtonHot) {
-        if (DrawIfSet(dc, m_hotImage))
-            return;
-    } else if (m_buttonState & kButtonFocused) {
-        if (DrawIfSet(dc, m_focusedImage))
-            return;
-    }
+    if (DrawStateImage(dc, true))
+        return;
     DrawIfSet(dc, m_normalImage);
 }
 

@@ -65,9 +65,13 @@ public:
     const CUIString& GetBindTabLayoutName() const { return m_bindTabLayoutName; }
 
 protected:
-    // Focused follows the focus, disabled the enabled flag; while the window itself is
-    // disabled only the disabled bit is kept.
+    // Focused follows the focus, disabled the enabled flag.
+    void RefreshFocusAndDisabledBits();
+    // The same, and while the window itself is disabled only the disabled bit is kept.
     void RefreshStateBits();
+    // The image of the first state that applies (disabled, pushed, hot when asked,
+    // focused); true when that image is set and drew.
+    bool DrawStateImage(HDC dc, bool withHot);
     // Cuts a strip of `count` frames into the images given (null: that frame is not
     // kept), each as a source rectangle of the strip's file. Rectangles are written in
     // skin units, since the image string is scaled again whenever it is drawn.

@@ -65,25 +65,10 @@ void CFadeButtonUI::OnAnimationStep(int totalFrames, int currentFrame, int)
 
 void CFadeButtonUI::PaintStateImage(HDC dc)
 {
-    if (IsFocused())
-        m_buttonState |= kButtonFocused;
-    else
-        m_buttonState &= ~kButtonFocused;
-    if (!IsEnabled())
-        m_buttonState |= kButtonDisabled;
-    else
-        m_buttonState &= ~kButtonDisabled;
-
-    if (m_buttonState & kButtonDisabled) {
-        if (DrawIfSet(dc, m_disabledImage))
-            return;
-    } else if (m_buttonState & kButtonPushed) {
-        if (DrawIfSet(dc, m_pushedImage))
-            return;
-    } else if (m_buttonState & kButtonFocused) {
-        if (DrawIfSet(dc, m_focusedImage))
-            return;
-    }
+    RefreshFocusAndDisabledBits();
+    // The hot image is the fade's business, never a state image of its own here.
+    if (DrawStateImage(dc, false))
+        return;
     if (m_normalImage.IsEmpty())
         return;
 

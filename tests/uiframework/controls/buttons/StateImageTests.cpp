@@ -65,6 +65,26 @@ void Enter(StateWindow<Control>& w, State state)
     }
 }
 
+// A control made from the attributes, brought into the state, shows the colour.
+struct StateCase
+{
+    const char* name;
+    const wchar_t* attributes;
+    State state;
+    DWORD color;
+};
+
+template <class Control, size_t count>
+void CheckStates(const StateCase (&cases)[count])
+{
+    for (const StateCase& c : cases) {
+        INFO(c.name);
+        StateWindow<Control> w(c.attributes);
+        Enter(w, c.state);
+        CHECK(w.Middle() == c.color);
+    }
+}
+
 }  // namespace
 
 TEST_CASE("a strip of 4 frames gives normal, hot, pushed and disabled, at 100 % and at 150 %")
@@ -117,14 +137,7 @@ TEST_CASE("separate state images; the state without an image falls back to the n
     skin.WriteStrip(L"red.bmp", 10, 10, {kRed});
     skin.WriteStrip(L"green.bmp", 10, 10, {kGreen});
     skin.WriteStrip(L"blue.bmp", 10, 10, {kBlue});
-    struct Case
-    {
-        const char* name;
-        const wchar_t* attributes;
-        State state;
-        DWORD color;
-    };
-    const Case cases[] = {
+    const StateCase cases[] = {
         {"hot image", L"normalimage=\"red.bmp\" hotimage=\"green.bmp\"", Hot, kGreen},
         {"pushed without a pushed image", L"normalimage=\"red.bmp\" hotimage=\"green.bmp\"", Pushed, kRed},
         {"disabled image", L"normalimage=\"red.bmp\" disabledimage=\"blue.bmp\"", Disabled, kBlue},
@@ -135,12 +148,7 @@ TEST_CASE("separate state images; the state without an image falls back to the n
         {"no state colour: the background colour", L"bkcolor=\"#FFFFFF00\" hotbkcolor=\"#FF00FF00\"", Normal, kYellow},
         {"hot fore image over the state image", L"normalimage=\"red.bmp\" hotforeimage=\"blue.bmp\"", Hot, kBlue},
     };
-    for (const Case& c : cases) {
-        INFO(c.name);
-        StateWindow<CButtonUI> w(c.attributes);
-        Enter(w, c.state);
-        CHECK(w.Middle() == c.color);
-    }
+    CheckStates<CButtonUI>(cases);
 }
 
 TEST_CASE("a selected option paints its selected look; unselected, the button's")
@@ -149,14 +157,7 @@ TEST_CASE("a selected option paints its selected look; unselected, the button's"
     skin.WriteStrip(L"red.bmp", 10, 10, {kRed});
     skin.WriteStrip(L"green.bmp", 10, 10, {kGreen});
     skin.WriteStrip(L"sel3.bmp", 50, 10, {kBlue, kYellow, kBlack});
-    struct Case
-    {
-        const char* name;
-        const wchar_t* attributes;
-        State state;
-        DWORD color;
-    };
-    const Case cases[] = {
+    const StateCase cases[] = {
         {"selected image", L"normalimage=\"red.bmp\" selectedimage=\"green.bmp\" selected=\"true\"", Normal, kGreen},
         {"not selected", L"normalimage=\"red.bmp\" selectedimage=\"green.bmp\"", Normal, kRed},
         {"selected strip, normal", L"selectedstateimage=\"sel3.bmp\" selectedstatecount=\"3\" selected=\"true\"",
@@ -166,12 +167,7 @@ TEST_CASE("a selected option paints its selected look; unselected, the button's"
         {"selected background colour", L"bkcolor=\"#FFFF0000\" selectedbkcolor=\"#FF00FF00\" selected=\"true\"", Normal,
          kGreen},
     };
-    for (const Case& c : cases) {
-        INFO(c.name);
-        StateWindow<COptionUI> w(c.attributes);
-        Enter(w, c.state);
-        CHECK(w.Middle() == c.color);
-    }
+    CheckStates<COptionUI>(cases);
 }
 
 TEST_CASE("the text colour follows the state")
