@@ -107,6 +107,18 @@ TEST_CASE("an option that leaves its group is no longer deselected by its former
     CHECK(row.window.Manager().GetOptionGroup(L"g")->GetSize() == 1);
 }
 
+TEST_CASE("an option removed from the window leaves its group")
+{
+    OptionRow row(L"group=\"g\"");
+    row.ClickOption(0);
+    CContainerUI* root = static_cast<CContainerUI*>(row.window.Manager().GetRoot());
+    CHECK(root->RemoveChild(row.options[0]));
+    row.window.PumpUntilIdle();
+    CHECK(row.window.Manager().GetOptionGroup(L"g")->GetSize() == 2);
+    row.ClickOption(1);
+    CHECK(row.options[1]->IsSelected());
+}
+
 TEST_CASE("a disabled option keeps only its selected bit and cannot be clicked")
 {
     OptionRow row(L"");

@@ -138,3 +138,22 @@ TEST_CASE("tile attributes: columns must be positive, an item size with one numb
     CHECK(tiles.GetInterface(L"IContainer") != NULL);
     CHECK(std::wstring(tiles.GetClass()) == L"TileLayoutUI");
 }
+
+TEST_CASE("rows taller than the layout scroll vertically, never sideways")
+{
+    CTileLayoutUI tiles;
+    tiles.ApplyAttributeList(L"columns=\"2\" vscrollbar=\"true\" hscrollbar=\"true\"");
+    for (int i = 0; i < 20; ++i) {
+        CControlUI* child = new CControlUI;
+        child->ApplyAttributeList(L"height=\"30\"");
+        tiles.AddChild(child);
+    }
+    tiles.SetPos(CUIRect(0, 0, 200, 100), false);
+    // Ten rows of 30 in 100 pixels.
+    CHECK(tiles.GetScrollRange().cy == 200);
+    CHECK(tiles.GetScrollRange().cx == 0);
+    tiles.SetScrollPos(CUISize(0, 45));
+    tiles.SetPos(tiles.GetPos(), false);
+    CHECK(tiles.GetChildAt(2)->GetPos().top == 30 - 45);
+    CHECK(tiles.GetScrollRange().cy == 200);
+}
