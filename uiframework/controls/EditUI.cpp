@@ -159,6 +159,10 @@ void CEditUI::HandleEvent(UIEvent& event)
     case UIEventType::KillFocus:
         if (IsEnabled()) {
             m_focused = false;
+            // The native window lives only while the control has the focus, also when the
+            // framework moves the focus without the window losing the keyboard first.
+            if (m_window != NULL)
+                m_window->PostMessage(WM_CLOSE);
             InvalidateSelf();
             return;
         }
