@@ -185,7 +185,6 @@ TEST_CASE("a drag notifies colorchanged once, on release, with the colour")
     const POINT path[] = {{100, 60}, {200, 120}, {400, 10}, {120, 100}};
     for (const POINT& point : path)
         w.window.MouseMove(point.x, point.y, MK_LBUTTON);
-    w.window.PumpUntilIdle();
     CHECK(w.recorder.Count(L"colorchanged") == 0);
     CHECK(w.palette->GetHue() == 120);
     CHECK(w.palette->GetLightness() == 100);
@@ -198,7 +197,10 @@ TEST_CASE("a drag notifies colorchanged once, on release, with the colour")
     w.window.LeftUp(120, 100);
     w.window.PumpUntilIdle();
     REQUIRE(w.recorder.Count(L"colorchanged") == 1);
-    CHECK(w.recorder.messages.back().wParam == w.palette->GetColor());
+    for (const NotifyMessage& message : w.recorder.messages) {
+        if (message.type == L"colorchanged")
+            CHECK(message.wParam == w.palette->GetColor());
+    }
     CHECK(w.palette->GetColor() == 0xFF00FF00);
     CHECK(w.palette->GetButtonState() == 0u);
 

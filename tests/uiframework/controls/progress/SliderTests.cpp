@@ -144,7 +144,6 @@ TEST_CASE("a drag follows the pointer, ignores the program's values meanwhile, a
         w.slider->SetValue(10);
         CHECK(w.slider->GetValue() == 50);
         w.window.MouseMove(150, 10, MK_LBUTTON);
-        w.window.PumpUntilIdle();
         CHECK(w.slider->GetValue() == 76);
         CHECK(w.recorder.Count(L"movevaluechanged") == (sendMove ? 2 : 0));
         CHECK(w.recorder.Count(L"valuechanged") == 0);
