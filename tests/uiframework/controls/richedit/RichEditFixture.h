@@ -81,6 +81,32 @@ struct RichEditFixture
 
     std::wstring Text() const { return std::wstring(edit->GetText().GetData()); }
 
+    // The window painted while it holds the system focus, which the window's own caret
+    // needs, with the caret's blink just started in its visible phase. Another program on
+    // the same display may take the focus meanwhile: then the focus is taken back (the edit
+    // turns its caret on again) and the window is painted once more.
+    Pixels PaintWithCaret()
+    {
+        Pixels picture;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            SetForegroundWindow(window.Handle());
+            SetFocus(window.Handle());
+            window.PumpUntilIdle();
+            if (GetFocus() != window.Handle())
+                continue;
+            SkinUI::CPaintManagerUI& manager = window.Manager();
+            if (manager.IsCaretShown()) {
+                manager.SetCaretShown(false);
+                manager.SetCaretShown(true);
+            }
+            window.Repaint();
+            picture = window.Capture();
+            if (GetFocus() == window.Handle())
+                break;
+        }
+        return picture;
+    }
+
     TestWindow window;
     NotifyRecorder recorder;
     SkinUI::CRichEditUI* edit = nullptr;

@@ -203,20 +203,39 @@ TEST_CASE("the menu's commands act on the focused edit")
 
     Command(f, kRichEditSelectAll);
     CHECK(f.edit->GetSelectionType() != SEL_EMPTY);
-    Command(f, kRichEditCopy);
-    CHECK(ClipboardText(f.window.Handle()) == std::wstring(L"abc"));
     Command(f, kRichEditClear);
     CHECK(f.Text().empty());
     Command(f, kRichEditUndo);
     CHECK(f.Text() == std::wstring(L"abc"));
     Command(f, kRichEditRedo);
     CHECK(f.Text().empty());
-    Command(f, kRichEditPaste);
-    CHECK(f.Text() == std::wstring(L"abc"));
-    f.edit->SetSel(0, 1);
-    Command(f, kRichEditCut);
-    CHECK(f.Text() == std::wstring(L"bc"));
-    CHECK(ClipboardText(f.window.Handle()) == std::wstring(L"a"));
+}
+
+TEST_CASE("copy, paste and cut from the menu go through the clipboard")
+{
+    RichEditFixture f(L"multiline=\"false\"");
+    std::wstring copied, pasted, afterCut, cut;
+    // The clipboard is the whole display's: another program may write it between two
+    // steps, and then the steps are tried again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        f.edit->SetText(L"abc");
+        Command(f, kRichEditSelectAll);
+        Command(f, kRichEditCopy);
+        copied = ClipboardText(f.window.Handle());
+        Command(f, kRichEditClear);
+        Command(f, kRichEditPaste);
+        pasted = f.Text();
+        f.edit->SetSel(0, 1);
+        Command(f, kRichEditCut);
+        afterCut = f.Text();
+        cut = ClipboardText(f.window.Handle());
+        if (copied == L"abc" && pasted == L"abc" && afterCut == L"bc" && cut == L"a")
+            break;
+    }
+    CHECK(copied == std::wstring(L"abc"));
+    CHECK(pasted == std::wstring(L"abc"));
+    CHECK(afterCut == std::wstring(L"bc"));
+    CHECK(cut == std::wstring(L"a"));
 }
 
 TEST_CASE("menu commands are ignored while the edit does not have the focus")

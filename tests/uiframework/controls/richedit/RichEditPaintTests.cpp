@@ -117,9 +117,8 @@ TEST_CASE("in a layered window the caret is painted by the window and shows")
 {
     RichEditFixture f(L"multiline=\"false\" textcolor=\"#FFFF0000\" textpadding=\"6,4,6,4\"", true);
     CPaintManagerUI& manager = f.window.Manager();
-    REQUIRE(GetFocus() == f.window.Handle());
     f.window.Char(L'i');
-    f.window.Repaint();
+    const Pixels picture = f.PaintWithCaret();
     CHECK(manager.GetCaretOwner() == f.edit);
     CHECK(manager.IsCaretShown());
     const RECT caret = manager.GetCaretRect();
@@ -128,7 +127,6 @@ TEST_CASE("in a layered window the caret is painted by the window and shows")
     // After the typed character, inside the text box.
     CHECK(caret.left > f.edit->GetTextHost()->GetClientRect().left);
 
-    const Pixels picture = f.window.Capture();
     int caretPixels = 0;
     for (int y = caret.top; y < caret.bottom; ++y) {
         for (int x = caret.left; x < caret.right; ++x) {
@@ -212,10 +210,10 @@ TEST_CASE("the launcher's search box in a layered window: tip, typing, Enter and
     CHECK(f.recorder.Count(L"return") == 1);
     CHECK(f.Text() == std::wstring(L"calc"));
 
-    f.window.Repaint();
-    CHECK(lightPixels(f.window.Capture(), &transparent) > 20);  // the text
+    const Pixels picture = f.PaintWithCaret();
+    CHECK(lightPixels(picture, &transparent) > 20);  // the text
     CHECK(transparent == 0);
     const RECT caret = f.window.Manager().GetCaretRect();
     CHECK(f.window.Manager().IsCaretShown());
-    CHECK(f.window.Capture().At(caret.left, (caret.top + caret.bottom) / 2) == 0xFFE3E1E3);
+    CHECK(picture.At(caret.left, (caret.top + caret.bottom) / 2) == 0xFFE3E1E3);
 }
