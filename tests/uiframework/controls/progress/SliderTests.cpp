@@ -258,3 +258,21 @@ TEST_CASE("the thumb shows its pushed image while held, its hot image under the 
     const SkinTest::Pixels all = w.window.RenderControl(w.slider, 0xFFFFFFFF);
     CHECK(all.CountRgb(RECT{0, 0, 200, 20}, 0x00FF00) == 100);
 }
+
+TEST_CASE("the pointer is a hand anywhere over an enabled slider")
+{
+    SliderWindow w;
+    POINT saved;
+    GetCursorPos(&saved);
+    const POINT over = w.window.ToScreen(30, 10);
+    SetCursorPos(over.x, over.y);
+    SetCursor(LoadCursorW(NULL, IDC_ARROW));
+    w.window.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(w.window.Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    CHECK(GetCursor() == LoadCursorW(NULL, IDC_HAND));
+
+    w.slider->SetEnabled(false);
+    SetCursor(LoadCursorW(NULL, IDC_ARROW));
+    w.window.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(w.window.Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    CHECK(GetCursor() != LoadCursorW(NULL, IDC_HAND));
+    SetCursorPos(saved.x, saved.y);
+}
