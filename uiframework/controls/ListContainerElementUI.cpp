@@ -8,7 +8,7 @@
 
 namespace SkinUI {
 
-CListContainerElementUI::CListContainerElementUI() : m_item(this), m_childLayoutPending(false) {}
+CListContainerElementUI::CListContainerElementUI() : m_childLayoutPending(false) {}
 
 CListContainerElementUI::~CListContainerElementUI() {}
 
@@ -29,82 +29,6 @@ void* CListContainerElementUI::GetInterface(const wchar_t* name)
     if (_wcsicmp(name, L"ListContainerElement") == 0)
         return static_cast<CListContainerElementUI*>(this);
     return CHorizontalLayoutUI::GetInterface(name);
-}
-
-UINT CListContainerElementUI::GetControlFlags() const
-{
-    return kListItemWantsReturn;
-}
-
-bool CListContainerElementUI::Activate()
-{
-    if (!CHorizontalLayoutUI::Activate())
-        return false;
-    if (m_manager != NULL)
-        m_manager->RaiseNotify(this, L"itemactivate");
-    return true;
-}
-
-int CListContainerElementUI::GetIndex() const
-{
-    return m_item.GetIndex();
-}
-
-void CListContainerElementUI::SetIndex(int index)
-{
-    m_item.SetIndex(index);
-}
-
-IListOwnerUI* CListContainerElementUI::GetOwner()
-{
-    return m_item.GetOwner();
-}
-
-void CListContainerElementUI::SetOwner(CControlUI* owner)
-{
-    m_item.SetOwner(owner);
-}
-
-bool CListContainerElementUI::IsSelected() const
-{
-    return m_item.IsSelected();
-}
-
-bool CListContainerElementUI::Select(bool select)
-{
-    return m_item.Select(select);
-}
-
-bool CListContainerElementUI::SelectMulti(bool select)
-{
-    return m_item.SelectMulti(select);
-}
-
-bool CListContainerElementUI::IsExpanded() const
-{
-    return false;
-}
-
-bool CListContainerElementUI::Expand(bool)
-{
-    return false;
-}
-
-void CListContainerElementUI::DrawItemText(HDC, const RECT&) {}
-
-void CListContainerElementUI::OnDeselect() {}
-
-void CListContainerElementUI::SetVisible(bool visible)
-{
-    CHorizontalLayoutUI::SetVisible(visible);
-    m_item.AfterVisibilityChange();
-}
-
-void CListContainerElementUI::SetEnabled(bool enable)
-{
-    CHorizontalLayoutUI::SetEnabled(enable);
-    if (!IsEnabled())
-        m_item.ClearState();
 }
 
 bool CListContainerElementUI::MoveWithoutLayout(const RECT& rect, bool needInvalidate)
@@ -205,14 +129,30 @@ void CListContainerElementUI::AlignToColumns()
     }
 }
 
-// A list may hold thousands of rows of which a screenful shows: a row keeps its own place
-// at once and places its children when they are next painted, hit or asked for.
+// A plain list may hold thousands of rows of which a screenful shows: there a row keeps its
+// own place at once and places its children when they are next painted, hit or asked for.
+// Rows of other lists (menus, combo boxes) place them at once, as their owners expect.
+bool CListContainerElementUI::DefersChildPlacement()
+{
+    IListOwnerUI* owner = m_item.GetOwner();
+    return owner != NULL && owner->GetListType() == kListTypePlain;
+}
+
 void CListContainerElementUI::SetPos(RECT rect, bool needInvalidate)
 {
-    if (MoveWithoutLayout(rect, needInvalidate))
+    if (MoveWithoutLayout(rect, needInvalidate)) {
+        if (!DefersChildPlacement())
+            PlaceChildren();
         return;
-    CControlUI::SetPos(rect, needInvalidate);
+    }
     m_childShift = CUISize();
+    if (!DefersChildPlacement()) {
+        m_childLayoutPending = false;
+        CHorizontalLayoutUI::SetPos(rect, needInvalidate);
+        AlignToColumns();
+        return;
+    }
+    CControlUI::SetPos(rect, needInvalidate);
     m_childLayoutPending = true;
 }
 
@@ -226,66 +166,22 @@ void CListContainerElementUI::HandleEvent(UIEvent& event)
             CHorizontalLayoutUI::HandleEvent(event);
         return;
     }
-    if (m_item.HandleSelectingPress(event))
+    if (HandleActivationEvent(event) || HandlePointerEvent(event))
         return;
     switch (event.type) {
-    case UIEventType::DoubleClick:
-        if (IsEnabled()) {
-            Activate();
-            m_item.Invalidate();
-        }
-        return;
-    case UIEventType::KeyDown:
-        if (IsEnabled() && event.key == VK_RETURN) {
-            Activate();
-            m_item.Invalidate();
-            return;
-        }
-        if (IsEnabled() && event.key == VK_SPACE) {
-            if (m_manager != NULL)
-                m_manager->RaiseNotify(this, L"itemspacekey");
-            return;
-        }
-        break;
-    case UIEventType::ButtonUp:
-        if (IsEnabled() && m_manager != NULL)
-            m_manager->RaiseNotify(this, L"itemclick");
-        return;
-    case UIEventType::MouseMove:
-        return;
-    case UIEventType::MouseEnter:
-        if (IsEnabled())
-            m_item.SetHot(true);
-        return;
-    case UIEventType::MouseLeave:
-        m_item.SetHot(false);
-        return;
     case UIEventType::Timer:
-        if (m_manager != NULL)
-            m_manager->RaiseNotify(this, L"timer", event.wParam, event.lParam);
+        CControlUI::HandleEvent(event);
         return;
     case UIEventType::ContextMenu:
         if (IsMenuNotifyEnabled()) {
-            if (m_manager != NULL)
-                m_manager->RaiseNotify(this, L"menu", event.wParam, event.lParam);
+            CControlUI::HandleEvent(event);
             return;
         }
         break;
     default:
         break;
     }
-    if (owner != NULL)
-        owner->HandleItemEvent(event);
-    else
-        CControlUI::HandleEvent(event);
-}
-
-void CListContainerElementUI::SetAttribute(const wchar_t* name, const wchar_t* value)
-{
-    if (_wcsicmp(name, L"selected") == 0)
-        Select(true);
-    else
-        CHorizontalLayoutUI::SetAttribute(name, value);
+    PassToOwner(event);
 }
 
 void CListContainerElementUI::DrawItemBk(HDC dc, const RECT& rect)
