@@ -58,6 +58,11 @@ void HandlePickerHostEvent(Owner* owner, Window*& window, UIEvent& event)
     case UIEventType::SetFocus:
         if (owner->IsEnabled()) {
             owner->CLabelUI::HandleEvent(event);
+            // The paint window taking the keyboard back from the picker itself is the picker
+            // closing or hiding, not a new edit.
+            const HWND from = reinterpret_cast<HWND>(event.wParam);
+            if (window != NULL && from != NULL && (from == window->GetHWND() || IsChild(window->GetHWND(), from)))
+                return;
             // A window kept hidden since the last edit is shown again.
             if (window == NULL || !IsWindowVisible(window->GetHWND()))
                 OpenPickerWindow(owner, window);
