@@ -108,8 +108,8 @@ CMainWnd::~CMainWnd()
     ReleaseQueuedResults();
     FreeMenuCheckMap(&m_menuCheckMap);
     m_trayIcon.DeleteTrayIcon();
-    // The update thread writes into the reply until it posts; it is waited for at the close.
-    delete m_updateInfo;
+    // The update reply is never freed: an update thread still waiting on a slow server may
+    // write into it after the window is gone, and the process ends soon after anyway.
 }
 
 HWND CMainWnd::CreateMainWindow()
@@ -197,8 +197,7 @@ void CMainWnd::OnFinalMessage(HWND window)
     UnregisterHotKey(window, kCaptureHotKeyId);
     StopSearchSide();
     if (m_updateThread != NULL) {
-        // Its waits are bounded; it must not write into a reply that is freed.
-        WaitForSingleObject(m_updateThread, INFINITE);
+        // Not waited for: a slow update server must not hold the quit up.
         CloseHandle(m_updateThread);
         m_updateThread = NULL;
     }
