@@ -6,6 +6,8 @@
 #include "CheckBoxUI.h"
 #include "ChildLayoutUI.h"
 #include "ColorPaletteUI.h"
+#include "ComboBoxUI.h"
+#include "ComboUI.h"
 #include "ContainerUI.h"
 #include "ControlUI.h"
 #include "DateTimeUI.h"
@@ -63,8 +65,8 @@ const ControlClassRow kControlClasses[] = {
     {L"CControlUI", &Create<CControlUI>},
     {L"CContainerUI", &Create<CContainerUI>},
     {L"CButtonUI", &Create<CButtonUI>},
-    {L"CComboUI", NULL},
-    {L"CComboBoxUI", NULL},
+    {L"CComboUI", &Create<CComboUI>},
+    {L"CComboBoxUI", &Create<CComboBoxUI>},
     {L"CDateTimeUI", &Create<CDateTimeUI>},
     {L"CEditUI", &Create<CEditUI>},
     {L"CActiveXUI", NULL},

@@ -1,0 +1,334 @@
+// The combo's pop-up window: placement on the monitor, the borrowed item list, keys,
+// clicks and the wheel, and the return of the items to the combo at the window's end.
+
+#include "ComboWnd.h"
+
+#include "ComboUI.h"
+#include "ScrollBarUI.h"
+#include "VerticalLayoutUI.h"
+
+namespace SkinUI {
+
+namespace {
+
+const UINT kComboPushed = 0x10;
+
+}  // namespace
+
+CComboWnd::CComboWnd()
+    : m_owner(NULL), m_layout(NULL), m_oldSelection(-1), m_pressedOnItem(false), m_itemsReturned(false)
+{
+}
+
+CComboWnd::~CComboWnd()
+{
+}
+
+const wchar_t* CComboWnd::GetWindowClassName() const
+{
+    return L"ComboWnd";
+}
+
+UINT CComboWnd::GetClassStyle() const
+{
+    const UINT style = CWindowWnd::GetClassStyle();
+    if (m_owner != NULL && m_owner->IsShowShadow())
+        return style;
+    return style | CS_DROPSHADOW;
+}
+
+RECT CComboWnd::PlaceDropBox(const RECT& comboRect, int width, int height, const RECT& work)
+{
+    RECT placed = {comboRect.left, comboRect.bottom, comboRect.left + width, comboRect.bottom + height};
+    if (placed.bottom > work.bottom) {
+        placed.top = comboRect.top - height;
+        placed.bottom = comboRect.top;
+    }
+    return placed;
+}
+
+bool CComboWnd::Open(CComboUI* owner)
+{
+    m_owner = owner;
+    m_layout = NULL;
+    m_pressedOnItem = false;
+    m_oldSelection = owner->GetCurSel();
+
+    CPaintManagerUI* ownerManager = owner->GetManager();
+    HWND ownerWindow = ownerManager != NULL ? ownerManager->GetPaintWindow() : NULL;
+    const CUISize dropSize = owner->GetDropBoxSize();
+    const int maxHeight = owner->ScaleValue(dropSize.cy);
+    RECT comboRect = owner->GetPos();
+    const int width = dropSize.cx > 0 ? owner->ScaleValue(dropSize.cx) : comboRect.right - comboRect.left;
+
+    int itemsHeight = 0;
+    for (int i = 0; i < owner->GetChildCount(); ++i) {
+        CControlUI* item = owner->GetChildAt(i);
+        if (!item->IsVisible())
+            continue;
+        SIZE available = {width, maxHeight};
+        itemsHeight += item->MeasureSize(available).cy;
+    }
+    const int height = itemsHeight + 4 < maxHeight ? itemsHeight + 4 : maxHeight;
+
+    if (ownerWindow != NULL)
+        MapWindowPoints(ownerWindow, NULL, reinterpret_cast<POINT*>(&comboRect), 2);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromRect(&comboRect, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT placed = PlaceDropBox(comboRect, width, height, monitor.rcWork);
+
+    if (Create(ownerWindow, NULL, WS_POPUP, WS_EX_TOOLWINDOW, placed) == NULL) {
+        ReturnItems(false);
+        delete this;
+        return false;
+    }
+    HWND top = m_hWnd;
+    while (GetParent(top) != NULL)
+        top = GetParent(top);
+    ::ShowWindow(m_hWnd, SW_SHOW);
+    ::SendMessageW(top, WM_NCACTIVATE, TRUE, 0);
+    return true;
+}
+
+void CComboWnd::OnCreate()
+{
+    CPaintManagerUI* ownerManager = m_owner->GetManager();
+    m_pm.BindWindow(m_hWnd);
+    if (ownerManager != NULL)
+        m_pm.GetDPIScaler()->SetDPI(ownerManager->GetDPIScaler()->GetDPI());
+
+    m_layout = new CVerticalLayoutUI;
+    m_pm.InitControls(m_layout);
+    const wchar_t* defaults = ownerManager != NULL ? ownerManager->GetDefaultAttributes(L"VerticalLayout") : NULL;
+    if (defaults != NULL)
+        m_layout->ApplyAttributeList(defaults);
+    m_layout->SetInset(CUIRect(1, 1, 1, 1));
+    m_layout->SetBkColor(0xFFFFFFFF);
+    m_layout->SetBorderColor(0xFFC6C7D2);
+    m_layout->SetBorderSize(1);
+    m_layout->SetOwnsChildren(false);
+    m_layout->EnableScrollBars(true, false);
+    m_layout->ApplyAttributeList(m_owner->GetDropBoxAttributeList());
+    for (int i = 0; i < m_owner->GetChildCount(); ++i)
+        m_layout->AddChild(m_owner->GetChildAt(i));
+
+    if (ownerManager != NULL)
+        ownerManager->GetShadow()->CopyShadow(m_pm.GetShadow());
+    m_pm.GetShadow()->SetShowShadow(m_owner->IsShowShadow());
+    m_pm.AttachRootControl(m_layout);
+    m_pm.AttachNotifyListener(this);
+}
+
+void CComboWnd::ReturnItems(bool focusCombo)
+{
+    if (m_itemsReturned || m_owner == NULL)
+        return;
+    m_itemsReturned = true;
+    if (m_layout != NULL) {
+        for (int i = 0; i < m_layout->GetChildCount(); ++i)
+            m_pm.ForgetControlTree(m_layout->GetChildAt(i));
+        m_layout->RemoveAllChildren();
+    }
+    const RECT empty = {0, 0, 0, 0};
+    for (int i = 0; i < m_owner->GetChildCount(); ++i) {
+        CControlUI* item = m_owner->GetChildAt(i);
+        item->SetManager(m_owner->GetManager(), m_owner, false);
+        item->SetPos(empty, false);
+    }
+    if (focusCombo)
+        m_owner->SetFocus();
+}
+
+void CComboWnd::OnItemAdded(CControlUI* item, int index)
+{
+    if (m_layout == NULL || m_itemsReturned)
+        return;
+    if (index <= m_oldSelection)
+        ++m_oldSelection;
+    m_layout->InsertChild(item, index);
+}
+
+void CComboWnd::OnItemRemoved(CControlUI* item)
+{
+    if (m_layout == NULL || m_itemsReturned)
+        return;
+    const int index = m_owner->GetChildIndex(item);
+    if (index == m_oldSelection)
+        m_oldSelection = -1;
+    else if (index >= 0 && index < m_oldSelection)
+        --m_oldSelection;
+    m_pm.ForgetControlTree(item);
+    m_layout->RemoveChild(item);
+    item->SetManager(m_owner->GetManager(), m_owner, false);
+}
+
+void CComboWnd::OnAllItemsRemoved()
+{
+    if (m_layout == NULL || m_itemsReturned)
+        return;
+    m_oldSelection = -1;
+    for (int i = 0; i < m_owner->GetChildCount(); ++i) {
+        CControlUI* item = m_owner->GetChildAt(i);
+        m_pm.ForgetControlTree(item);
+        item->SetManager(m_owner->GetManager(), m_owner, false);
+    }
+    m_layout->RemoveAllChildren();
+}
+
+void CComboWnd::DetachOwner()
+{
+    if (m_layout != NULL && !m_itemsReturned) {
+        for (int i = 0; i < m_layout->GetChildCount(); ++i)
+            m_pm.ForgetControlTree(m_layout->GetChildAt(i));
+        m_layout->RemoveAllChildren();
+    }
+    m_itemsReturned = true;
+    m_owner = NULL;
+    if (IsWindow(m_hWnd))
+        DestroyWindow(m_hWnd);
+}
+
+void CComboWnd::EnsureVisible(int index)
+{
+    if (m_owner == NULL || m_layout == NULL || m_owner->GetCurSel() < 0)
+        return;
+    // An index the combo no longer has, or an item the list does not show, is no target.
+    CControlUI* item = m_owner->GetChildAt(index);
+    if (item == NULL || m_layout->GetChildIndex(item) < 0)
+        return;
+    const CUIRect itemRect = item->GetPos();
+    CUIRect listRect = m_layout->GetPos();
+    CScrollBarUI* hBar = m_layout->GetHScrollBar();
+    if (hBar != NULL && hBar->IsVisible())
+        listRect.bottom -= hBar->GetFixedHeight();
+    if (itemRect.top >= listRect.top && itemRect.bottom < listRect.bottom)
+        return;
+    int dy = 0;
+    if (itemRect.top < listRect.top)
+        dy = itemRect.top - listRect.top;
+    if (itemRect.bottom > listRect.bottom)
+        dy = itemRect.bottom - listRect.bottom;
+    if (dy == 0)
+        return;
+    CUISize position = m_layout->GetScrollPos();
+    position.cy += dy;
+    m_layout->SetScrollPos(position, true);
+}
+
+bool CComboWnd::IsItemAt(POINT point) const
+{
+    CControlUI* control = m_pm.FindControlAtPoint(point);
+    if (control == NULL || control->GetInterface(L"ScrollBar") != NULL)
+        return false;
+    for (; control != NULL; control = control->GetParent()) {
+        if (control->GetInterface(L"ListItem") != NULL)
+            return true;
+    }
+    return false;
+}
+
+bool CComboWnd::HandleKeyDown(WPARAM key)
+{
+    if (m_owner == NULL)
+        return false;
+    switch (key) {
+    case VK_RETURN:
+        PostMessage(WM_KILLFOCUS);
+        return true;
+    case VK_ESCAPE:
+        if (m_oldSelection >= 0 && m_oldSelection < m_owner->GetChildCount()) {
+            m_owner->SelectItem(m_oldSelection, true);
+            EnsureVisible(m_oldSelection);
+        }
+        PostMessage(WM_KILLFOCUS);
+        return true;
+    default: {
+        UIEvent event = MakeUIEvent(UIEventType::KeyDown, m_owner);
+        event.key = static_cast<WORD>(key);
+        m_owner->HandleEvent(event);
+        EnsureVisible(m_owner->GetCurSel());
+        return true;
+    }
+    }
+}
+
+void CComboWnd::HandleWheel(WPARAM wParam, LPARAM lParam)
+{
+    if (m_owner == NULL)
+        return;
+    const short delta = static_cast<short>(HIWORD(wParam));
+    UIEvent event = MakeUIEvent(UIEventType::ScrollWheel, m_owner);
+    event.wParam = delta < 0 ? 1 : 0;
+    event.lParam = lParam;
+    if (m_owner->IsScrollSelect()) {
+        m_owner->HandleEvent(event);
+        EnsureVisible(m_owner->GetCurSel());
+    } else if (m_layout != NULL) {
+        event.sender = m_layout;
+        m_layout->HandleEvent(event);
+    }
+}
+
+LRESULT CComboWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        OnCreate();
+        return 0;
+    case WM_KILLFOCUS:
+        if (reinterpret_cast<HWND>(wParam) != m_hWnd)
+            PostMessage(WM_CLOSE);
+        break;
+    case WM_CLOSE:
+        ReturnItems(true);
+        break;
+    case WM_KEYDOWN:
+        if (HandleKeyDown(wParam))
+            return 0;
+        break;
+    case WM_LBUTTONDOWN: {
+        POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        m_pressedOnItem = IsItemAt(point);
+        break;
+    }
+    case WM_LBUTTONUP: {
+        POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (m_pressedOnItem && IsItemAt(point))
+            PostMessage(WM_KILLFOCUS);
+        m_pressedOnItem = false;
+        break;
+    }
+    case WM_MOUSEWHEEL:
+        HandleWheel(wParam, lParam);
+        return 0;
+    default:
+        break;
+    }
+    LRESULT result = 0;
+    if (m_pm.HandleWindowMessage(message, wParam, lParam, result))
+        return result;
+    return CWindowWnd::HandleMessage(message, wParam, lParam);
+}
+
+void CComboWnd::Notify(NotifyMessage& message)
+{
+    if (message.type == L"windowinit")
+        EnsureVisible(m_oldSelection);
+}
+
+void CComboWnd::OnFinalMessage(HWND)
+{
+    // Whatever ended the window (its owner window too), the items go home first.
+    ReturnItems(false);
+    if (m_owner != NULL) {
+        m_owner->m_window = NULL;
+        m_owner->m_buttonState &= ~kComboPushed;
+        m_owner->InvalidateSelf();
+    }
+    if (m_layout != NULL)
+        m_pm.DetachNotifyListener(this);
+    delete this;
+}
+
+}  // namespace SkinUI

@@ -1,0 +1,70 @@
+#pragma once
+
+// The pop-up of an open combo: a borderless tool window with its own paint manager whose
+// root is a vertical layout that borrows the combo's items. Whatever ends the window (a
+// choice, Escape, focus loss, or its owner window going away), the items go back to the
+// combo's manager in the window's final message.
+
+#include <windows.h>
+
+#include "NotifyMessage.h"
+#include "PaintManagerUI.h"
+#include "WindowWnd.h"
+
+namespace SkinUI {
+
+class CComboUI;
+class CControlUI;
+class CVerticalLayoutUI;
+
+class CComboWnd : public CWindowWnd, public INotifyUI
+{
+public:
+    CComboWnd();
+    ~CComboWnd() override;
+
+    // Places and opens the pop-up under (or above) the combo. False when no window could
+    // be made; the object has then deleted itself.
+    bool Open(CComboUI* owner);
+    // Brings item `index` of the combo into the visible part of the list.
+    void EnsureVisible(int index);
+    // The list the items are shown in (null before creation).
+    CVerticalLayoutUI* GetLayout() const { return m_layout; }
+    CPaintManagerUI& GetPaintManager() { return m_pm; }
+    int GetOldSelection() const { return m_oldSelection; }
+
+    // The combo tells its pop-up of item changes while it is open.
+    void OnItemAdded(CControlUI* item, int index);
+    void OnItemRemoved(CControlUI* item);
+    void OnAllItemsRemoved();
+    // The combo is going away: the pop-up closes without touching it again.
+    void DetachOwner();
+
+    // The window rectangle (screen) a pop-up of `height` takes for a combo at `comboRect`
+    // (screen) on a monitor whose work area is `work`: below, or above when below would
+    // leave the work area.
+    static RECT PlaceDropBox(const RECT& comboRect, int width, int height, const RECT& work);
+
+    const wchar_t* GetWindowClassName() const override;
+    UINT GetClassStyle() const override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnFinalMessage(HWND window) override;
+    void Notify(NotifyMessage& message) override;
+
+private:
+    void OnCreate();
+    // Gives the items back to the combo's own manager (once).
+    void ReturnItems(bool focusCombo);
+    bool IsItemAt(POINT point) const;
+    bool HandleKeyDown(WPARAM key);
+    void HandleWheel(WPARAM wParam, LPARAM lParam);
+
+    CPaintManagerUI m_pm;
+    CComboUI* m_owner;
+    CVerticalLayoutUI* m_layout;
+    int m_oldSelection;
+    bool m_pressedOnItem;
+    bool m_itemsReturned;
+};
+
+}  // namespace SkinUI
