@@ -100,6 +100,34 @@ TEST_CASE("the slide starts about one page away and moves back a fifteenth of th
     }
 }
 
+TEST_CASE("the sliding page is painted where the slide has taken it")
+{
+    TestWindow window(WideWindow());
+    CContainerUI* root = Make(new CContainerUI, L"bkcolor=\"#FFFFFFFF\"");
+    CAnimationTabLayoutUI* tabs = Place(root, new CAnimationTabLayoutUI, 0, 0, 400, 100);
+    tabs->AddChild(Make(new CControlUI, L"bkcolor=\"#FFFF0000\""));
+    tabs->AddChild(Make(new CControlUI, L"bkcolor=\"#FF0000FF\""));
+    window.Attach(root);
+    CHECK(ShownColor(window, 100, 50) == kRed);
+
+    tabs->SelectIndex(1);
+    // The first tick shows the page, which lays the window out again at the next paint.
+    window.FireTimer(kFirstTimer);
+    window.Repaint();
+    for (int tick = 2; tick <= 3; ++tick)
+        window.FireTimer(kFirstTimer);
+    // 348 - 3 x 26: the page's left edge is at 270.
+    REQUIRE(tabs->GetPos().left == 270);
+    window.Repaint();
+    const Pixels shown = window.Capture();
+    CHECK(shown.Rgb(265, 50) == kWhite);
+    CHECK(shown.Rgb(275, 50) == kBlue);
+    CHECK(shown.CountRgb(CUIRect(0, 0, 500, 100), kRed) == 0);
+    for (int tick = 4; tick <= 16; ++tick)
+        window.FireTimer(kFirstTimer);
+    CHECK(ShownColor(window, 100, 50) == kBlue);
+}
+
 TEST_CASE("selecting the current page of a sliding tab layout does nothing")
 {
     SlideWindow w;
