@@ -6,7 +6,7 @@
 // (a container row 43 high: a 32-pixel icon column, a gap, and a name over a folder text).
 // For each N it prints one line of medians:
 //   ui rows=N add_ms=A add_us_per_row=a layout_ms=L layout_us_per_row=l paint_ms=P
-//      scroll_ms=S bytes_per_row=B
+//      scroll_ms=S hit_ms=H bytes_per_row=B
 // add: the rows made and added (median of 3 fillings); layout: one full placement of the list; paint: one screen
 // invalidated and painted through WM_PAINT; scroll: one page down and its repaint; bytes:
 // heap blocks (every heap of the process) the rows hold, per row. Then the same N rows in
@@ -152,6 +152,7 @@ struct Figures
     double paintMs = 0;
     double scrollMs = 0;
     double bytesPerRow = 0;
+    double hitMs = 0;
 };
 
 Figures MeasureFrameworkList(int rows, int repeat)
@@ -166,7 +167,7 @@ Figures MeasureFrameworkList(int rows, int repeat)
     PaintNow(window);
 
     Figures figures;
-    std::vector<double> adds, layouts, paints, scrolls;
+    std::vector<double> adds, layouts, paints, scrolls, hits;
     // Filling a list depends much on the heap's state: the rows are added three times (the
     // rows of a round freed before the next) and the median is taken.
     std::vector<double> addRounds;
@@ -205,6 +206,14 @@ Figures MeasureFrameworkList(int rows, int repeat)
         PaintNow(window);
         scrolls.push_back(Now() - start);
     }
+    const POINT middle = {client.right / 2, client.bottom / 2};
+    for (int r = 0; r < repeat; ++r) {
+        const double start = Now();
+        for (int i = 0; i < 100; ++i)
+            manager->FindControlAtPoint(middle);
+        hits.push_back((Now() - start) / 100);
+    }
+    figures.hitMs = Median(hits);
     figures.layoutMs = Median(layouts);
     figures.paintMs = Median(paints);
     figures.scrollMs = Median(scrolls);
@@ -327,9 +336,9 @@ int wmain(int argc, wchar_t** argv)
             continue;
         const Figures f = MeasureFrameworkList(rows, repeat);
         std::printf("ui rows=%d add_ms=%.2f add_us_per_row=%.2f layout_ms=%.2f layout_us_per_row=%.3f paint_ms=%.2f "
-                    "scroll_ms=%.2f bytes_per_row=%.0f\n",
+                    "scroll_ms=%.2f hit_ms=%.3f bytes_per_row=%.0f\n",
                     rows, f.addMs, f.addMs * 1000 / rows, f.layoutMs, f.layoutMs * 1000 / rows, f.paintMs, f.scrollMs,
-                    f.bytesPerRow);
+                    f.hitMs, f.bytesPerRow);
         const Figures s = MeasureSystemListView(rows, repeat);
         std::printf("listview rows=%d add_ms=%.2f paint_ms=%.2f scroll_ms=%.2f bytes_per_row=%.0f\n", rows, s.addMs,
                     s.paintMs, s.scrollMs, s.bytesPerRow);

@@ -91,8 +91,9 @@ CControlUI* CListContainerElementUI::GetChildAt(int index) const
 
 CControlUI* CListContainerElementUI::FindControl(FindControlCallback callback, void* data, UINT flags)
 {
-    // A hit test outside the row leaves its children where they wait.
-    if ((flags & kFindHitTest) == 0 || ::PtInRect(&m_itemRect, *static_cast<const POINT*>(data)))
+    // Only a hit test inside the row needs its children in place: searches by name, class
+    // or pending layout walk every row of a long list and leave them where they wait.
+    if ((flags & kFindHitTest) != 0 && ::PtInRect(&m_itemRect, *static_cast<const POINT*>(data)))
         PlaceChildren();
     return CHorizontalLayoutUI::FindControl(callback, data, flags);
 }
