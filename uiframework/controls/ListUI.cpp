@@ -244,6 +244,11 @@ void CListUI::ShiftSelection(int first, int delta, int removed)
     }
 }
 
+int CListUI::FindSelectableItem(int start, bool forward) const
+{
+    return m_body->FindSelectableItem(start, forward);
+}
+
 int CListUI::GetChildPadding() const
 {
     return m_body->GetChildPadding();

@@ -48,6 +48,8 @@ public:
     bool IsChildDeletionDeferred() const override;
     void SetChildDeletionDeferred(bool deferred) override;
 
+    int FindSelectableItem(int start, bool forward = true) const override;
+
     // Scrolling is the body's.
     CUISize GetScrollPos() const override;
     CUISize GetScrollRange() const override;

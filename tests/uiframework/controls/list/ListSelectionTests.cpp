@@ -118,6 +118,8 @@ TEST_CASE("Home and End select the nearest enabled row from each end; Up and Dow
 
     window.Press(VK_DOWN);
     CHECK(list->GetCurSel() == -1);
+    CHECK(list->FindSelectableItem(0, true) == 1);
+    CHECK(list->FindSelectableItem(9, false) == 8);
     window.Press(VK_END);
     CHECK(list->GetCurSel() == 8);
     window.Press(VK_HOME);
