@@ -15,11 +15,9 @@
 namespace SkinUI {
 
 CEditUI::CEditUI()
-    : m_window(NULL), m_maxChar(255), m_readOnly(false), m_password(false), m_passwordChar(L'*'), m_buttonState(0),
+    : m_window(NULL), m_maxChar(255), m_readOnly(false), m_password(false), m_passwordChar(L'*'),
       m_tipValueColor(0xFFBAC0C5), m_nativeBkColor(kSystemBkColor), m_nativeTextColor(0), m_extraStyles(0)
 {
-    SetTextPadding(CUIRect(4, 3, 4, 3));
-    SetBkColor(0xFFFFFFFF);
 }
 
 CEditUI::~CEditUI()
@@ -45,7 +43,7 @@ void* CEditUI::GetInterface(const wchar_t* name)
 {
     if (name != NULL && _wcsicmp(name, L"Edit") == 0)
         return this;
-    return CLabelUI::GetInterface(name);
+    return CNativeEditHostUI::GetInterface(name);
 }
 
 UINT CEditUI::GetControlFlags() const
@@ -58,17 +56,9 @@ HWND CEditUI::GetNativeWindow() const
     return m_window != NULL ? m_window->GetHWND() : NULL;
 }
 
-void CEditUI::SetText(const wchar_t* text)
-{
-    m_text = text != NULL ? text : L"";
-    if (m_window != NULL)
-        SetWindowTextW(m_window->GetHWND(), m_text);
-    InvalidateSelf();
-}
-
 void CEditUI::SetPos(RECT rect, bool needInvalidate)
 {
-    CLabelUI::SetPos(rect, needInvalidate);
+    CNativeEditHostUI::SetPos(rect, needInvalidate);
     if (m_window != NULL) {
         const CUIRect placed = m_window->PlacementRect();
         SetWindowPos(m_window->GetHWND(), NULL, placed.left, placed.top, placed.GetWidth(), placed.GetHeight(),
@@ -78,7 +68,7 @@ void CEditUI::SetPos(RECT rect, bool needInvalidate)
 
 void CEditUI::Move(SIZE offset, bool needInvalidate)
 {
-    CLabelUI::Move(offset, needInvalidate);
+    CNativeEditHostUI::Move(offset, needInvalidate);
     if (m_window != NULL) {
         const CUIRect placed = m_window->PlacementRect();
         SetWindowPos(m_window->GetHWND(), NULL, placed.left, placed.top, 0, 0,
@@ -86,28 +76,12 @@ void CEditUI::Move(SIZE offset, bool needInvalidate)
     }
 }
 
-void CEditUI::SetVisible(bool visible)
-{
-    CLabelUI::SetVisible(visible);
-    if (!IsVisible() && m_window != NULL && m_manager != NULL)
-        m_manager->FocusControl(NULL);
-}
-
 void CEditUI::SetInternalVisible(bool visible)
 {
-    CLabelUI::SetInternalVisible(visible);
+    CNativeEditHostUI::SetInternalVisible(visible);
     // A hidden parent takes the edit out of sight: losing the focus closes the native window.
     if (!IsVisible() && m_window != NULL && m_manager != NULL)
         m_manager->FocusControl(NULL);
-}
-
-void CEditUI::SetEnabled(bool enable)
-{
-    CLabelUI::SetEnabled(enable);
-    if (!IsEnabled()) {
-        m_buttonState = 0;
-        InvalidateSelf();
-    }
 }
 
 void CEditUI::OpenNativeWindow()
@@ -124,85 +98,9 @@ void CEditUI::OpenNativeWindow()
     }
 }
 
-void CEditUI::HandleEvent(UIEvent& event)
+void CEditUI::OnClickWhileEditing()
 {
-    if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
-        if (m_parent != NULL)
-            m_parent->HandleEvent(event);
-        else
-            CLabelUI::HandleEvent(event);
-        return;
-    }
-    switch (event.type) {
-    case UIEventType::SetCursor:
-        if (IsEnabled()) {
-            ::SetCursor(LoadCursorW(NULL, IDC_IBEAM));
-            return;
-        }
-        break;
-    case UIEventType::WindowSize:
-        if (m_window != NULL && m_manager != NULL)
-            m_manager->RequestFocusFrom(this);
-        return;
-    case UIEventType::ScrollWheel:
-        if (m_window != NULL)
-            return;
-        break;
-    case UIEventType::SetFocus:
-        if (IsEnabled()) {
-            m_focused = true;
-            OpenNativeWindow();
-            InvalidateSelf();
-            return;
-        }
-        break;
-    case UIEventType::KillFocus:
-        if (IsEnabled()) {
-            m_focused = false;
-            // The native window lives only while the control has the focus, also when the
-            // framework moves the focus without the window losing the keyboard first.
-            if (m_window != NULL)
-                m_window->PostMessage(WM_CLOSE);
-            InvalidateSelf();
-            return;
-        }
-        break;
-    case UIEventType::ButtonDown:
-    case UIEventType::DoubleClick:
-    case UIEventType::RButtonDown:
-        if (IsEnabled()) {
-            if (m_manager != NULL)
-                m_manager->EndMouseCapture();
-            if (IsFocused() && m_window == NULL) {
-                OpenNativeWindow();
-                if (!PtInRect(&m_itemRect, event.mousePos))
-                    return;
-            }
-            if (m_window != NULL)
-                SendMessageW(m_window->GetHWND(), EM_SETSEL, 0, -1);
-            return;
-        }
-        break;
-    case UIEventType::MouseMove:
-    case UIEventType::ButtonUp:
-    case UIEventType::ContextMenu:
-        return;
-    case UIEventType::MouseEnter:
-        if (IsEnabled()) {
-            m_buttonState |= kHostStateHot;
-            InvalidateSelf();
-        }
-        return;
-    case UIEventType::MouseLeave:
-        if (IsEnabled()) {
-            m_buttonState &= ~kHostStateHot;
-            InvalidateSelf();
-        }
-        return;
-    default:
-        break;
-    }
-    CLabelUI::HandleEvent(event);
+    SendMessageW(m_window->GetHWND(), EM_SETSEL, 0, -1);
 }
 
 void CEditUI::SetMaxChar(int maxChar)
@@ -256,32 +154,6 @@ void CEditUI::SetNumberOnly(bool numberOnly)
         m_extraStyles &= ~ES_NUMBER;
 }
 
-void CEditUI::SetStateImage(CUIString& field, const wchar_t* image)
-{
-    field = image != NULL ? image : L"";
-    InvalidateSelf();
-}
-
-void CEditUI::SetNormalImage(const wchar_t* image)
-{
-    SetStateImage(m_normalImage, image);
-}
-
-void CEditUI::SetHotImage(const wchar_t* image)
-{
-    SetStateImage(m_hotImage, image);
-}
-
-void CEditUI::SetFocusedImage(const wchar_t* image)
-{
-    SetStateImage(m_focusedImage, image);
-}
-
-void CEditUI::SetDisabledImage(const wchar_t* image)
-{
-    SetStateImage(m_disabledImage, image);
-}
-
 void CEditUI::SetTipValue(const wchar_t* tip)
 {
     m_tipValue = tip != NULL ? tip : L"";
@@ -333,7 +205,7 @@ void CEditUI::SetAttribute(const wchar_t* name, const wchar_t* value)
     else if (_wcsicmp(name, L"nativebkcolor") == 0)
         SetNativeEditBkColor(ParseAttributeColor(value));
     else
-        CLabelUI::SetAttribute(name, value);
+        CNativeEditHostUI::SetAttribute(name, value);
 }
 
 SIZE CEditUI::MeasureSize(SIZE available)
@@ -342,11 +214,6 @@ SIZE CEditUI::MeasureSize(SIZE available)
         return CControlUI::MeasureSize(available);
     SIZE size = {GetFixedWidth(), m_manager->GetFontInfoById(m_font)->metrics.tmHeight + 6};
     return size;
-}
-
-void CEditUI::PaintStateImage(HDC dc)
-{
-    PaintHostStateImage(this, dc, m_buttonState, m_normalImage, m_hotImage, m_focusedImage, m_disabledImage);
 }
 
 void CEditUI::PaintText(HDC dc)

@@ -7,14 +7,14 @@
 
 #include <windows.h>
 
-#include "LabelUI.h"
+#include "NativeEditHostUI.h"
 #include "UIString.h"
 
 namespace SkinUI {
 
 class CEditWnd;
 
-class CEditUI : public CLabelUI
+class CEditUI : public CNativeEditHostUI
 {
     friend class CEditWnd;
 
@@ -28,20 +28,14 @@ public:
     const wchar_t* GetClass() const override;
     void* GetInterface(const wchar_t* name) override;
     UINT GetControlFlags() const override;
-    void SetText(const wchar_t* text) override;
     void SetPos(RECT rect, bool needInvalidate = true) override;
     void Move(SIZE offset, bool needInvalidate = true) override;
-    void SetVisible(bool visible = true) override;
     void SetInternalVisible(bool visible = true) override;
-    void SetEnabled(bool enable = true) override;
-    void HandleEvent(UIEvent& event) override;
     void SetAttribute(const wchar_t* name, const wchar_t* value) override;
     SIZE MeasureSize(SIZE available) override;
-    void PaintStateImage(HDC dc) override;
     void PaintText(HDC dc) override;
 
-    // The native window while editing, else null.
-    HWND GetNativeWindow() const;
+    HWND GetNativeWindow() const override;
 
     int GetMaxChar() const { return m_maxChar; }
     void SetMaxChar(int maxChar);
@@ -55,15 +49,6 @@ public:
     void SetNumberOnly(bool numberOnly);
     DWORD GetExtraStyles() const { return m_extraStyles; }
 
-    const CUIString& GetNormalImage() const { return m_normalImage; }
-    void SetNormalImage(const wchar_t* image);
-    const CUIString& GetHotImage() const { return m_hotImage; }
-    void SetHotImage(const wchar_t* image);
-    const CUIString& GetFocusedImage() const { return m_focusedImage; }
-    void SetFocusedImage(const wchar_t* image);
-    const CUIString& GetDisabledImage() const { return m_disabledImage; }
-    void SetDisabledImage(const wchar_t* image);
-
     const CUIString& GetTipValue() const { return m_tipValue; }
     void SetTipValue(const wchar_t* tip);
     DWORD GetTipValueColor() const { return m_tipValueColor; }
@@ -75,26 +60,19 @@ public:
     DWORD GetNativeEditTextColor() const { return m_nativeTextColor; }
     void SetNativeEditTextColor(DWORD color);
 
-    UINT GetButtonState() const { return m_buttonState; }
-
     // Background colour value that leaves the native window to the system's colours.
     static const DWORD kSystemBkColor = 0xFFFFFFFF;
 
 protected:
-    // Creates and opens the native window unless one is open.
-    void OpenNativeWindow();
-    void SetStateImage(CUIString& field, const wchar_t* image);
+    void OpenNativeWindow() override;
+    // Selects all of the native window's text.
+    void OnClickWhileEditing() override;
 
     CEditWnd* m_window;
     int m_maxChar;
     bool m_readOnly;
     bool m_password;
     wchar_t m_passwordChar;
-    UINT m_buttonState;
-    CUIString m_normalImage;
-    CUIString m_hotImage;
-    CUIString m_focusedImage;
-    CUIString m_disabledImage;
     CUIString m_tipValue;
     DWORD m_tipValueColor;
     DWORD m_nativeBkColor;

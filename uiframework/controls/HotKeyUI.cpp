@@ -14,11 +14,7 @@ namespace SkinUI {
 
 const wchar_t CHotKeyUI::kNoKeyText[] = L"\u65E0";
 
-CHotKeyUI::CHotKeyUI() : m_window(NULL), m_buttonState(0), m_nativeBkColor(0xFFFFFFFF), m_virtualKey(0), m_modifiers(0)
-{
-    SetTextPadding(CUIRect(4, 3, 4, 3));
-    SetBkColor(0xFFFFFFFF);
-}
+CHotKeyUI::CHotKeyUI() : m_window(NULL), m_nativeBkColor(0xFFFFFFFF), m_virtualKey(0), m_modifiers(0) {}
 
 CHotKeyUI::~CHotKeyUI()
 {
@@ -43,7 +39,7 @@ void* CHotKeyUI::GetInterface(const wchar_t* name)
 {
     if (name != NULL && wcscmp(name, L"HotKey") == 0)
         return this;
-    return CLabelUI::GetInterface(name);
+    return CNativeEditHostUI::GetInterface(name);
 }
 
 UINT CHotKeyUI::GetControlFlags() const
@@ -54,30 +50,6 @@ UINT CHotKeyUI::GetControlFlags() const
 HWND CHotKeyUI::GetNativeWindow() const
 {
     return m_window != NULL ? m_window->GetHWND() : NULL;
-}
-
-void CHotKeyUI::SetText(const wchar_t* text)
-{
-    m_text = text != NULL ? text : L"";
-    if (m_window != NULL)
-        SetWindowTextW(m_window->GetHWND(), m_text);
-    InvalidateSelf();
-}
-
-void CHotKeyUI::SetVisible(bool visible)
-{
-    CLabelUI::SetVisible(visible);
-    if (!IsVisible() && m_window != NULL && m_manager != NULL)
-        m_manager->FocusControl(NULL);
-}
-
-void CHotKeyUI::SetEnabled(bool enable)
-{
-    CLabelUI::SetEnabled(enable);
-    if (!IsEnabled()) {
-        m_buttonState = 0;
-        InvalidateSelf();
-    }
 }
 
 void CHotKeyUI::SetHotKey(WORD virtualKey, WORD modifiers)
@@ -130,106 +102,6 @@ void CHotKeyUI::OpenNativeWindow()
     }
 }
 
-void CHotKeyUI::HandleEvent(UIEvent& event)
-{
-    if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
-        if (m_parent != NULL)
-            m_parent->HandleEvent(event);
-        else
-            CLabelUI::HandleEvent(event);
-        return;
-    }
-    switch (event.type) {
-    case UIEventType::SetCursor:
-        if (IsEnabled()) {
-            ::SetCursor(LoadCursorW(NULL, IDC_IBEAM));
-            return;
-        }
-        break;
-    case UIEventType::WindowSize:
-        if (m_window != NULL && m_manager != NULL)
-            m_manager->RequestFocusFrom(this);
-        return;
-    case UIEventType::ScrollWheel:
-        if (m_window != NULL)
-            return;
-        break;
-    case UIEventType::SetFocus:
-        if (IsEnabled()) {
-            m_focused = true;
-            OpenNativeWindow();
-            InvalidateSelf();
-            return;
-        }
-        break;
-    case UIEventType::KillFocus:
-        if (IsEnabled()) {
-            m_focused = false;
-            // The native window lives only while the control has the focus, also when the
-            // framework moves the focus without the window losing the keyboard first.
-            if (m_window != NULL)
-                m_window->PostMessage(WM_CLOSE);
-            InvalidateSelf();
-            return;
-        }
-        break;
-    case UIEventType::ButtonDown:
-    case UIEventType::DoubleClick:
-    case UIEventType::RButtonDown:
-        if (IsEnabled()) {
-            if (m_manager != NULL)
-                m_manager->EndMouseCapture();
-            if (IsFocused() && m_window == NULL)
-                OpenNativeWindow();
-            return;
-        }
-        break;
-    case UIEventType::MouseMove:
-    case UIEventType::ButtonUp:
-    case UIEventType::ContextMenu:
-        return;
-    case UIEventType::MouseEnter:
-    case UIEventType::MouseLeave:
-        if (IsEnabled()) {
-            if (event.type == UIEventType::MouseEnter)
-                m_buttonState |= kHostStateHot;
-            else
-                m_buttonState &= ~kHostStateHot;
-            InvalidateSelf();
-        }
-        return;
-    default:
-        break;
-    }
-    CLabelUI::HandleEvent(event);
-}
-
-void CHotKeyUI::SetStateImage(CUIString& field, const wchar_t* image)
-{
-    field = image != NULL ? image : L"";
-    InvalidateSelf();
-}
-
-void CHotKeyUI::SetNormalImage(const wchar_t* image)
-{
-    SetStateImage(m_normalImage, image);
-}
-
-void CHotKeyUI::SetHotImage(const wchar_t* image)
-{
-    SetStateImage(m_hotImage, image);
-}
-
-void CHotKeyUI::SetFocusedImage(const wchar_t* image)
-{
-    SetStateImage(m_focusedImage, image);
-}
-
-void CHotKeyUI::SetDisabledImage(const wchar_t* image)
-{
-    SetStateImage(m_disabledImage, image);
-}
-
 void CHotKeyUI::SetNativeBkColor(DWORD color)
 {
     m_nativeBkColor = color;
@@ -249,12 +121,7 @@ void CHotKeyUI::SetAttribute(const wchar_t* name, const wchar_t* value)
     else if (wcscmp(name, L"nativebkcolor") == 0)
         SetNativeBkColor(ParseAttributeColor(value));
     else
-        CLabelUI::SetAttribute(name, value);
-}
-
-void CHotKeyUI::PaintStateImage(HDC dc)
-{
-    PaintHostStateImage(this, dc, m_buttonState, m_normalImage, m_hotImage, m_focusedImage, m_disabledImage);
+        CNativeEditHostUI::SetAttribute(name, value);
 }
 
 void CHotKeyUI::PaintText(HDC dc)

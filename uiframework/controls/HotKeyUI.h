@@ -6,14 +6,14 @@
 
 #include <windows.h>
 
-#include "LabelUI.h"
+#include "NativeEditHostUI.h"
 #include "UIString.h"
 
 namespace SkinUI {
 
 class CHotKeyWnd;
 
-class CHotKeyUI : public CLabelUI
+class CHotKeyUI : public CNativeEditHostUI
 {
     friend class CHotKeyWnd;
 
@@ -27,15 +27,10 @@ public:
     const wchar_t* GetClass() const override;
     void* GetInterface(const wchar_t* name) override;
     UINT GetControlFlags() const override;
-    void SetText(const wchar_t* text) override;
-    void SetVisible(bool visible = true) override;
-    void SetEnabled(bool enable = true) override;
-    void HandleEvent(UIEvent& event) override;
     void SetAttribute(const wchar_t* name, const wchar_t* value) override;
-    void PaintStateImage(HDC dc) override;
     void PaintText(HDC dc) override;
 
-    HWND GetNativeWindow() const;
+    HWND GetNativeWindow() const override;
 
     WORD GetVirtualKey() const { return m_virtualKey; }
     // HOTKEYF_ bits.
@@ -50,14 +45,6 @@ public:
     // names.
     static CUIString GetKeyName(UINT virtualKey);
 
-    const CUIString& GetNormalImage() const { return m_normalImage; }
-    void SetNormalImage(const wchar_t* image);
-    const CUIString& GetHotImage() const { return m_hotImage; }
-    void SetHotImage(const wchar_t* image);
-    const CUIString& GetFocusedImage() const { return m_focusedImage; }
-    void SetFocusedImage(const wchar_t* image);
-    const CUIString& GetDisabledImage() const { return m_disabledImage; }
-    void SetDisabledImage(const wchar_t* image);
     DWORD GetNativeBkColor() const { return m_nativeBkColor; }
     void SetNativeBkColor(DWORD color);
 
@@ -65,15 +52,9 @@ public:
     static const wchar_t kNoKeyText[];
 
 protected:
-    void OpenNativeWindow();
-    void SetStateImage(CUIString& field, const wchar_t* image);
+    void OpenNativeWindow() override;
 
     CHotKeyWnd* m_window;
-    UINT m_buttonState;
-    CUIString m_normalImage;
-    CUIString m_hotImage;
-    CUIString m_focusedImage;
-    CUIString m_disabledImage;
     DWORD m_nativeBkColor;
     WORD m_virtualKey;
     WORD m_modifiers;

@@ -1,34 +1,7 @@
 // Helpers of the controls that edit through a native child window.
 #include "NativeHostHelpers.h"
 
-#include "ControlUI.h"
-
 namespace SkinUI {
-
-void PaintHostStateImage(CControlUI* control, HDC dc, UINT& state, const CUIString& normal, const CUIString& hot,
-                         const CUIString& focused, const CUIString& disabled)
-{
-    if (control->IsFocused())
-        state |= kHostStateFocused;
-    else
-        state &= ~kHostStateFocused;
-    if (!control->IsEnabled())
-        state |= kHostStateDisabled;
-    else
-        state &= ~kHostStateDisabled;
-
-    const CUIString* chosen = NULL;
-    if (state & kHostStateDisabled)
-        chosen = &disabled;
-    else if (state & kHostStateFocused)
-        chosen = &focused;
-    else if (state & kHostStateHot)
-        chosen = &hot;
-    if (chosen != NULL && !chosen->IsEmpty() && control->DrawImage(dc, *chosen))
-        return;
-    if (!normal.IsEmpty())
-        control->DrawImage(dc, normal);
-}
 
 CUIRect CenterOneLine(CUIRect rect, int lineHeight)
 {
