@@ -1,6 +1,7 @@
 // The process's control factory and the table of control classes it knows.
 #include "ControlFactory.h"
 
+#include "ActiveXUI.h"
 #include "AnimationTabLayoutUI.h"
 #include "ButtonUI.h"
 #include "CheckBoxUI.h"
@@ -13,6 +14,7 @@
 #include "DateTimeUI.h"
 #include "EditUI.h"
 #include "FadeButtonUI.h"
+#include "FlashUI.h"
 #include "GroupBoxUI.h"
 #include "HorizontalLayoutUI.h"
 #include "HotKeyUI.h"
@@ -38,6 +40,7 @@
 #include "TextUI.h"
 #include "TileLayoutUI.h"
 #include "VerticalLayoutUI.h"
+#include "WebBrowserUI.h"
 
 #include <new>
 
@@ -69,8 +72,8 @@ const ControlClassRow kControlClasses[] = {
     {L"CComboBoxUI", &Create<CComboBoxUI>},
     {L"CDateTimeUI", &Create<CDateTimeUI>},
     {L"CEditUI", &Create<CEditUI>},
-    {L"CActiveXUI", NULL},
-    {L"CFlashUI", NULL},
+    {L"CActiveXUI", &Create<CActiveXUI>},
+    {L"CFlashUI", &Create<CFlashUI>},
     {L"CGifAnimUI", &Create<CControlUI>},
     {L"CGroupBoxUI", &Create<CGroupBoxUI>},
     {L"CIPAddressUI", &Create<CIPAddressUI>},
@@ -93,7 +96,7 @@ const ControlClassRow kControlClasses[] = {
     {L"CTextUI", &Create<CTextUI>},
     {L"CTreeNodeUI", NULL},
     {L"CTreeViewUI", NULL},
-    {L"CWebBrowserUI", NULL},
+    {L"CWebBrowserUI", &Create<CWebBrowserUI>},
     {L"CAnimationTabLayoutUI", &Create<CAnimationTabLayoutUI>},
     {L"CChildLayoutUI", &Create<CChildLayoutUI>},
     {L"CHorizontalLayoutUI", &Create<CHorizontalLayoutUI>},

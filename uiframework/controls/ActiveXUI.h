@@ -1,0 +1,77 @@
+#pragma once
+
+// A control that hosts a COM control (an OLE embedded object) inside a skinned window:
+// creation by class id, programmatic id or a module's own class factory, in-place
+// activation windowless (drawn into the window's paint, fed through the message filter) or
+// windowed (in a child window), and release. The web browser and the Flash host build on it.
+
+#include <windows.h>
+#include <ole2.h>
+#include <ocidl.h>
+
+#include "ControlUI.h"
+#include "NotifyMessage.h"
+#include "UIString.h"
+
+namespace SkinUI {
+
+class CActiveXCtrl;
+
+class CActiveXUI : public CControlUI, public IMessageFilterUI
+{
+    friend class CActiveXCtrl;
+    friend class CActiveXWnd;
+
+public:
+    CActiveXUI();
+    ~CActiveXUI() override;
+
+    const wchar_t* GetClass() const override;
+    void* GetInterface(const wchar_t* name) override;
+    void SetAttribute(const wchar_t* name, const wchar_t* value) override;
+    void SetPos(RECT rect, bool needInvalidate = true) override;
+    void Move(SIZE offset, bool needInvalidate = true) override;
+    void SetVisible(bool visible = true) override;
+    void SetInternalVisible(bool visible = true) override;
+    void PaintControl(HDC dc, const RECT& dirty) override;
+
+    LRESULT FilterMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+    virtual bool IsDelayCreate() const;
+    virtual void SetDelayCreate(bool delayCreate = true);
+    virtual bool GetStoredFlag() const;
+    virtual void SetStoredFlag(bool keepObject = true);
+    virtual void ReleaseControl();
+    virtual bool InstantiateComControl();
+
+    bool CreateControl(const CLSID& classId);
+    // A class id string in braces, or a programmatic id.
+    bool CreateControl(const wchar_t* classText);
+    HRESULT QueryControl(REFIID iid, void** object);
+
+    const CUIString& GetModuleName() const { return m_moduleName; }
+    void SetModuleName(const wchar_t* name);
+
+    // The window the object draws in (null while there is none).
+    HWND GetHostWindow() const { return m_hostWindow; }
+    const CLSID& GetClassId() const { return m_classId; }
+    bool IsCreated() const { return m_created; }
+
+protected:
+    // True when the focused window is the host window or lies inside it.
+    bool IsFocusInHostWindow() const;
+    // The object's extent and rectangles for the current control rectangle.
+    void PlaceObject(bool alwaysSetRects);
+    void ShowChildWindow(bool show);
+
+    CLSID m_classId;
+    CUIString m_moduleName;
+    bool m_created;
+    bool m_delayCreate;
+    bool m_keepObject;
+    IOleObject* m_object;
+    CActiveXCtrl* m_site;
+    HWND m_hostWindow;
+};
+
+}  // namespace SkinUI
