@@ -233,7 +233,8 @@ bool CComboUI::SelectItem(int index, bool takeFocus)
     if (item == NULL || !control->IsEnabled())
         return false;
     m_curSel = index;
-    if (m_window != NULL || takeFocus)
+    // While the list is open the keyboard stays with the combo, so the item is not focused.
+    if (takeFocus && m_window == NULL)
         control->SetFocus();
     item->Select(true);
     if (m_manager != NULL)
@@ -262,6 +263,8 @@ void CComboUI::SelectNearest(int start, bool forward)
     const int found = FindSelectableItem(start, forward);
     if (found >= 0)
         SelectItem(found, false);
+    if (m_window != NULL)
+        m_window->EnsureVisible(m_curSel);
 }
 
 // ---- items ----
@@ -375,8 +378,13 @@ void CComboUI::HandleEvent(UIEvent& event)
         return;
     }
     switch (event.type) {
-    case UIEventType::SetFocus:
     case UIEventType::KillFocus:
+        if (m_window != NULL)
+            m_window->PostMessage(WM_CLOSE);
+        InvalidateSelf();
+        CControlUI::HandleEvent(event);
+        return;
+    case UIEventType::SetFocus:
         InvalidateSelf();
         CControlUI::HandleEvent(event);
         return;
@@ -393,6 +401,8 @@ void CComboUI::HandleEvent(UIEvent& event)
         }
         return;
     case UIEventType::KeyDown:
+        if (m_window != NULL && m_window->HandleKeyDown(event.key))
+            return;
         switch (event.key) {
         case VK_PRIOR:
         case VK_UP:

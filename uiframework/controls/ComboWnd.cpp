@@ -16,7 +16,7 @@ const UINT kComboPushed = 0x10;
 }  // namespace
 
 CComboWnd::CComboWnd()
-    : m_owner(NULL), m_layout(NULL), m_oldSelection(-1), m_pressedOnItem(false), m_itemsReturned(false)
+    : m_owner(NULL), m_layout(NULL), m_oldSelection(-1), m_pressedOnItem(false), m_itemsReturned(false), m_filtering(NULL)
 {
 }
 
@@ -78,15 +78,20 @@ bool CComboWnd::Open(CComboUI* owner)
     GetMonitorInfoW(MonitorFromRect(&comboRect, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT placed = PlaceDropBox(comboRect, width, height, monitor.rcWork);
 
-    if (Create(ownerWindow, NULL, WS_POPUP, WS_EX_TOOLWINDOW, placed) == NULL) {
+    if (Create(ownerWindow, NULL, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, placed) == NULL) {
         ReturnItems(false);
         delete this;
         return false;
     }
+    if (ownerManager != NULL)
+        ownerManager->AttachMessageFilter(this);
+    m_filtering = ownerManager;
     HWND top = m_hWnd;
     while (GetParent(top) != NULL)
         top = GetParent(top);
-    ::ShowWindow(m_hWnd, SW_SHOW);
+    // The list never takes the activation: the owner frame keeps the keyboard, and the
+    // combo hands its keys over while the list is open.
+    ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
     ::SendMessageW(top, WM_NCACTIVATE, TRUE, 0);
     return true;
 }
@@ -122,6 +127,7 @@ void CComboWnd::OnCreate()
 
 void CComboWnd::ReturnItems(bool focusCombo)
 {
+    StopFiltering();
     if (m_itemsReturned || m_owner == NULL)
         return;
     m_itemsReturned = true;
@@ -176,8 +182,59 @@ void CComboWnd::OnAllItemsRemoved()
     m_layout->RemoveAllChildren();
 }
 
+void CComboWnd::StopFiltering()
+{
+    if (m_filtering != NULL)
+        m_filtering->DetachMessageFilter(this);
+    m_filtering = NULL;
+}
+
+LRESULT CComboWnd::FilterMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+{
+    handled = false;
+    if (m_hWnd == NULL)
+        return 0;
+    switch (message) {
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE && reinterpret_cast<HWND>(lParam) != m_hWnd)
+            PostMessage(WM_CLOSE);
+        break;
+    case WM_KILLFOCUS:
+        if (reinterpret_cast<HWND>(wParam) != m_hWnd)
+            PostMessage(WM_CLOSE);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_MOVE:
+    case WM_SIZE:
+        // A press anywhere in the owner frame, or the frame moving, ends the list.
+        PostMessage(WM_CLOSE);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int CComboWnd::ItemIndexAt(POINT point) const
+{
+    if (m_owner == NULL)
+        return -1;
+    CControlUI* control = m_pm.FindControlAtPoint(point);
+    if (control == NULL || control->GetInterface(L"ScrollBar") != NULL)
+        return -1;
+    for (; control != NULL; control = control->GetParent()) {
+        if (control->GetInterface(L"ListItem") != NULL)
+            return m_owner->GetChildIndex(control);
+    }
+    return -1;
+}
+
 void CComboWnd::DetachOwner()
 {
+    StopFiltering();
     if (m_layout != NULL && !m_itemsReturned) {
         for (int i = 0; i < m_layout->GetChildCount(); ++i)
             m_pm.ForgetControlTree(m_layout->GetChildAt(i));
@@ -218,14 +275,7 @@ void CComboWnd::EnsureVisible(int index)
 
 bool CComboWnd::IsItemAt(POINT point) const
 {
-    CControlUI* control = m_pm.FindControlAtPoint(point);
-    if (control == NULL || control->GetInterface(L"ScrollBar") != NULL)
-        return false;
-    for (; control != NULL; control = control->GetParent()) {
-        if (control->GetInterface(L"ListItem") != NULL)
-            return true;
-    }
-    return false;
+    return ItemIndexAt(point) >= 0;
 }
 
 bool CComboWnd::HandleKeyDown(WPARAM key)
@@ -234,22 +284,17 @@ bool CComboWnd::HandleKeyDown(WPARAM key)
         return false;
     switch (key) {
     case VK_RETURN:
-        PostMessage(WM_KILLFOCUS);
+        PostMessage(WM_CLOSE);
         return true;
     case VK_ESCAPE:
         if (m_oldSelection >= 0 && m_oldSelection < m_owner->GetChildCount()) {
-            m_owner->SelectItem(m_oldSelection, true);
+            m_owner->SelectItem(m_oldSelection, false);
             EnsureVisible(m_oldSelection);
         }
-        PostMessage(WM_KILLFOCUS);
+        PostMessage(WM_CLOSE);
         return true;
-    default: {
-        UIEvent event = MakeUIEvent(UIEventType::KeyDown, m_owner);
-        event.key = static_cast<WORD>(key);
-        m_owner->HandleEvent(event);
-        EnsureVisible(m_owner->GetCurSel());
-        return true;
-    }
+    default:
+        return false;
     }
 }
 
@@ -276,27 +321,43 @@ LRESULT CComboWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         OnCreate();
         return 0;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
     case WM_KILLFOCUS:
         if (reinterpret_cast<HWND>(wParam) != m_hWnd)
             PostMessage(WM_CLOSE);
-        break;
+        return 0;
     case WM_CLOSE:
         ReturnItems(true);
         break;
     case WM_KEYDOWN:
-        if (HandleKeyDown(wParam))
-            return 0;
-        break;
-    case WM_LBUTTONDOWN: {
+        if (!HandleKeyDown(wParam) && m_owner != NULL) {
+            UIEvent event = MakeUIEvent(UIEventType::KeyDown, m_owner);
+            event.key = static_cast<WORD>(wParam);
+            m_owner->HandleEvent(event);
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        // A press on an item is the list's own: passing it on would take the activation.
         POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         m_pressedOnItem = IsItemAt(point);
+        if (m_pressedOnItem)
+            return 0;
         break;
     }
     case WM_LBUTTONUP: {
         POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (m_pressedOnItem && IsItemAt(point))
-            PostMessage(WM_KILLFOCUS);
+        const bool pressedOnItem = m_pressedOnItem;
         m_pressedOnItem = false;
+        const int index = ItemIndexAt(point);
+        if (pressedOnItem) {
+            if (index >= 0 && m_owner != NULL) {
+                m_owner->SelectItem(index, false);
+                PostMessage(WM_CLOSE);
+            }
+            return 0;
+        }
         break;
     }
     case WM_MOUSEWHEEL:

@@ -17,7 +17,7 @@ class CComboUI;
 class CControlUI;
 class CVerticalLayoutUI;
 
-class CComboWnd : public CWindowWnd, public INotifyUI
+class CComboWnd : public CWindowWnd, public INotifyUI, public IMessageFilterUI
 {
 public:
     CComboWnd();
@@ -50,13 +50,20 @@ public:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND window) override;
     void Notify(NotifyMessage& message) override;
+    // The owner frame's messages: its deactivation, focus loss, presses and moves end the list.
+    LRESULT FilterMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    // Return and Escape end the list (Escape choosing the opening item again); false for
+    // every other key, which the combo moves the selection by.
+    bool HandleKeyDown(WPARAM key);
 
 private:
     void OnCreate();
     // Gives the items back to the combo's own manager (once).
     void ReturnItems(bool focusCombo);
     bool IsItemAt(POINT point) const;
-    bool HandleKeyDown(WPARAM key);
+    // The combo's index of the item under a point of the list, or -1.
+    int ItemIndexAt(POINT point) const;
+    void StopFiltering();
     void HandleWheel(WPARAM wParam, LPARAM lParam);
 
     CPaintManagerUI m_pm;
@@ -65,6 +72,7 @@ private:
     int m_oldSelection;
     bool m_pressedOnItem;
     bool m_itemsReturned;
+    CPaintManagerUI* m_filtering;
 };
 
 }  // namespace SkinUI
