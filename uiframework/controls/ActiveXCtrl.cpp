@@ -348,8 +348,11 @@ STDMETHODIMP CActiveXCtrl::OnInPlaceActivateEx(BOOL*, DWORD flags)
             m_inPlaceObject = m_inPlaceWindowless;
             m_inPlaceObject->AddRef();
             m_owner->m_hostWindow = m_owner->GetManager() != NULL ? m_owner->GetManager()->GetPaintWindow() : NULL;
-            if (m_owner->GetManager() != NULL)
+            // An object may activate again: the filter is entered once whatever the count.
+            if (m_owner->GetManager() != NULL) {
+                m_owner->GetManager()->DetachMessageFilter(m_owner);
                 m_owner->GetManager()->AttachMessageFilter(m_owner);
+            }
         }
     }
     if (FAILED(result)) {

@@ -407,3 +407,99 @@ TEST_CASE("destroying the window while objects are active")
         CHECK(State().runningLocks == 0);
     }
 }
+
+TEST_CASE("a windowed object: focus in its window UI-activates it; in a layered window it is printed")
+{
+    SUBCASE("focus")
+    {
+        HostWindow w(ModuleAttributes(TEST_WINDOWED_CLSID_TEXT));
+        const HWND child = w.host->GetHostWindow();
+        REQUIRE(child != NULL);
+        SetFocus(child);
+        CHECK(State().uiActivations == 1);
+        IOleInPlaceSiteWindowless* site = SiteAs<IOleInPlaceSiteWindowless>(IID_IOleInPlaceSiteWindowless);
+        CHECK(site->GetFocus() == S_OK);
+        SetFocus(w.window.Handle());
+        CHECK(site->GetFocus() == S_FALSE);
+        // Focus again: already UI-active, no second activation.
+        SetFocus(child);
+        CHECK(State().uiActivations == 1);
+        HWND window = NULL;
+        CHECK(site->GetWindow(&window) == S_OK);
+        CHECK(window == child);
+        site->Release();
+    }
+    SUBCASE("layered")
+    {
+        ComScope com;
+        Library::Get().ResetCounters();
+        TestWindow::Options options;
+        options.layered = true;
+        options.exStyle = WS_EX_TOOLWINDOW | WS_EX_LAYERED;
+        TestWindow window(options);
+        CVerticalLayoutUI* page = Make(new CVerticalLayoutUI, L"bkcolor=\"#FFFFFFFF\"");
+        CActiveXUI* host = Make(new CActiveXUI, L"float=\"true\" pos=\"20,30,120,90\"");
+        host->ApplyAttributeList(ModuleAttributes(TEST_WINDOWED_CLSID_TEXT).c_str());
+        page->AddChild(host);
+        window.Attach(page);
+        const HWND child = host->GetHostWindow();
+        REQUIRE(child != NULL);
+        // The caret tick enters the child among the windows the layered picture prints.
+        SendMessageW(child, WM_TIMER, CPaintManagerUI::kCaretTimerId, 0);
+        window.Repaint();
+        const SkinTest::Pixels pixels = window.Capture();
+        CHECK(pixels.Rgb(25, 35) == TEST_WINDOWED_COLOR);
+        CHECK(pixels.Rgb(115, 85) == TEST_WINDOWED_COLOR);
+        CHECK(pixels.Rgb(125, 95) == 0xFFFFFF);
+    }
+}
+
+TEST_CASE("the in-place frame: the paint window, no tool space, the active object held")
+{
+    HostWindow w(ModuleAttributes(TEST_WINDOWLESS_CLSID_TEXT));
+    IOleInPlaceSite* site = SiteAs<IOleInPlaceSite>(IID_IOleInPlaceSite);
+    IOleInPlaceFrame* frame = NULL;
+    IOleInPlaceUIWindow* document = NULL;
+    RECT position;
+    RECT clip;
+    OLEINPLACEFRAMEINFO info = {};
+    REQUIRE(site->GetWindowContext(&frame, &document, &position, &clip, &info) == S_OK);
+    BORDERWIDTHS widths = {};
+    CHECK(frame->RequestBorderSpace(&widths) == INPLACE_E_NOTOOLSPACE);
+    CHECK(frame->TranslateAccelerator(NULL, 0) == S_FALSE);
+    IOleInPlaceActiveObject* active = NULL;
+    REQUIRE(w.host->QueryControl(IID_IOleInPlaceActiveObject, reinterpret_cast<void**>(&active)) == S_OK);
+    CHECK(frame->SetActiveObject(active, NULL) == S_OK);
+    CHECK(frame->SetActiveObject(NULL, NULL) == S_OK);
+    active->Release();
+    IUnknown* identity = NULL;
+    CHECK(frame->QueryInterface(IID_IOleInPlaceUIWindow, reinterpret_cast<void**>(&identity)) == S_OK);
+    identity->Release();
+    frame->Release();
+    site->Release();
+}
+
+TEST_CASE("an object that activates again is filtered once, and nothing is left after release")
+{
+    HostWindow w(ModuleAttributes(TEST_WINDOWLESS_CLSID_TEXT));
+    IOleInPlaceSiteWindowless* site = SiteAs<IOleInPlaceSiteWindowless>(IID_IOleInPlaceSiteWindowless);
+    BOOL noRedraw = FALSE;
+    CHECK(site->OnInPlaceActivateEx(&noRedraw, ACTIVATE_WINDOWLESS) == S_OK);
+    CHECK(State().runningLocks == 1);
+    site->Release();
+    // The cursor message is not counted as handled, so every registration would see it.
+    const POINT left = w.window.ToScreen(30, 60);
+    SetCursorPos(left.x, left.y);
+    w.window.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(w.window.Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    CHECK(State().mouseMessages == 1);
+    Library::Get().ResetCounters();
+    // The control goes with its tree: no filter of it may stay behind.
+    CVerticalLayoutUI* page = static_cast<CVerticalLayoutUI*>(w.window.Manager().GetRoot());
+    REQUIRE(page->RemoveChild(w.host));
+    w.window.PumpUntilIdle();
+    CHECK(State().runningLocks == 0);
+    CHECK(State().liveObjects == w.baseline);
+    w.window.Click(30, 60);
+    w.window.Send(WM_KEYDOWN, 'A', 0);
+    CHECK(State().mouseMessages == 0);
+}
