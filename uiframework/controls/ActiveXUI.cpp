@@ -367,4 +367,67 @@ bool CActiveXUI::IsFocusInHostWindow() const
     return false;
 }
 
+LRESULT CActiveXUI::TranslateAcceleratorIn(IUnknown* object, MSG* message) const
+{
+    if (message == NULL || message->message < WM_KEYFIRST || message->message > WM_KEYLAST)
+        return S_FALSE;
+    if (object == NULL)
+        return E_NOTIMPL;
+    if (!IsFocusInHostWindow())
+        return S_FALSE;
+    IOleInPlaceActiveObject* active = NULL;
+    if (FAILED(object->QueryInterface(IID_IOleInPlaceActiveObject, reinterpret_cast<void**>(&active))) ||
+        active == NULL)
+        return S_FALSE;
+    const HRESULT result = active->TranslateAccelerator(message);
+    active->Release();
+    return result;
+}
+
+namespace {
+
+HRESULT FindEventPoint(IUnknown* source, REFIID events, IConnectionPoint** point)
+{
+    *point = NULL;
+    IConnectionPointContainer* container = NULL;
+    HRESULT result = source->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
+    if (FAILED(result) || container == NULL)
+        return FAILED(result) ? result : E_NOINTERFACE;
+    result = container->FindConnectionPoint(events, point);
+    container->Release();
+    if (SUCCEEDED(result) && *point == NULL)
+        result = E_NOINTERFACE;
+    return result;
+}
+
+}  // namespace
+
+HRESULT CActiveXUI::ConnectEventSink(IUnknown* source, REFIID events, IDispatch* sink, DWORD& cookie)
+{
+    cookie = 0;
+    if (source == NULL)
+        return S_FALSE;
+    IConnectionPoint* point = NULL;
+    HRESULT result = FindEventPoint(source, events, &point);
+    if (FAILED(result))
+        return result;
+    result = point->Advise(sink, &cookie);
+    if (FAILED(result))
+        cookie = 0;
+    point->Release();
+    return result;
+}
+
+void CActiveXUI::DisconnectEventSink(IUnknown* source, REFIID events, DWORD& cookie)
+{
+    if (source == NULL || cookie == 0)
+        return;
+    IConnectionPoint* point = NULL;
+    if (SUCCEEDED(FindEventPoint(source, events, &point))) {
+        point->Unadvise(cookie);
+        point->Release();
+    }
+    cookie = 0;
+}
+
 }  // namespace SkinUI

@@ -60,6 +60,13 @@ public:
 protected:
     // True when the focused window is the host window or lies inside it.
     bool IsFocusInHostWindow() const;
+    // A key message offered to the object's active part while the focus is inside the host
+    // window: its answer; S_FALSE for other messages or focus elsewhere, E_NOTIMPL without
+    // the object.
+    LRESULT TranslateAcceleratorIn(IUnknown* object, MSG* message) const;
+    // The sink joined to / parted from the source's connection point for the events.
+    static HRESULT ConnectEventSink(IUnknown* source, REFIID events, IDispatch* sink, DWORD& cookie);
+    static void DisconnectEventSink(IUnknown* source, REFIID events, DWORD& cookie);
     // The object's extent and rectangles for the current control rectangle.
     void PlaceObject(bool alwaysSetRects);
     void ShowChildWindow(bool show);

@@ -44,7 +44,8 @@ bool CFlashUI::InstantiateComControl()
     if (m_manager != NULL)
         m_manager->AttachAcceleratorFilter(this);
     QueryControl(kShockwaveFlashId, reinterpret_cast<void**>(&m_flash));
-    ConnectEvents();
+    // Without the player interface there is nothing to connect (S_FALSE).
+    ConnectEventSink(m_flash, kShockwaveFlashEventsId, static_cast<IDispatch*>(this), m_eventCookie);
     return true;
 }
 
@@ -52,50 +53,13 @@ void CFlashUI::ReleaseControl()
 {
     if (m_manager != NULL)
         m_manager->DetachAcceleratorFilter(this);
-    DisconnectEvents();
+    DisconnectEventSink(m_flash, kShockwaveFlashEventsId, m_eventCookie);
     if (m_flash != NULL) {
         m_flash->Release();
         m_flash = NULL;
     }
     // The host's part: the object, its site and child window go with it.
     CActiveXUI::ReleaseControl();
-}
-
-HRESULT CFlashUI::ConnectEvents()
-{
-    if (m_flash == NULL)
-        return S_FALSE;
-    IConnectionPointContainer* container = NULL;
-    HRESULT result = m_flash->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
-    if (FAILED(result) || container == NULL)
-        return FAILED(result) ? result : E_NOINTERFACE;
-    IConnectionPoint* point = NULL;
-    result = container->FindConnectionPoint(kShockwaveFlashEventsId, &point);
-    if (SUCCEEDED(result) && point != NULL) {
-        result = point->Advise(static_cast<IDispatch*>(this), &m_eventCookie);
-        if (FAILED(result))
-            m_eventCookie = 0;
-        point->Release();
-    }
-    container->Release();
-    return result;
-}
-
-void CFlashUI::DisconnectEvents()
-{
-    if (m_flash == NULL || m_eventCookie == 0)
-        return;
-    IConnectionPointContainer* container = NULL;
-    if (SUCCEEDED(m_flash->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) &&
-        container != NULL) {
-        IConnectionPoint* point = NULL;
-        if (SUCCEEDED(container->FindConnectionPoint(kShockwaveFlashEventsId, &point)) && point != NULL) {
-            point->Unadvise(m_eventCookie);
-            point->Release();
-        }
-        container->Release();
-    }
-    m_eventCookie = 0;
 }
 
 STDMETHODIMP CFlashUI::QueryInterface(REFIID iid, void** object)
@@ -147,19 +111,7 @@ STDMETHODIMP CFlashUI::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
 
 LRESULT CFlashUI::TranslateAccelerator(MSG* message)
 {
-    if (message == NULL || message->message < WM_KEYFIRST || message->message > WM_KEYLAST)
-        return S_FALSE;
-    if (m_flash == NULL)
-        return E_NOTIMPL;
-    if (!IsFocusInHostWindow())
-        return S_FALSE;
-    IOleInPlaceActiveObject* active = NULL;
-    if (FAILED(m_flash->QueryInterface(IID_IOleInPlaceActiveObject, reinterpret_cast<void**>(&active))) ||
-        active == NULL)
-        return S_FALSE;
-    const HRESULT result = active->TranslateAccelerator(message);
-    active->Release();
-    return result;
+    return TranslateAcceleratorIn(m_flash, message);
 }
 
 }  // namespace SkinUI

@@ -41,9 +41,6 @@ public:
     LRESULT TranslateAccelerator(MSG* message) override;
 
 private:
-    HRESULT ConnectEvents();
-    void DisconnectEvents();
-
     IDispatch* m_flash;
     LONG m_refCount;
     DWORD m_eventCookie;

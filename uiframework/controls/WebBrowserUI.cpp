@@ -168,7 +168,7 @@ bool CWebBrowserUI::InstantiateComControl()
     QueryControl(kWebBrowser2Id, reinterpret_cast<void**>(&m_webBrowser));
     if (m_autoNavigate && !m_homePage.IsEmpty())
         Navigate2(m_homePage);
-    ConnectEvents();
+    ConnectEventSink(m_webBrowser, kWebBrowserEventsId, static_cast<IDispatch*>(this), m_eventCookie);
     return true;
 }
 
@@ -177,47 +177,13 @@ void CWebBrowserUI::ReleaseControl()
     m_created = false;
     if (m_manager != NULL)
         m_manager->DetachAcceleratorFilter(this);
-    DisconnectEvents();
+    DisconnectEventSink(m_webBrowser, kWebBrowserEventsId, m_eventCookie);
     if (m_webBrowser != NULL) {
         m_webBrowser->Release();
         m_webBrowser = NULL;
     }
     // The host's part: the object, its site and child window go with it.
     CActiveXUI::ReleaseControl();
-}
-
-void CWebBrowserUI::ConnectEvents()
-{
-    if (m_webBrowser == NULL)
-        return;
-    IConnectionPointContainer* container = NULL;
-    if (FAILED(m_webBrowser->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) ||
-        container == NULL)
-        return;
-    IConnectionPoint* point = NULL;
-    if (SUCCEEDED(container->FindConnectionPoint(kWebBrowserEventsId, &point)) && point != NULL) {
-        if (FAILED(point->Advise(static_cast<IDispatch*>(this), &m_eventCookie)))
-            m_eventCookie = 0;
-        point->Release();
-    }
-    container->Release();
-}
-
-void CWebBrowserUI::DisconnectEvents()
-{
-    if (m_webBrowser == NULL || m_eventCookie == 0)
-        return;
-    IConnectionPointContainer* container = NULL;
-    if (SUCCEEDED(m_webBrowser->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) &&
-        container != NULL) {
-        IConnectionPoint* point = NULL;
-        if (SUCCEEDED(container->FindConnectionPoint(kWebBrowserEventsId, &point)) && point != NULL) {
-            point->Unadvise(m_eventCookie);
-            point->Release();
-        }
-        container->Release();
-    }
-    m_eventCookie = 0;
 }
 
 void CWebBrowserUI::Navigate2(const wchar_t* url)
@@ -562,19 +528,7 @@ STDMETHODIMP CWebBrowserUI::Invoke(DISPID id, REFIID iid, LCID, WORD, DISPPARAMS
 
 LRESULT CWebBrowserUI::TranslateAccelerator(MSG* message)
 {
-    if (message == NULL || message->message < WM_KEYFIRST || message->message > WM_KEYLAST)
-        return S_FALSE;
-    if (m_webBrowser == NULL)
-        return E_NOTIMPL;
-    if (!IsFocusInHostWindow())
-        return S_FALSE;
-    IOleInPlaceActiveObject* active = NULL;
-    if (FAILED(m_webBrowser->QueryInterface(IID_IOleInPlaceActiveObject, reinterpret_cast<void**>(&active))) ||
-        active == NULL)
-        return S_FALSE;
-    const HRESULT result = active->TranslateAccelerator(message);
-    active->Release();
-    return result;
+    return TranslateAcceleratorIn(m_webBrowser, message);
 }
 
 }  // namespace SkinUI

@@ -94,8 +94,6 @@ private:
     HRESULT OnScriptError(VARIANT* in, VARIANT* out);
     // Gives the browser's current document this control as its document host.
     void KeepDocumentHost();
-    void ConnectEvents();
-    void DisconnectEvents();
 
     IWebBrowser2* m_webBrowser;
     DWORD m_eventCookie;
