@@ -413,3 +413,23 @@ TEST_CASE("a browser destroyed with its window disconnects and lets go of everyt
     CHECK(State().liveObjects == baseline);
     CHECK(State().liveSites == 0);
 }
+
+TEST_CASE("the system's own browser object, where the platform has one, is hosted and let go")
+{
+    ComScope com;
+    TestWindow window;
+    CWebBrowserUI* browser = Make(new CWebBrowserUI, L"homepage=\"about:blank\" autonavi=\"true\"");
+    window.Attach(browser);
+    window.PumpUntilIdle();
+    CHECK(browser->IsCreated());
+    if (browser->GetWebBrowser2() == NULL) {
+        // Without one the control stays empty but placed.
+        IUnknown* object = NULL;
+        CHECK(browser->QueryControl(IID_IUnknown, reinterpret_cast<void**>(&object)) == E_PENDING);
+        return;
+    }
+    CHECK(browser->GetHostWindow() != NULL);
+    browser->ReleaseControl();
+    CHECK(browser->GetWebBrowser2() == NULL);
+    CHECK(browser->GetHostWindow() == NULL);
+}
