@@ -136,6 +136,11 @@ TEST_CASE("each built class's row makes a control of that very class")
         CHECK(factory.IsClassAvailable(name.c_str()) == (control != nullptr));
         if (control == nullptr || name == L"cgifanimui")
             continue;
+        // The Flash host's class is "Flash", not "FlashUI".
+        if (name == L"cflashui") {
+            CHECK(std::wstring(control->GetClass()) == L"Flash");
+            continue;
+        }
         // "cbuttonui" makes a control whose class is "ButtonUI".
         std::wstring made = control->GetClass();
         for (wchar_t& ch : made)
