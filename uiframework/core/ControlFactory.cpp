@@ -39,6 +39,8 @@
 #include "TabLayoutUI.h"
 #include "TextUI.h"
 #include "TileLayoutUI.h"
+#include "TreeNodeUI.h"
+#include "TreeViewUI.h"
 #include "VerticalLayoutUI.h"
 #include "WebBrowserUI.h"
 
@@ -94,8 +96,8 @@ const ControlClassRow kControlClasses[] = {
     {L"CScrollBarUI", &Create<CScrollBarUI>},
     {L"CSliderUI", &Create<CSliderUI>},
     {L"CTextUI", &Create<CTextUI>},
-    {L"CTreeNodeUI", NULL},
-    {L"CTreeViewUI", NULL},
+    {L"CTreeNodeUI", &Create<CTreeNodeUI>},
+    {L"CTreeViewUI", &Create<CTreeViewUI>},
     {L"CWebBrowserUI", &Create<CWebBrowserUI>},
     {L"CAnimationTabLayoutUI", &Create<CAnimationTabLayoutUI>},
     {L"CChildLayoutUI", &Create<CChildLayoutUI>},

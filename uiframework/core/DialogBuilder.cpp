@@ -8,6 +8,8 @@
 #include "PaintManagerUI.h"
 #include "ResourceManager.h"
 #include "ShadowUI.h"
+#include "TreeNodeUI.h"
+#include "TreeViewUI.h"
 
 #include <wchar.h>
 
@@ -348,6 +350,16 @@ bool CDialogBuilder::Attach(CControlUI* child, CControlUI* parent)
         delete child;
         Abort(L"A control that holds no children was given children");
         return false;
+    }
+    // A node enters a tree view with its whole subtree.
+    CTreeViewUI* treeView = static_cast<CTreeViewUI*>(parent->GetInterface(L"TreeView"));
+    CTreeNodeUI* node = static_cast<CTreeNodeUI*>(child->GetInterface(L"TreeNode"));
+    if (treeView != NULL && node != NULL) {
+        if (!treeView->AddNode(node)) {
+            delete child;
+            return false;
+        }
+        return true;
     }
     if (!container->AddChild(child)) {
         delete child;

@@ -1,0 +1,105 @@
+#pragma once
+
+// One node of a tree view: a list row holding a row layout of an indentation spacer, a
+// folder button (selected means collapsed), a check box and a text button. Beside being a
+// row, a node keeps its own ordered child nodes; the view shows every node of the tree as
+// a row, depth first.
+
+#include "ListContainerElementUI.h"
+#include "UIPtrArray.h"
+
+namespace SkinUI {
+
+class CCheckBoxUI;
+class CHorizontalLayoutUI;
+class CLabelUI;
+class COptionUI;
+class CTreeViewUI;
+
+class CTreeNodeUI : public CListContainerElementUI
+{
+    friend class CTreeViewUI;
+
+public:
+    // Pixels each level of depth indents by, and the indentation of a top-level node.
+    static const int kIndentStep = 16;
+    static const int kTopIndent = 2;
+
+    explicit CTreeNodeUI(CTreeNodeUI* parentNode = NULL);
+    // Child nodes that no view owns yet (a subtree never shown) go with their parent.
+    ~CTreeNodeUI() override;
+
+    static CControlUI* CreateControl();
+
+    const wchar_t* GetClass() const override;
+    void* GetInterface(const wchar_t* name) override;
+    CUIString GetText() const override;
+    void SetText(const wchar_t* text) override;
+    void HandleEvent(UIEvent& event) override;
+    void SetAttribute(const wchar_t* name, const wchar_t* value) override;
+
+    // IContainerUI: tree nodes become child nodes; other controls join the row.
+    bool AddChild(CControlUI* control) override;
+    bool InsertChild(CControlUI* control, int index) override;
+    bool RemoveChild(CControlUI* control) override;
+
+    // IListItemUI
+    bool Select(bool select = true) override;
+    bool SelectMulti(bool select = true) override;
+
+    bool AddChildNode(CTreeNodeUI* child);
+    bool InsertChildNode(CTreeNodeUI* child, int index);
+    bool RemoveChildNode(CTreeNodeUI* child);
+
+    // Named apart from the row container's own child count.
+    int GetChildNodeCount() const { return m_childNodes.GetSize(); }
+    CTreeNodeUI* GetChildNode(int index) const;
+    bool HasChildren() const { return m_childNodes.GetSize() > 0; }
+    CTreeNodeUI* GetParentNode() const { return m_parentNode; }
+    CTreeViewUI* GetTreeView() const { return m_treeView; }
+    // The node's row in its view, or -1.
+    int GetTreeIndex() const;
+    // The deepest last descendant, or the node itself without children.
+    CTreeNodeUI* GetLastNode();
+
+    CHorizontalLayoutUI* GetRowLayout() const { return m_row; }
+    CLabelUI* GetDottedLine() const { return m_dottedLine; }
+    CCheckBoxUI* GetFolderButton() const { return m_folderButton; }
+    CCheckBoxUI* GetCheckBox() const { return m_checkBox; }
+    COptionUI* GetTextButton() const { return m_textButton; }
+    bool IsChecked() const;
+    void SetChecked(bool checked);
+    bool IsExpandedNode() const;
+
+    DWORD GetItemTextColor() const { return m_itemTextColor; }
+    void SetItemTextColor(DWORD color);
+    DWORD GetItemHotTextColor() const { return m_itemHotTextColor; }
+    void SetItemHotTextColor(DWORD color);
+    DWORD GetSelectedItemTextColor() const { return m_selectedItemTextColor; }
+    void SetSelectedItemTextColor(DWORD color);
+    DWORD GetSelectedItemHotTextColor() const { return m_selectedItemHotTextColor; }
+    void SetSelectedItemHotTextColor(DWORD color);
+
+private:
+    // The child, its subtree and its indentation set up below this node.
+    void AdoptChild(CTreeNodeUI* child);
+    // Indentation one step deeper than `parentIndent`, down the whole subtree.
+    void SetIndent(int parentIndent);
+    void SetTreeViewDeep(CTreeViewUI* view);
+    void RefreshTextColor();
+
+    DWORD m_itemTextColor;
+    DWORD m_itemHotTextColor;
+    DWORD m_selectedItemTextColor;
+    DWORD m_selectedItemHotTextColor;
+    CTreeViewUI* m_treeView;
+    CHorizontalLayoutUI* m_row;
+    CCheckBoxUI* m_folderButton;
+    CLabelUI* m_dottedLine;
+    CCheckBoxUI* m_checkBox;
+    COptionUI* m_textButton;
+    CTreeNodeUI* m_parentNode;
+    CUIPtrArray m_childNodes;
+};
+
+}  // namespace SkinUI
