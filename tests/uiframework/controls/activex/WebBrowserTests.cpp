@@ -52,6 +52,20 @@ struct RecordingHandler : WebBrowserEventHandler
         if (!allowNewWindow)
             *cancel = VARIANT_TRUE;
     }
+    void BeforeNavigate2(CWebBrowserUI*, IDispatch*, VARIANT* url, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
+                         VARIANT_BOOL* cancel) override
+    {
+        calls.push_back(L"before:" + std::wstring(V_BSTR(url)));
+        *cancel = VARIANT_TRUE;
+    }
+    void NavigateError(CWebBrowserUI*, IDispatch*, VARIANT* url, VARIANT*, VARIANT* status, VARIANT_BOOL*) override
+    {
+        calls.push_back(L"error:" + std::wstring(V_BSTR(url)) + L":" + std::to_wstring(V_I4(status)));
+    }
+    void DocumentComplete(CWebBrowserUI*, IDispatch*, VARIANT* url) override
+    {
+        calls.push_back(L"document:" + std::wstring(V_BSTR(url)));
+    }
     HRESULT Download(CWebBrowserUI*, IMoniker*, IBindCtx*, DWORD, LONG, BINDINFO*, LPCOLESTR, LPCOLESTR, UINT) override
     {
         calls.push_back(L"download");
@@ -432,4 +446,39 @@ TEST_CASE("the system's own browser object, where the platform has one, is hoste
     browser->ReleaseControl();
     CHECK(browser->GetWebBrowser2() == NULL);
     CHECK(browser->GetHostWindow() == NULL);
+}
+
+TEST_CASE("navigation events reach the owner with their arguments in order")
+{
+    WebWindow w(L"");
+    RecordingHandler handler;
+    w.control->SetWebBrowserEventHandler(&handler);
+    VARIANT url = Value(VT_BSTR);
+    V_BSTR(&url) = SysAllocString(L"about:blank#next");
+    VARIANT status = Value(VT_I4);
+    V_I4(&status) = 404;
+    VARIANT empty = Value(VT_EMPTY);
+    VARIANT urlRef = Value(VT_VARIANT | VT_BYREF);
+    V_VARIANTREF(&urlRef) = &url;
+    VARIANT statusRef = Value(VT_VARIANT | VT_BYREF);
+    V_VARIANTREF(&statusRef) = &status;
+    VARIANT emptyRef = Value(VT_VARIANT | VT_BYREF);
+    V_VARIANTREF(&emptyRef) = &empty;
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    VARIANT cancelRef = Value(VT_BOOL | VT_BYREF);
+    V_BOOLREF(&cancelRef) = &cancel;
+    VARIANT dispatch = Value(VT_DISPATCH);
+    V_DISPATCH(&dispatch) = NULL;
+
+    CHECK(Raise(DISPID_BEFORENAVIGATE2, {dispatch, urlRef, emptyRef, emptyRef, emptyRef, emptyRef, cancelRef}) == S_OK);
+    CHECK(cancel == VARIANT_TRUE);
+    CHECK(Raise(DISPID_NAVIGATEERROR, {dispatch, urlRef, emptyRef, statusRef, cancelRef}) == S_OK);
+    CHECK(Raise(DISPID_DOCUMENTCOMPLETE, {dispatch, urlRef}) == S_OK);
+    // A cancel flag that points nowhere is refused.
+    V_BOOLREF(&cancelRef) = NULL;
+    CHECK(Raise(DISPID_NAVIGATEERROR, {dispatch, urlRef, emptyRef, statusRef, cancelRef}) != S_OK);
+    const std::vector<std::wstring> expected = {L"before:about:blank#next", L"error:about:blank#next:404",
+                                                L"document:about:blank#next"};
+    CHECK(handler.calls == expected);
+    VariantClear(&url);
 }
