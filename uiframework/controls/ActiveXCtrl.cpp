@@ -418,6 +418,10 @@ STDMETHODIMP CActiveXCtrl::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlac
     if (m_window != NULL) {
         ::GetClientRect(m_window->GetHWND(), position);
         ::GetClientRect(m_window->GetHWND(), clip);
+    } else {
+        // Objects read these at once: never leave them as the caller's stack had them.
+        *position = HostRect();
+        *clip = *position;
     }
     // One empty table serves every call; the site frees it.
     if (m_accelerators == NULL) {

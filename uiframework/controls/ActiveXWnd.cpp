@@ -51,23 +51,23 @@ void CActiveXWnd::OnPrint(HDC dc)
     m_site->m_viewObject->Draw(DVASPECT_CONTENT, -1, NULL, NULL, NULL, dc, &bounds, &bounds, NULL, 0);
     if (!m_caretShown || m_site->m_owner == NULL || m_site->m_owner->GetManager() == NULL)
         return;
-    POINT caret;
-    if (!::GetCaretPos(&caret))
-        return;
     // The caret belongs to the thread; only one inside this control is drawn.
-    const HWND paintWindow = m_site->m_owner->GetManager()->GetPaintWindow();
-    POINT inPaint = caret;
-    ::MapWindowPoints(::GetFocus(), paintWindow, &inPaint, 1);
-    const RECT control = m_site->m_owner->GetPos();
-    if (!::PtInRect(&control, inPaint))
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof(thread);
+    if (!::GetGUIThreadInfo(::GetCurrentThreadId(), &thread) || thread.hwndCaret == NULL)
         return;
-    POINT inChild = inPaint;
-    ::MapWindowPoints(paintWindow, m_hWnd, &inChild, 1);
+    const HWND paintWindow = m_site->m_owner->GetManager()->GetPaintWindow();
+    RECT caret = thread.rcCaret;
+    ::MapWindowPoints(thread.hwndCaret, paintWindow, reinterpret_cast<POINT*>(&caret), 2);
+    const RECT control = m_site->m_owner->GetPos();
+    const POINT corner = {caret.left, caret.top};
+    if (!::PtInRect(&control, corner))
+        return;
+    ::MapWindowPoints(paintWindow, m_hWnd, reinterpret_cast<POINT*>(&caret), 2);
     HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
     HGDIOBJ old = ::SelectObject(dc, pen);
-    const int height = ::GetSystemMetrics(SM_CYMENU);
-    ::MoveToEx(dc, inChild.x, inChild.y, NULL);
-    ::LineTo(dc, inChild.x, inChild.y + height);
+    ::MoveToEx(dc, caret.left, caret.top, NULL);
+    ::LineTo(dc, caret.left, caret.bottom);
     ::SelectObject(dc, old);
     ::DeleteObject(pen);
 }

@@ -451,6 +451,22 @@ TEST_CASE("a windowed object: focus in its window UI-activates it; in a layered 
         CHECK(pixels.Rgb(25, 35) == TEST_WINDOWED_COLOR);
         CHECK(pixels.Rgb(115, 85) == TEST_WINDOWED_COLOR);
         CHECK(pixels.Rgb(125, 95) == 0xFFFFFF);
+        // The object's caret blinks in the picture: shown at the tenth tick, as a line of
+        // colour 0 at its left edge.
+        REQUIRE(CreateCaret(State().childWindow, NULL, 2, 12));
+        SetCaretPos(10, 5);
+        for (int tick = 1; tick < 9; ++tick)
+            SendMessageW(child, WM_TIMER, CPaintManagerUI::kCaretTimerId, 0);
+        window.Repaint();
+        CHECK(window.Capture().Rgb(30, 40) == TEST_WINDOWED_COLOR);
+        SendMessageW(child, WM_TIMER, CPaintManagerUI::kCaretTimerId, 0);
+        window.Repaint();
+        const SkinTest::Pixels blinking = window.Capture();
+        CHECK(blinking.Rgb(30, 35) == 0x000000);
+        CHECK(blinking.Rgb(30, 46) == 0x000000);
+        CHECK(blinking.Rgb(31, 40) == TEST_WINDOWED_COLOR);
+        CHECK(blinking.Rgb(30, 48) == TEST_WINDOWED_COLOR);
+        DestroyCaret();
     }
 }
 
