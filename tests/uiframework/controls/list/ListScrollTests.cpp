@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include "ListTestTree.h"
+#include "ScrollBarUI.h"
 
 using namespace SkinUI;
 using namespace SkinTest;
@@ -81,4 +82,25 @@ TEST_CASE("a scrolled row's children are where the row is when asked for, hit or
     CHECK(BlockOf(list, 20)->GetPos().top == list->GetChildAt(20)->GetPos().top);
     CHECK(BlockOf(list, 20)->GetPos().bottom == list->GetChildAt(20)->GetPos().bottom);
     CHECK(BlockOf(list, 21)->GetPos().top == list->GetChildAt(20)->GetPos().bottom);
+}
+
+TEST_CASE("with fixedscrollbar rows keep one width whether or not the bar shows")
+{
+    for (const bool fixed : {true, false}) {
+        CAPTURE(fixed);
+        TestWindow window;  // 150 high: 7.5 rows
+        CListUI* list = MakeList(2, fixed ? L"fixedscrollbar=\"true\"" : L"");
+        window.Attach(list);
+        REQUIRE(list->GetVScrollBar() != NULL);
+        const int barWidth = list->GetVScrollBar()->GetFixedWidth();
+        REQUIRE(barWidth > 0);
+        CHECK_FALSE(list->GetVScrollBar()->IsVisible());
+        const LONG shortWidth = list->GetChildAt(0)->GetWidth();
+        CHECK(shortWidth == (fixed ? 200 - barWidth : 200));
+        for (int i = 0; i < 20; ++i)
+            list->AddChild(MakeRow());
+        window.Paint();
+        CHECK(list->GetVScrollBar()->IsVisible());
+        CHECK(list->GetChildAt(0)->GetWidth() == 200 - barWidth);
+    }
 }
