@@ -11,3 +11,6 @@ set_target_properties(activex_test_controls PROPERTIES
 add_dependencies(uiframework_controls_activex_tests activex_test_controls)
 target_include_directories(uiframework_controls_activex_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/uiframework/controls/activex/helpers)
+# The tests move the keyboard focus into the hosts' windows, which another test's window
+# taking the foreground would take away: they run alone.
+set_tests_properties(uiframework_controls_activex_tests PROPERTIES RUN_SERIAL TRUE)
