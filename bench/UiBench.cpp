@@ -13,7 +13,7 @@
 // the system list view (report mode, filled with drawing off by LVM_INSERTITEM and
 // LVM_SETITEMTEXT, one paint, one page scrolled with LVM_SCROLL and repainted):
 //   listview rows=N add_ms=A paint_ms=P scroll_ms=S bytes_per_row=B
-// and last the ratios the targets are stated in.
+// and last the ratios the targets are stated in, and how many of them were missed.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -346,18 +346,25 @@ int wmain(int argc, wchar_t** argv)
         ours.push_back(f);
         system.push_back(s);
     }
+    int missed = 0;
     if (ours.size() >= 2) {
         const Figures& small = ours.front();
         const Figures& large = ours.back();
         const double rowsSmall = sizes.front(), rowsLarge = sizes.back();
+        const double ratios[4] = {(large.addMs / rowsLarge) / (small.addMs / rowsSmall),
+                                  (large.layoutMs / rowsLarge) / (small.layoutMs / rowsSmall),
+                                  large.paintMs / small.paintMs, large.scrollMs / small.scrollMs};
         std::printf("ratios (%d rows over %d): add_per_row=%.2f layout_per_row=%.2f paint=%.2f scroll=%.2f "
                     "(targets <= 1.5)\n",
-                    sizes.back(), sizes.front(), (large.addMs / rowsLarge) / (small.addMs / rowsSmall),
-                    (large.layoutMs / rowsLarge) / (small.layoutMs / rowsSmall), large.paintMs / small.paintMs,
-                    large.scrollMs / small.scrollMs);
+                    sizes.back(), sizes.front(), ratios[0], ratios[1], ratios[2], ratios[3]);
+        for (double ratio : ratios)
+            missed += ratio > 1.5 ? 1 : 0;
     }
-    for (size_t i = 0; i < ours.size(); ++i)
-        std::printf("scroll over listview at %d rows: %.2f (target <= 2)\n", sizes[i],
-                    ours[i].scrollMs / system[i].scrollMs);
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const double ratio = ours[i].scrollMs / system[i].scrollMs;
+        std::printf("scroll over listview at %d rows: %.2f (target <= 2)\n", sizes[i], ratio);
+        missed += ratio > 2 ? 1 : 0;
+    }
+    std::printf("ui targets missed: %d\n", missed);
     return 0;
 }
