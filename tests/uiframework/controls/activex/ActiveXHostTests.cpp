@@ -92,6 +92,24 @@ TEST_CASE("a class text that names nothing stores nothing")
     CHECK_FALSE(host.CreateControl(GUID_NULL));
 }
 
+TEST_CASE("a programmatic id that resolves chooses its class")
+{
+    ComScope com;
+    HKEY key = NULL;
+    const wchar_t* const path = L"LumoroTest.Windowless\\CLSID";
+    REQUIRE(RegCreateKeyExW(HKEY_CLASSES_ROOT, path, 0, NULL, 0, KEY_SET_VALUE, NULL, &key, NULL) == ERROR_SUCCESS);
+    const std::wstring text = TEST_WINDOWLESS_CLSID_TEXT;
+    RegSetValueExW(key, NULL, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    CActiveXUI host;
+    CHECK(host.CreateControl(L"LumoroTest.Windowless"));
+    CHECK(IsEqualGUID(host.GetClassId(), ClassId(TEST_WINDOWLESS_CLSID_TEXT)));
+    CHECK_FALSE(host.IsCreated());
+    RegDeleteKeyW(HKEY_CLASSES_ROOT, path);
+    RegDeleteKeyW(HKEY_CLASSES_ROOT, L"LumoroTest.Windowless");
+}
+
 TEST_CASE("creation paths: the module's factory, COM's registry, a module that cannot load, an unknown class")
 {
     struct Case
