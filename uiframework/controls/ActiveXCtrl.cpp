@@ -47,9 +47,19 @@ CActiveXCtrl::~CActiveXCtrl()
 
 void CActiveXCtrl::Detach()
 {
-    m_owner = NULL;
     DestroyChildWindow();
+    m_owner = NULL;
     UnlockRunning();
+    // An object that keeps the site must not be kept alive by it in turn.
+    m_inPlaceActive = false;
+    ReleaseInto(m_viewObject);
+    ReleaseInto(m_viewObjectEx);
+    ReleaseInto(m_inPlaceObject);
+    ReleaseInto(m_inPlaceWindowless);
+    if (m_captured) {
+        m_captured = false;
+        ::ReleaseCapture();
+    }
 }
 
 void CActiveXCtrl::UnlockRunning()
