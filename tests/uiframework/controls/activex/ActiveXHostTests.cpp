@@ -292,6 +292,22 @@ TEST_CASE("the client site: a real DC, one accelerator table, the enumerator's c
         CHECK(site->GetDC(NULL, 0, NULL) == E_POINTER);
         site->Release();
     }
+    SUBCASE("while the object holds the capture every mouse message reaches it")
+    {
+        IOleInPlaceSiteWindowless* site = SiteAs<IOleInPlaceSiteWindowless>(IID_IOleInPlaceSiteWindowless);
+        CHECK(site->GetCapture() == S_FALSE);
+        CHECK(site->SetCapture(TRUE) == S_OK);
+        CHECK(site->GetCapture() == S_OK);
+        CHECK(GetCapture() == w.window.Handle());
+        w.window.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(180, 140));
+        CHECK(State().mouseMessages == 1);
+        CHECK(site->SetCapture(FALSE) == S_OK);
+        CHECK(site->GetCapture() == S_FALSE);
+        w.window.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(180, 140));
+        CHECK(State().mouseMessages == 1);
+        CHECK(site->InvalidateRect(NULL, FALSE) == S_OK);
+        site->Release();
+    }
     SUBCASE("every window context hands out the same accelerator table")
     {
         IOleInPlaceSite* site = SiteAs<IOleInPlaceSite>(IID_IOleInPlaceSite);
