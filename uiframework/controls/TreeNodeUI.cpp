@@ -203,7 +203,7 @@ bool CTreeNodeUI::RemoveChildNode(CTreeNodeUI* child)
     m_childNodes.Remove(index);
     child->m_parentNode = NULL;
     if (m_treeView != NULL)
-        m_treeView->CListUI::RemoveChild(child);
+        m_treeView->RemoveRow(child);
     else
         delete child;
     return true;

@@ -150,7 +150,13 @@ bool CTreeViewUI::RemoveNode(CTreeNodeUI* node)
             parent->m_childNodes.Remove(at);
         node->m_parentNode = NULL;
     }
-    return CListUI::RemoveChild(node);
+    return RemoveRow(node);
+}
+
+bool CTreeViewUI::RemoveRow(CControlUI* row)
+{
+    const int index = GetChildIndex(row);
+    return index >= 0 && CListUI::RemoveChildAt(index);
 }
 
 bool CTreeViewUI::RemoveChild(CControlUI* control)
@@ -163,10 +169,10 @@ bool CTreeViewUI::RemoveChild(CControlUI* control)
 
 bool CTreeViewUI::RemoveChildAt(int index)
 {
-    CControlUI* row = GetChildAt(index);
-    if (row == NULL)
-        return false;
-    return RemoveChild(row);
+    CTreeNodeUI* node = NodeAt(index);
+    if (node != NULL)
+        return RemoveNode(node);
+    return CListUI::RemoveChildAt(index);
 }
 
 // ---- handlers ----

@@ -56,6 +56,9 @@ public:
     void SetSelectedItemHotTextColor(DWORD color);
 
 private:
+    friend class CTreeNodeUI;
+    // Takes one row out of the list (deleting it), without its subtree.
+    bool RemoveRow(CControlUI* row);
     void PrepareNode(CTreeNodeUI* node);
     CTreeNodeUI* NodeAt(int index) const;
 

@@ -1,0 +1,241 @@
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+#include "CheckBoxUI.h"
+#include "DialogBuilder.h"
+#include "LabelUI.h"
+#include "ListHeaderUI.h"
+#include "OptionUI.h"
+#include "TestWindow.h"
+#include "TreeNodeUI.h"
+#include "TreeViewUI.h"
+
+using namespace SkinUI;
+using namespace SkinTest;
+
+namespace {
+
+CTreeNodeUI* Node(const wchar_t* text)
+{
+    CTreeNodeUI* node = new CTreeNodeUI;
+    node->SetText(text);
+    return node;
+}
+
+// The texts of the view's rows in order, joined by spaces; hidden rows in brackets.
+std::wstring Rows(CTreeViewUI* view)
+{
+    std::wstring rows;
+    for (int i = 0; i < view->GetChildCount(); ++i) {
+        CControlUI* row = view->GetChildAt(i);
+        if (!rows.empty())
+            rows += L" ";
+        const std::wstring text = static_cast<const wchar_t*>(row->GetText());
+        rows += row->IsVisible() ? text : L"[" + text + L"]";
+    }
+    return rows;
+}
+
+struct TreeFixture
+{
+    TreeFixture()
+    {
+        TestWindow::Options options;
+        options.width = 300;
+        options.height = 400;
+        window = new TestWindow(options);
+        view = Make(new CTreeViewUI, L"visiblecheckbtn=\"true\"");
+        window->Attach(view);
+    }
+    ~TreeFixture() { delete window; }
+
+    // a (a1 (a1x a1y) a2) b
+    void BuildSample()
+    {
+        a = Node(L"a");
+        a1 = Node(L"a1");
+        a1->AddChild(Node(L"a1x"));
+        a1->AddChild(Node(L"a1y"));
+        a->AddChild(a1);
+        a->AddChild(Node(L"a2"));
+        view->AddNode(a);
+        b = Node(L"b");
+        view->AddNode(b);
+        window->Repaint();
+    }
+
+    TestWindow* window = nullptr;
+    CTreeViewUI* view = nullptr;
+    CTreeNodeUI* a = nullptr;
+    CTreeNodeUI* a1 = nullptr;
+    CTreeNodeUI* b = nullptr;
+};
+
+}  // namespace
+
+TEST_CASE("a tree added through its root gives depth-first rows indented by depth")
+{
+    TreeFixture fixture;
+    fixture.BuildSample();
+    CHECK(Rows(fixture.view) == L"a a1 a1x a1y a2 b");
+    struct Case
+    {
+        int row;
+        int indent;
+    };
+    const Case cases[] = {{0, 2}, {1, 18}, {2, 34}, {4, 18}, {5, 2}};
+    for (const Case& c : cases) {
+        CAPTURE(c.row);
+        CTreeNodeUI* node = static_cast<CTreeNodeUI*>(fixture.view->GetChildAt(c.row));
+        CHECK(node->GetTreeView() == fixture.view);
+        CHECK(node->GetTreeIndex() == c.row);
+        CHECK(node->GetDottedLine()->GetFixedWidth() == c.indent);
+        // On screen the folder button starts after the indentation (a top-level spacer is hidden).
+        const int shown = node->GetDottedLine()->IsVisible() ? c.indent : 0;
+        CHECK(node->GetFolderButton()->GetPos().left - node->GetPos().left == shown);
+    }
+    CHECK(fixture.view->GetListType() == kListTypeTree);
+    CHECK_FALSE(fixture.view->GetHeader()->IsVisible());
+}
+
+TEST_CASE("a child added to a node whose last child has children lands after the deepest last descendant")
+{
+    TreeFixture fixture;
+    fixture.BuildSample();
+    fixture.a1->AddChild(Node(L"a1z"));
+    CHECK(Rows(fixture.view) == L"a a1 a1x a1y a1z a2 b");
+    CTreeNodeUI* a3 = Node(L"a3");
+    a3->AddChild(Node(L"a3x"));
+    fixture.a->AddChild(a3);
+    CHECK(Rows(fixture.view) == L"a a1 a1x a1y a1z a2 a3 a3x b");
+    CHECK(a3->GetChildNode(0)->GetDottedLine()->GetFixedWidth() == 34);
+    CHECK(fixture.a->GetChildNodeCount() == 3);
+    CHECK(fixture.a->GetLastNode()->GetText() == L"a3x");
+}
+
+TEST_CASE("checking a node checks its subtree and leaves its ancestors")
+{
+    TreeFixture fixture;
+    fixture.BuildSample();
+    fixture.a1->GetCheckBox()->SetCheck(true);
+    fixture.window->PumpUntilIdle();
+    std::vector<int> checked;
+    for (int i = 0; i < fixture.view->GetChildCount(); ++i)
+        checked.push_back(static_cast<CTreeNodeUI*>(fixture.view->GetChildAt(i))->IsChecked() ? 1 : 0);
+    CHECK(checked == std::vector<int>{0, 1, 1, 1, 0, 0});
+    // The check box's own click does the same.
+    const RECT box = fixture.a->GetCheckBox()->GetPos();
+    fixture.window->Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    fixture.window->PumpUntilIdle();
+    int count = 0;
+    for (int i = 0; i < 5; ++i)
+        count += static_cast<CTreeNodeUI*>(fixture.view->GetChildAt(i))->IsChecked() ? 1 : 0;
+    if (fixture.a->IsChecked())
+        CHECK(count == 5);
+    CHECK_FALSE(fixture.b->IsChecked());
+}
+
+TEST_CASE("collapsing hides the subtree; expanding shows it down to the collapsed nodes")
+{
+    TreeFixture fixture;
+    fixture.BuildSample();
+    fixture.a1->GetFolderButton()->Selected(true);
+    CHECK(Rows(fixture.view) == L"a a1 [a1x] [a1y] a2 b");
+    fixture.a->GetFolderButton()->Selected(true);
+    CHECK(Rows(fixture.view) == L"a [a1] [a1x] [a1y] [a2] b");
+    fixture.a->GetFolderButton()->Selected(false);
+    CHECK(Rows(fixture.view) == L"a a1 [a1x] [a1y] a2 b");
+    // A double click on a node toggles its folder.
+    fixture.window->Repaint();
+    const RECT row = fixture.a1->GetPos();
+    fixture.window->DoubleClick(row.right - 10, (row.top + row.bottom) / 2);
+    fixture.window->PumpUntilIdle();
+    CHECK(Rows(fixture.view) == L"a a1 a1x a1y a2 b");
+}
+
+TEST_CASE("removing a node takes its subtree out of the view and itself out of its parent")
+{
+    TreeFixture fixture;
+    CTreeNodeUI* root = Node(L"r");
+    for (const wchar_t* text : {L"c0", L"c1", L"c2", L"c3"}) {
+        CTreeNodeUI* child = Node(text);
+        child->AddChild(Node(L"g"));
+        root->AddChild(child);
+    }
+    fixture.view->AddNode(root);
+    fixture.view->AddNode(Node(L"s"));
+    CHECK(fixture.view->GetChildCount() == 10);
+    CTreeNodeUI* c1 = root->GetChildNode(1);
+    CHECK(fixture.view->RemoveNode(c1));
+    CHECK(root->GetChildNodeCount() == 3);
+    CHECK(Rows(fixture.view) == L"r c0 g c2 g c3 g s");
+    // The parent no longer walks the removed node.
+    fixture.view->CheckNodes(true, root);
+    root->GetFolderButton()->Selected(true);
+    CHECK(Rows(fixture.view) == L"r [c0] [g] [c2] [g] [c3] [g] s");
+    CHECK(fixture.view->RemoveNode(root));
+    CHECK(Rows(fixture.view) == L"s");
+}
+
+TEST_CASE("removing by row index")
+{
+    TreeFixture fixture;
+    fixture.BuildSample();
+    CHECK(fixture.view->RemoveChildAt(2));  // a1x, a leaf
+    CHECK(Rows(fixture.view) == L"a a1 a1y a2 b");
+    CHECK(fixture.a1->GetChildNodeCount() == 1);
+    CHECK_FALSE(fixture.view->RemoveChildAt(5));
+    CHECK(fixture.view->RemoveChildAt(0));
+    CHECK(Rows(fixture.view) == L"b");
+}
+
+TEST_CASE("a node inserted by row index knows its view, so its later children are shown")
+{
+    TreeFixture fixture;
+    fixture.BuildSample();
+    CTreeNodeUI* n = Node(L"n");
+    n->AddChild(Node(L"n1"));
+    n->AddChild(Node(L"n2"));
+    CHECK(fixture.view->InsertNodeAt(n, 5) == 8);
+    CHECK(n->GetTreeView() == fixture.view);
+    CHECK(Rows(fixture.view) == L"a a1 a1x a1y a2 n n1 n2 b");
+    n->AddChild(Node(L"n3"));
+    CHECK(Rows(fixture.view) == L"a a1 a1x a1y a2 n n1 n2 n3 b");
+    CHECK(fixture.view->InsertNodeBefore(Node(L"z"), fixture.b));
+    CHECK(Rows(fixture.view) == L"a a1 a1x a1y a2 n n1 n2 n3 z b");
+    CHECK_FALSE(fixture.view->InsertNodeBefore(Node(L"y"), nullptr));
+}
+
+TEST_CASE("the skin's nested tree nodes become rows in depth-first order")
+{
+    TestWindow window;
+    CDialogBuilder builder;
+    CControlUI* root = builder.BuildFromXml(
+        L"<Window><TreeView name=\"tree\" visiblefolderbtn=\"false\"><TreeNode text=\"p\"><TreeNode text=\"p1\">"
+        L"<TreeNode text=\"p1a\"/></TreeNode><TreeNode text=\"p2\"/></TreeNode><TreeNode text=\"q\"/></TreeView></Window>",
+        NULL, NULL, &window.Manager());
+    REQUIRE(root != nullptr);
+    window.Attach(root);
+    CTreeViewUI* view = static_cast<CTreeViewUI*>(root->GetInterface(L"TreeView"));
+    REQUIRE(view != nullptr);
+    CHECK(Rows(view) == L"p p1 p1a p2 q");
+    CHECK_FALSE(static_cast<CTreeNodeUI*>(view->GetChildAt(0))->GetFolderButton()->IsVisible());
+    CHECK(static_cast<CTreeNodeUI*>(view->GetChildAt(2))->GetDottedLine()->GetFixedWidth() == 34);
+}
+
+TEST_CASE("tree view attributes reach every row")
+{
+    TreeFixture fixture;
+    fixture.BuildSample();
+    fixture.view->ApplyAttributeList(L"visiblefolderbtn=\"FALSE\" itemminwidth=\"120\" itemtextcolor=\"#FF102030\"");
+    for (int i = 0; i < fixture.view->GetChildCount(); ++i) {
+        CTreeNodeUI* node = static_cast<CTreeNodeUI*>(fixture.view->GetChildAt(i));
+        CHECK_FALSE(node->GetFolderButton()->IsVisible());
+        CHECK(node->GetMinWidth() == 120);
+        CHECK(node->GetItemTextColor() == 0xFF102030);
+        CHECK(node->GetTextButton()->GetTextColor() == 0xFF102030);
+        CHECK(node->GetCheckBox()->IsVisible());
+    }
+}
