@@ -390,3 +390,45 @@ TEST_CASE("the native edit takes its colours from the control when a background 
     CHECK(SendMessageW(plainNative, 0x2000 + WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(canvas.dc),
                        reinterpret_cast<LPARAM>(plainNative)) == 0);
 }
+
+TEST_CASE("over a layered window the native edit is an owned pop-up printed into the window with its caret")
+{
+    EditFixture fixture(L"nativebkcolor=\"#FF00FF00\"", 30, true);
+    const HWND native = fixture.Open();
+    REQUIRE(native != NULL);
+    const LONG style = GetWindowLongW(native, GWL_STYLE);
+    CHECK((style & WS_POPUP) != 0);
+    CHECK((style & WS_CHILD) == 0);
+    CHECK(GetWindow(native, GW_OWNER) == fixture.window.Handle());
+    RECT window = {};
+    GetWindowRect(fixture.window.Handle(), &window);
+    RECT placed = {};
+    GetWindowRect(native, &placed);
+    const CUIRect area = CEditWnd::CalcEditRect(fixture.control);
+    CHECK(placed.left == window.left + area.left);
+    CHECK(placed.top == window.top - 1 + area.top);
+
+    // The window's picture holds the printed edit, on its own background.
+    fixture.window.Repaint();
+    const SkinTest::Pixels picture = fixture.window.Capture();
+    const RECT inside = {area.left + 2, area.top + 2, area.right - 2, area.bottom - 2};
+    CHECK(picture.CountRgb(inside, 0x00FF00) > 0);
+
+    // The blink timer switches the printed caret on and off.
+    auto printedBlack = [&]() {
+        SkinTest::DibCanvas canvas(area.GetWidth(), area.GetHeight());
+        SendMessageW(native, WM_PRINT, reinterpret_cast<WPARAM>(canvas.dc), PRF_CLIENT);
+        const SkinTest::Pixels pixels = canvas.Read();
+        RECT all = {0, 0, pixels.width, pixels.height};
+        return pixels.CountRgb(all, 0x000000);
+    };
+    const int first = printedBlack();
+    SendMessageW(native, WM_TIMER, CEditWnd::kBlinkTimerId, 0);
+    const int second = printedBlack();
+    CHECK(first != second);
+    CHECK((first == 0 || second == 0));
+    CHECK(first + second >= area.GetHeight());
+
+    fixture.FocusOther();
+    CHECK_FALSE(IsWindow(native));
+}

@@ -26,16 +26,17 @@ public:
 template <class Control>
 struct NativeHostFixture
 {
-    static TestWindow::Options WindowOptions()
+    static TestWindow::Options WindowOptions(bool layered)
     {
         TestWindow::Options options;
         options.width = 300;
         options.height = 160;
+        options.layered = layered;
         return options;
     }
 
-    explicit NativeHostFixture(const wchar_t* attributes = L"", int height = 30)
-        : window(WindowOptions()), recorder(window.Manager())
+    explicit NativeHostFixture(const wchar_t* attributes = L"", int height = 30, bool layered = false)
+        : window(WindowOptions(layered)), recorder(window.Manager())
     {
         SkinUI::CVerticalLayoutUI* root = new SkinUI::CVerticalLayoutUI;
         root->SetBkColor(0xFFFFFFFF);
