@@ -21,6 +21,9 @@
 #include "IPAddressExUI.h"
 #include "IPAddressUI.h"
 #include "LabelUI.h"
+#include "ListContainerHeaderItemUI.h"
+#include "ListExUI.h"
+#include "ListTextExtElementUI.h"
 #include "ListContainerElementUI.h"
 #include "ListHeaderItemUI.h"
 #include "ListHeaderUI.h"
@@ -107,9 +110,9 @@ const ControlClassRow kControlClasses[] = {
     {L"CVerticalLayoutUI", &Create<CVerticalLayoutUI>},
     {L"CRollTextUI", &Create<CRollTextUI>},
     {L"CColorPaletteUI", &Create<CColorPaletteUI>},
-    {L"CListExUI", NULL},
-    {L"CListContainerHeaderItemUI", NULL},
-    {L"CListTextExtElementUI", NULL},
+    {L"CListExUI", &Create<CListExUI>},
+    {L"CListContainerHeaderItemUI", &Create<CListContainerHeaderItemUI>},
+    {L"CListTextExtElementUI", &Create<CListTextExtElementUI>},
     {L"CHotKeyUI", &Create<CHotKeyUI>},
     {L"CFadeButtonUI", &Create<CFadeButtonUI>},
     {L"CRingUI", &Create<CRingUI>},
