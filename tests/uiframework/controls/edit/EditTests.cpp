@@ -92,6 +92,22 @@ TEST_CASE("edit attributes")
         CHECK(edit.GetExtraStyles() == c.extraStyles);
     }
 
+    // Values with fewer numbers are read up to their end and no further.
+    struct PaddingCase
+    {
+        const wchar_t* value;
+        LONG left;
+        LONG top;
+    };
+    const PaddingCase paddings[] = {{L"8", 8, 0}, {L"8,9", 8, 9}, {L"", 0, 0}, {L"1,2,3,4", 1, 2}};
+    for (const PaddingCase& p : paddings) {
+        CAPTURE(std::wstring(p.value));
+        CEditUI padded;
+        padded.SetAttribute(L"textpadding", p.value);
+        CHECK(padded.GetTextPadding().left == p.left);
+        CHECK(padded.GetTextPadding().top == p.top);
+    }
+
     CEditUI edit;
     CHECK(edit.GetTipValueColor() == 0xFFBAC0C5);
     CHECK(edit.GetNativeEditBkColor() == 0xFFFFFFFF);
