@@ -11,7 +11,7 @@
 
 namespace SkinUI {
 
-CListTextExtElementUI::CListTextExtElementUI() : m_linkCount(0), m_hoveredLink(-1), m_list(NULL)
+CListTextExtElementUI::CListTextExtElementUI() : m_linkCount(0), m_hoveredLink(-1), m_list(NULL), m_checkColumn(-1)
 {
     for (int i = 0; i < kMaxLinks; ++i)
         SetRectEmpty(&m_links[i]);
@@ -149,17 +149,21 @@ void CListTextExtElementUI::HandleEvent(UIEvent& event)
         }
         m_list->OpenCell(GetIndex(), column, cell, column >= 0 ? GetColumnText(column) : NULL);
     }
-    if (m_list != NULL) {
-        const int columns = m_list->GetListInfo()->columnCount;
-        for (int c = 0; c < columns; ++c) {
-            if (!IsColumnCheckable(c))
-                continue;
-            const RECT box = m_checkBox.BoxRect(GetCellRect(c), this);
-            if (m_checkBox.HandleEvent(event, box, this) && m_manager != NULL) {
-                // The column is the one whose box was toggled, so its header follows.
-                m_manager->RaiseNotify(this, L"listitemchecked", MAKEWPARAM(GetIndex(), c),
-                                       m_checkBox.IsChecked() ? 1 : 0);
-            }
+    // One box state serves every checkable column: the column a press began in keeps
+    // the pointer until the release.
+    int checkColumn = column;
+    if ((m_checkBox.GetState() & CListExCheckBox::kCaptured) != 0 && m_checkColumn >= 0)
+        checkColumn = m_checkColumn;
+    if (event.type == UIEventType::MouseLeave)
+        checkColumn = m_checkColumn >= 0 ? m_checkColumn : 0;
+    if (IsMouseEvent(event.type) && checkColumn >= 0 && IsColumnCheckable(checkColumn)) {
+        const RECT box = m_checkBox.BoxRect(GetCellRect(checkColumn), this);
+        if (event.type == UIEventType::ButtonDown || event.type == UIEventType::DoubleClick)
+            m_checkColumn = checkColumn;
+        if (m_checkBox.HandleEvent(event, box, this) && m_manager != NULL) {
+            // The column is the one whose box was toggled, so its header follows.
+            m_manager->RaiseNotify(this, L"listitemchecked", MAKEWPARAM(GetIndex(), checkColumn),
+                                   m_checkBox.IsChecked() ? 1 : 0);
         }
     }
     CListLabelElementUI::HandleEvent(event);

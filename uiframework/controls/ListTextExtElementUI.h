@@ -54,6 +54,8 @@ private:
     CListExUI* m_list;
     CUIPtrArray m_texts;  // CUIString*, null entries allowed
     CListExCheckBox m_checkBox;
+    // The checkable column a press on the box began in.
+    int m_checkColumn;
 };
 
 }  // namespace SkinUI
