@@ -52,10 +52,11 @@ void CMenuUI::HideSubItems(CControlUI* item)
     }
 }
 
-// Return on the body picks its current item, as Return on the item itself does.
+// Return and Right on the body act on its current item, as they do on the item itself:
+// the focus stays on the body while keys move the selection.
 void CMenuUI::HandleEvent(UIEvent& event)
 {
-    if (event.type == UIEventType::KeyDown && event.key == VK_RETURN) {
+    if (event.type == UIEventType::KeyDown && (event.key == VK_RETURN || event.key == VK_RIGHT)) {
         CControlUI* current = GetChildAt(GetCurSel());
         if (current != NULL && current != event.sender) {
             UIEvent forwarded = event;
