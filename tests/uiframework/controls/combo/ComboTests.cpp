@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../ScratchSkinFolder.h"
 #include "ComboBoxUI.h"
 #include "ComboUI.h"
 #include "ComboWnd.h"
@@ -428,4 +429,26 @@ TEST_CASE("the arrow combo keeps its text clear of the arrow only after painting
     fixture.root->AddChild(arrow);
     fixture.window.Repaint();
     CHECK(arrow->GetArrowWidth() == 20);
+}
+
+TEST_CASE("at 150 percent the arrow is drawn once scaled, at the right edge")
+{
+    const DWORD cellColors[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu};
+    SkinTest::ScratchSkinFolder skin(L"lumoro_combo_tests");
+    skin.WriteBitmap(L"arrow@150.bmp", 150, 30, [&](int x, int) { return cellColors[x / 30]; });
+    TestWindow window;
+    window.Manager().GetDPIScaler()->SetDPI(144);
+    auto* root = new CVerticalLayoutUI;
+    CComboBoxUI* arrow =
+        Make(new CComboBoxUI, L"width=\"120\" height=\"24\" arrowimage=\"file='arrow.bmp' source='0,0,100,20'\"");
+    root->AddChild(arrow);
+    root->AddChild(new CControlUI);
+    window.Attach(root);
+    REQUIRE(arrow->GetWidth() == 180);
+    const Pixels pixels = window.RenderControl(arrow, 0xFFFFFFFF);
+    CHECK(arrow->GetArrowWidth() == 20);
+    // The window gives its first tab stop the focus: the focused cell.
+    const DWORD expected = (arrow->IsFocused() ? cellColors[3] : cellColors[0]) & 0x00FFFFFF;
+    CHECK(pixels.CountRgb(RECT{150, 0, 180, 36}, expected) == 30 * 36);
+    CHECK(pixels.CountRgb(RECT{0, 0, 150, 36}, 0xFFFFFF) == 150 * 36);
 }

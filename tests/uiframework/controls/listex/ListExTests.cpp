@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../ScratchSkinFolder.h"
 #include "ComboBoxUI.h"
 #include "ControlFactory.h"
 #include "EditUI.h"
@@ -261,4 +262,24 @@ TEST_CASE("a row with nine links in its texts keeps eight")
         if (message.type == L"link")
             CHECK(message.wParam == 6);
     }
+}
+
+TEST_CASE("at 150 percent the separator image covers the drag strip, scaled once")
+{
+    SkinTest::ScratchSkinFolder skin(L"lumoro_listex_tests");
+    skin.WriteBitmap(L"sep@150.bmp", 6, 36, [](int, int) { return 0xFF0000FFu; });
+    TestWindow::Options options;
+    options.width = 400;
+    TestWindow window(options);
+    window.Manager().GetDPIScaler()->SetDPI(144);
+    CListExUI* list = new CListExUI;
+    CListContainerHeaderItemUI* item =
+        Make(new CListContainerHeaderItemUI, L"width=\"100\" height=\"24\" sepimage=\"sep.bmp\"");
+    list->AddChild(item);
+    window.Attach(list);
+    REQUIRE(item->GetWidth() == 150);
+    const Pixels pixels = window.RenderControl(item, 0xFFFFFFFF);
+    // The strip is the right edge of the item; drawn twice scaled it would leave the item.
+    CHECK(pixels.CountRgb(RECT{140, 0, 150, 36}, 0x0000FF) >= 4 * 36);
+    CHECK(pixels.CountRgb(RECT{0, 0, 140, 36}, 0x0000FF) == 0);
 }
