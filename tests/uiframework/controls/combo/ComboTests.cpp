@@ -44,10 +44,11 @@ struct ComboFixture
         window.Attach(root);
     }
 
+    // Not pumped: a window of another test process taking the activation would end the
+    // list (as it should) before the test looks at it.
     HWND Open()
     {
         combo->Activate();
-        window.PumpUntilIdle();
         return combo->GetDropWindowHandle();
     }
 
@@ -301,7 +302,6 @@ TEST_CASE("a click on an item in the drop-down selects it and closes the drop-do
     ComboFixture fixture({L"a", L"b", L"c"});
     HWND drop = fixture.Open();
     REQUIRE(drop != NULL);
-    fixture.window.PumpUntilIdle();
     UpdateWindow(drop);
     const RECT itemRect = fixture.combo->GetChildAt(1)->GetPos();
     const LPARAM at = MAKELPARAM((itemRect.left + itemRect.right) / 2, (itemRect.top + itemRect.bottom) / 2);

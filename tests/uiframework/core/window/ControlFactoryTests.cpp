@@ -141,6 +141,23 @@ TEST_CASE("each built class's row makes a control of that very class")
             CHECK(std::wstring(control->GetClass()) == L"Flash");
             continue;
         }
+        // The extended list's classes keep names of their own.
+        const struct
+        {
+            const wchar_t* factoryName;
+            const wchar_t* className;
+        } ownNames[] = {{L"clistexui", L"XListUI"},
+                        {L"clistcontainerheaderitemui", L"ListContainerHeaderItem"},
+                        {L"clisttextextelementui", L"ListTextExElementUI"}};
+        bool ownName = false;
+        for (const auto& entry : ownNames) {
+            if (name == entry.factoryName) {
+                CHECK(std::wstring(control->GetClass()) == entry.className);
+                ownName = true;
+            }
+        }
+        if (ownName)
+            continue;
         // "cbuttonui" makes a control whose class is "ButtonUI".
         std::wstring made = control->GetClass();
         for (wchar_t& ch : made)
