@@ -10,10 +10,13 @@
 
 #include "ContainerUI.h"
 #include "DialogBuilder.h"
+#include "ListExUI.h"
+#include "ListTextExtElementUI.h"
 #include "RollTextUI.h"
 #include "TabLayoutUI.h"
 #include "TestWindow.h"
 #include "TileLayoutUI.h"
+#include "TreeViewUI.h"
 
 using namespace SkinUI;
 using namespace SkinTest;
@@ -92,7 +95,7 @@ TestWindow::Options GalleryWindow()
 {
     TestWindow::Options options;
     options.width = 780;
-    options.height = 640;
+    options.height = 750;
     return options;
 }
 
@@ -133,6 +136,10 @@ TEST_CASE("the gallery skin builds one of each control and paints them")
         {L"gallery_date", L"DateTimeUI"},
         {L"gallery_ip", L"IPAddressUI"},
         {L"gallery_ipex", L"IPAddressExUI"},
+        {L"gallery_combo", L"ComboUI"},
+        {L"gallery_combobox", L"ComboBoxUI"},
+        {L"gallery_tree", L"TreeViewUI"},
+        {L"gallery_listex", L"XListUI"},
         {L"gallery_progress", L"ProgressUI"},
         {L"gallery_vprogress", L"ProgressUI"},
         {L"gallery_slider", L"SliderUI"},
@@ -156,6 +163,22 @@ TEST_CASE("the gallery skin builds one of each control and paints them")
     CHECK(child->GetChildCount() == 1);
 
     CHECK(manager.FindControlByName(L"gallery_progress")->GetText() == L"60%");
+    CHECK(manager.FindControlByName(L"gallery_combo")->GetText() == L"Combo: first");
+    CTreeViewUI* tree = static_cast<CTreeViewUI*>(manager.FindControlByName(L"gallery_tree"));
+    CHECK(tree->GetChildCount() == 4);
+    // Extended-list rows take their column texts from code, not from markup.
+    CListExUI* listEx = static_cast<CListExUI*>(manager.FindControlByName(L"gallery_listex"));
+    REQUIRE(listEx->GetChildCount() == 3);
+    const wchar_t* cells[3][3] = {{L"Extended list", L"Blue", L"12"},
+                                  {L"Edit in place", L"Green", L"7"},
+                                  {L"Choose a colour", L"Red", L"3"}};
+    for (int row = 0; row < 3; ++row) {
+        CListTextExtElementUI* element = static_cast<CListTextExtElementUI*>(listEx->GetChildAt(row));
+        for (int column = 0; column < 3; ++column)
+            element->SetColumnText(column, cells[row][column]);
+    }
+    CHECK(std::wstring(static_cast<CListTextExtElementUI*>(listEx->GetChildAt(1))->GetColumnText(0)) ==
+          L"Edit in place");
     // The rolling text moves a step on each paint: far enough in to be seen.
     CRollTextUI* roll = static_cast<CRollTextUI*>(manager.FindControlByName(L"gallery_roll"));
     REQUIRE(roll->BeginRoll(CRollTextUI::kRollLeft, 100, 0));
