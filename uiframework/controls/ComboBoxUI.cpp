@@ -21,13 +21,9 @@ const int kStripCells = 5;
 
 }  // namespace
 
-CComboBoxUI::CComboBoxUI() : m_arrowWidth(0)
-{
-}
+CComboBoxUI::CComboBoxUI() : m_arrowWidth(0) {}
 
-CComboBoxUI::~CComboBoxUI()
-{
-}
+CComboBoxUI::~CComboBoxUI() {}
 
 CControlUI* CComboBoxUI::CreateControl()
 {

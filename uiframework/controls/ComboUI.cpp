@@ -69,17 +69,9 @@ bool ReadRect(const wchar_t* value, RECT& rect)
 }  // namespace
 
 CComboUI::CComboUI()
-    : m_window(NULL),
-      m_curSel(-1),
-      m_textColor(0),
-      m_disabledTextColor(0),
-      m_font(-1),
-      m_textStyle(DT_VCENTER | DT_SINGLELINE),
-      m_showHtml(false),
-      m_showShadow(false),
-      m_dropBoxSize(0, 150),
-      m_buttonState(0),
-      m_scrollSelect(true)
+    : m_window(NULL), m_curSel(-1), m_textColor(0), m_disabledTextColor(0), m_font(-1),
+      m_textStyle(DT_VCENTER | DT_SINGLELINE), m_showHtml(false), m_showShadow(false), m_dropBoxSize(0, 150),
+      m_buttonState(0), m_scrollSelect(true)
 {
     for (int i = 0; i < kMaxListColumns; ++i)
         SetRectEmpty(&m_listInfo.columns[i]);

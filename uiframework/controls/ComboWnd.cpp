@@ -16,13 +16,12 @@ const UINT kComboPushed = 0x10;
 }  // namespace
 
 CComboWnd::CComboWnd()
-    : m_owner(NULL), m_layout(NULL), m_oldSelection(-1), m_pressedOnItem(false), m_itemsReturned(false), m_filtering(NULL)
+    : m_owner(NULL), m_layout(NULL), m_oldSelection(-1), m_pressedOnItem(false), m_itemsReturned(false),
+      m_filtering(NULL)
 {
 }
 
-CComboWnd::~CComboWnd()
-{
-}
+CComboWnd::~CComboWnd() {}
 
 const wchar_t* CComboWnd::GetWindowClassName() const
 {

@@ -10,13 +10,9 @@
 
 namespace SkinUI {
 
-CListContainerHeaderItemUI::CListContainerHeaderItemUI() : m_editable(false), m_comboable(false), m_checkable(false)
-{
-}
+CListContainerHeaderItemUI::CListContainerHeaderItemUI() : m_editable(false), m_comboable(false), m_checkable(false) {}
 
-CListContainerHeaderItemUI::~CListContainerHeaderItemUI()
-{
-}
+CListContainerHeaderItemUI::~CListContainerHeaderItemUI() {}
 
 CControlUI* CListContainerHeaderItemUI::CreateControl()
 {

@@ -11,9 +11,7 @@
 
 namespace SkinUI {
 
-CListExCheckBox::CListExCheckBox() : m_checked(false), m_state(0), m_width(0), m_height(0)
-{
-}
+CListExCheckBox::CListExCheckBox() : m_checked(false), m_state(0), m_width(0), m_height(0) {}
 
 bool CListExCheckBox::SetAttribute(const wchar_t* name, const wchar_t* value)
 {
@@ -114,8 +112,7 @@ bool CListExCheckBox::Paint(HDC dc, const RECT& box, CControlUI* host)
     CPaintManagerUI* manager = host->GetManager();
     const RECT& paint = host->GetPaintRect();
     m_state &= ~kPushed;
-    if (m_checked && !m_selectedImage.IsEmpty() &&
-        CUIRender::DrawImageSpec(dc, manager, box, paint, m_selectedImage)) {
+    if (m_checked && !m_selectedImage.IsEmpty() && CUIRender::DrawImageSpec(dc, manager, box, paint, m_selectedImage)) {
         if (!m_foreImage.IsEmpty())
             CUIRender::DrawImageSpec(dc, manager, box, paint, m_foreImage);
         return true;
@@ -126,7 +123,8 @@ bool CListExCheckBox::Paint(HDC dc, const RECT& box, CControlUI* host)
     {
         UINT bit;
         const CUIString* image;
-    } states[] = {{kDisabled, &m_disabledImage}, {kPushed, &m_pushedImage}, {kHot, &m_hotImage}, {kFocused, &m_focusedImage}};
+    } states[] = {
+        {kDisabled, &m_disabledImage}, {kPushed, &m_pushedImage}, {kHot, &m_hotImage}, {kFocused, &m_focusedImage}};
     for (const auto& state : states) {
         if ((m_state & state.bit) != 0 && !state.image->IsEmpty() &&
             CUIRender::DrawImageSpec(dc, manager, box, paint, *state.image))

@@ -27,12 +27,7 @@ CListTextExtElementUI* AsTextExRow(CControlUI* control)
 }  // namespace
 
 CListExUI::CListExUI()
-    : m_edit(NULL),
-      m_combo(NULL),
-      m_editRow(-1),
-      m_editColumn(-1),
-      m_cellOffset(kParked),
-      m_comboCallback(NULL),
+    : m_edit(NULL), m_combo(NULL), m_editRow(-1), m_editColumn(-1), m_cellOffset(kParked), m_comboCallback(NULL),
       m_listeningTo(NULL)
 {
 }

@@ -28,17 +28,9 @@ CTreeNodeUI* AsNode(CControlUI* control)
 }  // namespace
 
 CTreeNodeUI::CTreeNodeUI(CTreeNodeUI* parentNode)
-    : m_itemTextColor(0),
-      m_itemHotTextColor(0),
-      m_selectedItemTextColor(0),
-      m_selectedItemHotTextColor(0),
-      m_treeView(NULL),
-      m_row(new CHorizontalLayoutUI),
-      m_folderButton(new CCheckBoxUI),
-      m_dottedLine(new CLabelUI),
-      m_checkBox(new CCheckBoxUI),
-      m_textButton(new COptionUI),
-      m_parentNode(NULL)
+    : m_itemTextColor(0), m_itemHotTextColor(0), m_selectedItemTextColor(0), m_selectedItemHotTextColor(0),
+      m_treeView(NULL), m_row(new CHorizontalLayoutUI), m_folderButton(new CCheckBoxUI), m_dottedLine(new CLabelUI),
+      m_checkBox(new CCheckBoxUI), m_textButton(new COptionUI), m_parentNode(NULL)
 {
     SetFixedHeight(kNodeHeight);
     SetFixedWidth(kNodeWidth);

@@ -40,9 +40,7 @@ CTreeViewUI::CTreeViewUI() : m_itemMinWidth(0), m_folderButtonsVisible(true), m_
     GetHeader()->SetVisible(false);
 }
 
-CTreeViewUI::~CTreeViewUI()
-{
-}
+CTreeViewUI::~CTreeViewUI() {}
 
 CControlUI* CTreeViewUI::CreateControl()
 {

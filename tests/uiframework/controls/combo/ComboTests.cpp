@@ -187,8 +187,7 @@ TEST_CASE("the drop-down is as wide as the combo and as high as its items, below
 
 TEST_CASE("near the bottom of the screen the drop-down opens above the combo, and never higher than its limit")
 {
-    ComboFixture fixture({L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h", L"i", L"j"},
-                         L"dropboxsize=\"120,100\"");
+    ComboFixture fixture({L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h", L"i", L"j"}, L"dropboxsize=\"120,100\"");
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromWindow(fixture.window.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
@@ -371,8 +370,9 @@ TEST_CASE("the wheel over a closed combo moves the selection when scroll select 
 TEST_CASE("combo attributes")
 {
     CComboUI combo;
-    combo.ApplyAttributeList(L"textpadding=\"1,2,3,4\" dropboxsize=\"50\" itemtextpadding=\"5,6\" "
-                             L"itemselectedbkcolor=\"#FF112233\" itemfont=\"2\" align=\"center\" dropbox=\"bkcolor=&quot;#FF000000&quot;\"");
+    combo.ApplyAttributeList(
+        L"textpadding=\"1,2,3,4\" dropboxsize=\"50\" itemtextpadding=\"5,6\" "
+        L"itemselectedbkcolor=\"#FF112233\" itemfont=\"2\" align=\"center\" dropbox=\"bkcolor=&quot;#FF000000&quot;\"");
     const RECT padding = combo.GetTextPadding();
     const RECT expectedPadding = {1, 2, 3, 4};
     CHECK(EqualRect(&padding, &expectedPadding));

@@ -60,7 +60,8 @@ struct ListExFixture
             list->AddChild(item);
         }
         for (int i = 0; i < rows; ++i) {
-            CListTextExtElementUI* row = Make(new CListTextExtElementUI, L"height=\"22\" checkboxwidth=\"12\" checkboxheight=\"12\"");
+            CListTextExtElementUI* row =
+                Make(new CListTextExtElementUI, L"height=\"22\" checkboxwidth=\"12\" checkboxheight=\"12\"");
             list->AddChild(row);
         }
         list->SetComboCallback(&chooser);

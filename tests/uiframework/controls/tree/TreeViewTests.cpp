@@ -214,7 +214,8 @@ TEST_CASE("the skin's nested tree nodes become rows in depth-first order")
     CDialogBuilder builder;
     CControlUI* root = builder.BuildFromXml(
         L"<Window><TreeView name=\"tree\" visiblefolderbtn=\"false\"><TreeNode text=\"p\"><TreeNode text=\"p1\">"
-        L"<TreeNode text=\"p1a\"/></TreeNode><TreeNode text=\"p2\"/></TreeNode><TreeNode text=\"q\"/></TreeView></Window>",
+        L"<TreeNode text=\"p1a\"/></TreeNode><TreeNode text=\"p2\"/></TreeNode><TreeNode "
+        L"text=\"q\"/></TreeView></Window>",
         NULL, NULL, &window.Manager());
     REQUIRE(root != nullptr);
     window.Attach(root);
