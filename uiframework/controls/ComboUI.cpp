@@ -577,27 +577,8 @@ void CComboUI::SetAttribute(const wchar_t* name, const wchar_t* value)
             SetDropBoxSize(CUISize(size[0], size[1]));
     } else if (_wcsicmp(name, L"itemfont") == 0) {
         SetItemFont(ParseAttributeInt(value));
-    } else if (_wcsicmp(name, L"itemalign") == 0) {
-        UINT style = m_listInfo.textStyle;
-        if (wcsstr(value, L"left") != NULL)
-            style &= ~(DT_CENTER | DT_RIGHT);
-        if (wcsstr(value, L"center") != NULL)
-            style = (style & ~DT_RIGHT) | DT_CENTER;
-        if (wcsstr(value, L"right") != NULL)
-            style = (style & ~DT_CENTER) | DT_RIGHT;
-        SetItemTextStyle(style);
-    } else if (_wcsicmp(name, L"itemvalign") == 0) {
-        UINT style = m_listInfo.textStyle;
-        if (wcsstr(value, L"top") != NULL)
-            style &= ~(DT_VCENTER | DT_BOTTOM);
-        if (wcsstr(value, L"vcenter") != NULL)
-            style = (style & ~(DT_BOTTOM | DT_WORDBREAK)) | DT_VCENTER | DT_SINGLELINE;
-        if (wcsstr(value, L"bottom") != NULL)
-            style = (style & ~DT_VCENTER) | DT_BOTTOM;
-        SetItemTextStyle(style);
-    } else if (_wcsicmp(name, L"itemendellipsis") == 0) {
-        SetItemTextStyle(ParseAttributeBool(value) ? (m_listInfo.textStyle | DT_END_ELLIPSIS)
-                                                   : (m_listInfo.textStyle & ~DT_END_ELLIPSIS));
+    } else if (ApplyItemTextStyleAttribute(name, value, m_listInfo.textStyle)) {
+        // The row text style took the value.
     } else if (_wcsicmp(name, L"itemtextpadding") == 0) {
         RECT padding = m_listInfo.textPadding;
         if (ReadRect(value, padding))

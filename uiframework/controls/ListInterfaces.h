@@ -63,6 +63,10 @@ struct ListInfo
     bool rightButtonSelects;
 };
 
+// "itemalign", "itemvalign" and "itemendellipsis" applied to a row text style, as every
+// list owner reads them; false, with the style untouched, for any other name.
+bool ApplyItemTextStyleAttribute(const wchar_t* name, const wchar_t* value, UINT& style);
+
 class IListOwnerUI
 {
 public:

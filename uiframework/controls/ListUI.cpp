@@ -614,27 +614,8 @@ void CListUI::SetAttribute(const wchar_t* name, const wchar_t* value)
         m_header->SetBkImage(value);
     } else if (_wcsicmp(name, L"itemfont") == 0) {
         SetItemFont(ParseAttributeInt(value));
-    } else if (_wcsicmp(name, L"itemalign") == 0) {
-        UINT style = m_listInfo.textStyle;
-        if (wcsstr(value, L"left") != NULL)
-            style &= ~(DT_CENTER | DT_RIGHT);
-        if (wcsstr(value, L"center") != NULL)
-            style = (style & ~DT_RIGHT) | DT_CENTER;
-        if (wcsstr(value, L"right") != NULL)
-            style = (style & ~DT_CENTER) | DT_RIGHT;
-        SetItemTextStyle(style);
-    } else if (_wcsicmp(name, L"itemvalign") == 0) {
-        UINT style = m_listInfo.textStyle;
-        if (wcsstr(value, L"top") != NULL)
-            style &= ~(DT_VCENTER | DT_BOTTOM);
-        if (wcsstr(value, L"vcenter") != NULL)
-            style = (style & ~(DT_BOTTOM | DT_WORDBREAK)) | DT_VCENTER | DT_SINGLELINE;
-        if (wcsstr(value, L"bottom") != NULL)
-            style = (style & ~DT_VCENTER) | DT_BOTTOM;
-        SetItemTextStyle(style);
-    } else if (_wcsicmp(name, L"itemendellipsis") == 0) {
-        SetItemTextStyle(IsTrueValue(value) ? (m_listInfo.textStyle | DT_END_ELLIPSIS)
-                                            : (m_listInfo.textStyle & ~DT_END_ELLIPSIS));
+    } else if (ApplyItemTextStyleAttribute(name, value, m_listInfo.textStyle)) {
+        // The row text style took the value.
     } else if (_wcsicmp(name, L"itemtextpadding") == 0) {
         int edges[4] = {m_listInfo.textPadding.left, m_listInfo.textPadding.top, m_listInfo.textPadding.right,
                         m_listInfo.textPadding.bottom};

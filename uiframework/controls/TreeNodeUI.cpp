@@ -307,6 +307,39 @@ void CTreeNodeUI::SetSelectedItemHotTextColor(DWORD color)
     InvalidateItem();
 }
 
+namespace {
+
+struct ColorAttribute
+{
+    const wchar_t* name;
+    void (CTreeNodeUI::*set)(DWORD);
+};
+const ColorAttribute kColorAttributes[] = {
+    {L"itemtextcolor", &CTreeNodeUI::SetItemTextColor},
+    {L"itemhottextcolor", &CTreeNodeUI::SetItemHotTextColor},
+    {L"selitemtextcolor", &CTreeNodeUI::SetSelectedItemTextColor},
+    {L"selitemhottextcolor", &CTreeNodeUI::SetSelectedItemHotTextColor},
+};
+
+}  // namespace
+
+bool CTreeNodeUI::IsColorAttribute(const wchar_t* name)
+{
+    for (const ColorAttribute& attribute : kColorAttributes) {
+        if (_wcsicmp(name, attribute.name) == 0)
+            return true;
+    }
+    return false;
+}
+
+void CTreeNodeUI::SetColorAttribute(const wchar_t* name, DWORD color)
+{
+    for (const ColorAttribute& attribute : kColorAttributes) {
+        if (_wcsicmp(name, attribute.name) == 0)
+            (this->*attribute.set)(color);
+    }
+}
+
 void CTreeNodeUI::SetAttribute(const wchar_t* name, const wchar_t* value)
 {
     if (_wcsicmp(name, L"text") == 0)
@@ -321,14 +354,8 @@ void CTreeNodeUI::SetAttribute(const wchar_t* name, const wchar_t* value)
         m_checkBox->ApplyAttributeList(value);
     else if (_wcsicmp(name, L"itemattr") == 0)
         m_textButton->ApplyAttributeList(value);
-    else if (_wcsicmp(name, L"itemtextcolor") == 0)
-        SetItemTextColor(ParseAttributeColor(value));
-    else if (_wcsicmp(name, L"itemhottextcolor") == 0)
-        SetItemHotTextColor(ParseAttributeColor(value));
-    else if (_wcsicmp(name, L"selitemtextcolor") == 0)
-        SetSelectedItemTextColor(ParseAttributeColor(value));
-    else if (_wcsicmp(name, L"selitemhottextcolor") == 0)
-        SetSelectedItemHotTextColor(ParseAttributeColor(value));
+    else if (IsColorAttribute(name))
+        SetColorAttribute(name, ParseAttributeColor(value));
     else
         CListContainerElementUI::SetAttribute(name, value);
 }

@@ -47,6 +47,9 @@ public:
     bool Select(bool select = true) override;
     bool SelectMulti(bool select = true) override;
 
+    // One of the four text colour attributes that node and view share.
+    static bool IsColorAttribute(const wchar_t* name);
+
     bool AddChildNode(CTreeNodeUI* child);
     bool InsertChildNode(CTreeNodeUI* child, int index);
     bool RemoveChildNode(CTreeNodeUI* child);
@@ -87,6 +90,7 @@ private:
     void SetIndent(int parentIndent);
     void SetTreeViewDeep(CTreeViewUI* view);
     void RefreshTextColor();
+    void SetColorAttribute(const wchar_t* name, DWORD color);
 
     DWORD m_itemTextColor;
     DWORD m_itemHotTextColor;

@@ -273,36 +273,40 @@ void CTreeViewUI::SetItemMinWidth(UINT width)
     InvalidateSelf();
 }
 
-void CTreeViewUI::SetItemTextColor(DWORD color)
+void CTreeViewUI::SetOnEveryNode(void (CTreeNodeUI::*setter)(DWORD), DWORD color)
 {
     for (int i = 0; i < GetChildCount(); ++i) {
         if (CTreeNodeUI* node = NodeAt(i))
-            node->SetItemTextColor(color);
+            (node->*setter)(color);
     }
+}
+
+void CTreeViewUI::SetColorOnEveryNode(const wchar_t* name, DWORD color)
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        if (CTreeNodeUI* node = NodeAt(i))
+            node->SetColorAttribute(name, color);
+    }
+}
+
+void CTreeViewUI::SetItemTextColor(DWORD color)
+{
+    SetOnEveryNode(&CTreeNodeUI::SetItemTextColor, color);
 }
 
 void CTreeViewUI::SetItemHotTextColor(DWORD color)
 {
-    for (int i = 0; i < GetChildCount(); ++i) {
-        if (CTreeNodeUI* node = NodeAt(i))
-            node->SetItemHotTextColor(color);
-    }
+    SetOnEveryNode(&CTreeNodeUI::SetItemHotTextColor, color);
 }
 
 void CTreeViewUI::SetSelectedItemTextColor(DWORD color)
 {
-    for (int i = 0; i < GetChildCount(); ++i) {
-        if (CTreeNodeUI* node = NodeAt(i))
-            node->SetSelectedItemTextColor(color);
-    }
+    SetOnEveryNode(&CTreeNodeUI::SetSelectedItemTextColor, color);
 }
 
 void CTreeViewUI::SetSelectedItemHotTextColor(DWORD color)
 {
-    for (int i = 0; i < GetChildCount(); ++i) {
-        if (CTreeNodeUI* node = NodeAt(i))
-            node->SetSelectedItemHotTextColor(color);
-    }
+    SetOnEveryNode(&CTreeNodeUI::SetSelectedItemHotTextColor, color);
 }
 
 void CTreeViewUI::SetAttribute(const wchar_t* name, const wchar_t* value)
@@ -313,14 +317,8 @@ void CTreeViewUI::SetAttribute(const wchar_t* name, const wchar_t* value)
         SetCheckBoxVisible(ParseAttributeBool(value));
     else if (_wcsicmp(name, L"itemminwidth") == 0)
         SetItemMinWidth(static_cast<UINT>(ParseAttributeInt(value)));
-    else if (_wcsicmp(name, L"itemtextcolor") == 0)
-        SetItemTextColor(ParseAttributeColor(value));
-    else if (_wcsicmp(name, L"itemhottextcolor") == 0)
-        SetItemHotTextColor(ParseAttributeColor(value));
-    else if (_wcsicmp(name, L"selitemtextcolor") == 0)
-        SetSelectedItemTextColor(ParseAttributeColor(value));
-    else if (_wcsicmp(name, L"selitemhottextcolor") == 0)
-        SetSelectedItemHotTextColor(ParseAttributeColor(value));
+    else if (CTreeNodeUI::IsColorAttribute(name))
+        SetColorOnEveryNode(name, ParseAttributeColor(value));
     else
         CListUI::SetAttribute(name, value);
 }

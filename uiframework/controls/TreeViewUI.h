@@ -60,6 +60,9 @@ private:
     // Takes one row out of the list (deleting it), without its subtree.
     bool RemoveRow(CControlUI* row);
     void PrepareNode(CTreeNodeUI* node);
+    void SetOnEveryNode(void (CTreeNodeUI::*setter)(DWORD), DWORD color);
+    // A colour attribute of the rows, by name, on every row.
+    void SetColorOnEveryNode(const wchar_t* name, DWORD color);
     CTreeNodeUI* NodeAt(int index) const;
 
     UINT m_itemMinWidth;
