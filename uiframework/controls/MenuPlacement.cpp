@@ -68,6 +68,8 @@ void CMenuWnd::PlaceTopMenu()
     MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
     SetWindowPos(m_hWnd, HWND_TOPMOST, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_SHOWWINDOW);
+    // Placed again after check states changed: the check marks must show them.
+    m_pm.InvalidateWholeWindow();
 }
 
 void CMenuWnd::PlaceSubMenu()
