@@ -82,6 +82,11 @@ bool CComboWnd::Open(CComboUI* owner)
         delete this;
         return false;
     }
+    // The class keeps the style of its first registration: the shadow choice of this
+    // combo is set again on it (only one list is ever open at a time).
+    const ULONG_PTR classStyle = GetClassLongPtrW(m_hWnd, GCL_STYLE);
+    if (classStyle != GetClassStyle())
+        SetClassLongPtrW(m_hWnd, GCL_STYLE, GetClassStyle());
     if (ownerManager != NULL)
         ownerManager->AttachMessageFilter(this);
     m_filtering = ownerManager;

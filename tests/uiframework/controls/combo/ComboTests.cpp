@@ -345,6 +345,7 @@ TEST_CASE("with showshadow the pop-up's own shadow is asked for, without it the 
     REQUIRE(drop != NULL);
     CHECK(fixture.combo->GetDropWindow()->GetPaintManager().GetShadow()->IsShowShadow());
     CHECK((fixture.combo->GetDropWindow()->GetClassStyle() & CS_DROPSHADOW) == 0);
+    CHECK((GetClassLongPtrW(drop, GCL_STYLE) & CS_DROPSHADOW) == 0);
     fixture.combo->SetShowShadow(false);
     CHECK((fixture.combo->GetDropWindow()->GetClassStyle() & CS_DROPSHADOW) != 0);
 }
@@ -451,4 +452,13 @@ TEST_CASE("at 150 percent the arrow is drawn once scaled, at the right edge")
     const DWORD expected = (arrow->IsFocused() ? cellColors[3] : cellColors[0]) & 0x00FFFFFF;
     CHECK(pixels.CountRgb(RECT{150, 0, 180, 36}, expected) == 30 * 36);
     CHECK(pixels.CountRgb(RECT{0, 0, 150, 36}, 0xFFFFFF) == 150 * 36);
+}
+
+TEST_CASE("without showshadow the list's window class asks for the system's drop shadow")
+{
+    ComboFixture fixture({L"a"});
+    HWND drop = fixture.Open();
+    REQUIRE(drop != NULL);
+    CHECK((GetClassLongPtrW(drop, GCL_STYLE) & CS_DROPSHADOW) != 0);
+    CHECK_FALSE(fixture.combo->GetDropWindow()->GetPaintManager().GetShadow()->IsShowShadow());
 }
