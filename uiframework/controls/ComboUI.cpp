@@ -626,6 +626,13 @@ void CComboUI::PaintControl(HDC dc, const RECT& dirty)
     CControlUI::PaintControl(dc, dirty);
 }
 
+CControlUI* CComboUI::FindControl(FindControlCallback callback, void* data, UINT flags)
+{
+    if ((flags & kFindHitTest) != 0)
+        return CControlUI::FindControl(callback, data, flags);
+    return CContainerUI::FindControl(callback, data, flags);
+}
+
 void CComboUI::RefreshStateBits()
 {
     m_buttonState = IsFocused() ? (m_buttonState | kStateFocused) : (m_buttonState & ~kStateFocused);

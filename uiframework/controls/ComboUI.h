@@ -34,6 +34,8 @@ public:
     void SetAttribute(const wchar_t* name, const wchar_t* value) override;
     SIZE MeasureSize(SIZE available) override;
     void PaintControl(HDC dc, const RECT& dirty) override;
+    // Hit tests stop at the combo: its items are placed in the list's window, not here.
+    CControlUI* FindControl(FindControlCallback callback, void* data, UINT flags) override;
     void PaintStateImage(HDC dc) override;
     void PaintText(HDC dc) override;
 

@@ -462,3 +462,16 @@ TEST_CASE("without showshadow the list's window class asks for the system's drop
     CHECK((GetClassLongPtrW(drop, GCL_STYLE) & CS_DROPSHADOW) != 0);
     CHECK_FALSE(fixture.combo->GetDropWindow()->GetPaintManager().GetShadow()->IsShowShadow());
 }
+
+TEST_CASE("the owner window's hit tests stop at the combo while its items are in the list")
+{
+    ComboFixture fixture({L"a", L"b", L"c"});
+    HWND drop = fixture.Open();
+    REQUIRE(drop != NULL);
+    UpdateWindow(drop);
+    const RECT itemRect = fixture.combo->GetChildAt(0)->GetPos();
+    REQUIRE_FALSE(IsRectEmpty(&itemRect));
+    POINT inItem = {(itemRect.left + itemRect.right) / 2, (itemRect.top + itemRect.bottom) / 2};
+    CControlUI* hit = fixture.window.Manager().FindControlAtPoint(inItem);
+    CHECK(hit != fixture.combo->GetChildAt(0));
+}
