@@ -475,3 +475,29 @@ TEST_CASE("the owner window's hit tests stop at the combo while its items are in
     CControlUI* hit = fixture.window.Manager().FindControlAtPoint(inItem);
     CHECK(hit != fixture.combo->GetChildAt(0));
 }
+
+TEST_CASE("keys typed into the owner window reach the open list through the focused combo")
+{
+    struct Case
+    {
+        UINT closingKey;
+        int after;
+    };
+    const Case cases[] = {{VK_ESCAPE, 0}, {VK_RETURN, 1}};
+    for (const Case& c : cases) {
+        CAPTURE(c.closingKey);
+        ComboFixture fixture({L"a", L"b", L"c"});
+        fixture.combo->SelectItem(0);
+        fixture.combo->SetFocus();
+        HWND drop = fixture.Open();
+        REQUIRE(drop != NULL);
+        fixture.window.Send(WM_KEYDOWN, VK_DOWN, 0);
+        CHECK(fixture.combo->GetCurSel() == 1);
+        CHECK(IsWindow(drop));
+        fixture.window.Send(WM_KEYDOWN, c.closingKey, 0);
+        fixture.window.PumpUntilIdle();
+        CHECK_FALSE(IsWindow(drop));
+        CHECK(fixture.combo->GetCurSel() == c.after);
+        CHECK(fixture.combo->IsFocused());
+    }
+}
