@@ -11,19 +11,6 @@
 
 namespace SkinUI {
 
-namespace {
-
-int ClampSize(int size, int minimum, int maximum)
-{
-    if (size < minimum)
-        size = minimum;
-    if (size > maximum)
-        size = maximum;
-    return size;
-}
-
-}  // namespace
-
 CListBodyUI::CListBodyUI(CListUI* owner) : m_owner(owner) {}
 
 CListBodyUI::~CListBodyUI() {}
@@ -154,11 +141,11 @@ void CListBodyUI::SetPos(RECT rect, bool needInvalidate)
         if (height == 0)
             ++stretchCount;
         else
-            height = ClampSize(height, row->GetMinHeight(), row->GetMaxHeight());
+            height = ClampToLimits(height, row->GetMinHeight(), row->GetMaxHeight());
         heights[i] = height;
         const RECT padding = row->GetPadding();
         fixedTotal += padding.top + height + padding.bottom;
-        const int width = ClampSize(size.cx < 0 ? 0 : size.cx, row->GetMinWidth(), row->GetMaxWidth());
+        const int width = ClampToLimits(size.cx < 0 ? 0 : size.cx, row->GetMinWidth(), row->GetMaxWidth());
         if (width > neededWidth)
             neededWidth = width;
     }
@@ -197,13 +184,13 @@ void CListBodyUI::SetPos(RECT rect, bool needInvalidate)
         if (height == 0) {
             ++stretched;
             height = stretched == stretchCount ? (remaining > 0 ? remaining : 0) : share;
-            height = ClampSize(height, row->GetMinHeight(), row->GetMaxHeight());
+            height = ClampToLimits(height, row->GetMinHeight(), row->GetMaxHeight());
             remaining -= height;
         }
         int width = availWidth - padding.left - padding.right;
         if (width < neededWidth)
             width = neededWidth;
-        width = ClampSize(width, row->GetMinWidth(), row->GetMaxWidth());
+        width = ClampToLimits(width, row->GetMinWidth(), row->GetMaxWidth());
         const CUIRect placedRect(x + padding.left, y + padding.top, x + padding.left + width,
                                  y + padding.top + height + padding.bottom);
         row->SetPos(placedRect, false);

@@ -8,19 +8,6 @@
 
 namespace SkinUI {
 
-namespace {
-
-int ClampSize(int size, int minimum, int maximum)
-{
-    if (size < minimum)
-        size = minimum;
-    if (size > maximum)
-        size = maximum;
-    return size;
-}
-
-}  // namespace
-
 CListHeaderUI::CListHeaderUI() : m_scaleHeader(false) {}
 
 CListHeaderUI::~CListHeaderUI() {}
@@ -83,7 +70,7 @@ void CListHeaderUI::SetPos(RECT rect, bool needInvalidate)
         if (width == 0)
             ++stretchCount;
         else
-            fixedTotal += ClampSize(width, item->GetMinWidth(), item->GetMaxWidth());
+            fixedTotal += ClampToLimits(width, item->GetMinWidth(), item->GetMaxWidth());
         fixedTotal += padding.left + padding.right;
     }
     if (counted > 1)
@@ -121,14 +108,14 @@ void CListHeaderUI::SetPos(RECT rect, bool needInvalidate)
             width = item->MeasureSize(available).cx;
         }
         if (width != 0) {
-            width = ClampSize(width, item->GetMinWidth(), item->GetMaxWidth());
+            width = ClampToLimits(width, item->GetMinWidth(), item->GetMaxWidth());
             fixedLeft -= width;
         } else {
             ++stretched;
             width = stretched == stretchCount ? inner.right - x - padding.left - padding.right - fixedLeft : stretch;
             if (width < 0)
                 width = 0;
-            width = ClampSize(width, item->GetMinWidth(), item->GetMaxWidth());
+            width = ClampToLimits(width, item->GetMinWidth(), item->GetMaxWidth());
         }
         int height = item->GetFixedHeight();
         if (height == 0) {
@@ -136,7 +123,7 @@ void CListHeaderUI::SetPos(RECT rect, bool needInvalidate)
             if (height < 0)
                 height = 0;
         }
-        height = ClampSize(height, item->GetMinHeight(), item->GetMaxHeight());
+        height = ClampToLimits(height, item->GetMinHeight(), item->GetMaxHeight());
         const int top = inner.top + padding.top;
         item->SetPos(CUIRect(x + padding.left, top, x + padding.left + width + padding.right, top + height), false);
         x += padding.left + width + padding.right + m_childPadding;
