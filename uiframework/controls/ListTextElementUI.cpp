@@ -2,6 +2,7 @@
 #include "ListTextElementUI.h"
 
 #include "PaintManagerUI.h"
+#include "RectHitTest.h"
 #include "ResourceManager.h"
 #include "UIRender.h"
 
@@ -77,11 +78,7 @@ SIZE CListTextElementUI::MeasureSize(SIZE)
 
 int CListTextElementUI::FindLinkAt(POINT point) const
 {
-    for (int i = 0; i < m_linkCount; ++i) {
-        if (::PtInRect(&m_links[i], point))
-            return i;
-    }
-    return -1;
+    return FindRectAt(m_links, m_linkCount, point);
 }
 
 void CListTextElementUI::HandleEvent(UIEvent& event)

@@ -2,6 +2,7 @@
 #include "TextUI.h"
 
 #include "PaintManagerUI.h"
+#include "RectHitTest.h"
 #include "UIRender.h"
 
 namespace SkinUI {
@@ -39,11 +40,7 @@ UINT CTextUI::GetControlFlags() const
 
 int CTextUI::LinkAt(POINT point) const
 {
-    for (int i = 0; i < m_linkCount; ++i) {
-        if (PtInRect(&m_linkRects[i], point))
-            return i;
-    }
-    return -1;
+    return FindRectAt(m_linkRects, m_linkCount, point);
 }
 
 void CTextUI::HandleEvent(UIEvent& event)
