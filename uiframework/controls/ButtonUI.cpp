@@ -128,50 +128,40 @@ void CButtonUI::HandleEvent(UIEvent& event)
     CLabelUI::HandleEvent(event);
 }
 
-namespace {
-
-void StoreImage(CControlUI* control, CUIString& field, const wchar_t* image)
-{
-    field = image;
-    control->InvalidateSelf();
-}
-
-}  // namespace
-
 void CButtonUI::SetNormalImage(const wchar_t* image)
 {
-    StoreImage(this, m_normalImage, image);
+    SetImageField(m_normalImage, image);
 }
 
 void CButtonUI::SetHotImage(const wchar_t* image)
 {
-    StoreImage(this, m_hotImage, image);
+    SetImageField(m_hotImage, image);
 }
 
 void CButtonUI::SetPushedImage(const wchar_t* image)
 {
-    StoreImage(this, m_pushedImage, image);
+    SetImageField(m_pushedImage, image);
 }
 
 void CButtonUI::SetFocusedImage(const wchar_t* image)
 {
-    StoreImage(this, m_focusedImage, image);
+    SetImageField(m_focusedImage, image);
 }
 
 void CButtonUI::SetDisabledImage(const wchar_t* image)
 {
-    StoreImage(this, m_disabledImage, image);
+    SetImageField(m_disabledImage, image);
 }
 
 void CButtonUI::SetHotForeImage(const wchar_t* image)
 {
-    StoreImage(this, m_hotForeImage, image);
+    SetImageField(m_hotForeImage, image);
 }
 
 void CButtonUI::SetStateImage(const wchar_t* image)
 {
     m_normalImage.Empty();
-    StoreImage(this, m_stateImage, image);
+    SetImageField(m_stateImage, image);
 }
 
 void CButtonUI::SetStateCount(int count)

@@ -448,12 +448,6 @@ void CComboUI::HandleEvent(UIEvent& event)
 
 // ---- attributes ----
 
-void CComboUI::SetImage(CUIString& field, const wchar_t* image)
-{
-    field = image;
-    InvalidateSelf();
-}
-
 void CComboUI::SetTextColor(DWORD color)
 {
     m_textColor = color;

@@ -84,15 +84,15 @@ public:
     UINT GetButtonState() const { return m_buttonState; }
 
     const CUIString& GetNormalImage() const { return m_normalImage; }
-    void SetNormalImage(const wchar_t* image) { SetImage(m_normalImage, image); }
+    void SetNormalImage(const wchar_t* image) { SetImageField(m_normalImage, image); }
     const CUIString& GetHotImage() const { return m_hotImage; }
-    void SetHotImage(const wchar_t* image) { SetImage(m_hotImage, image); }
+    void SetHotImage(const wchar_t* image) { SetImageField(m_hotImage, image); }
     const CUIString& GetPushedImage() const { return m_pushedImage; }
-    void SetPushedImage(const wchar_t* image) { SetImage(m_pushedImage, image); }
+    void SetPushedImage(const wchar_t* image) { SetImageField(m_pushedImage, image); }
     const CUIString& GetFocusedImage() const { return m_focusedImage; }
-    void SetFocusedImage(const wchar_t* image) { SetImage(m_focusedImage, image); }
+    void SetFocusedImage(const wchar_t* image) { SetImageField(m_focusedImage, image); }
     const CUIString& GetDisabledImage() const { return m_disabledImage; }
-    void SetDisabledImage(const wchar_t* image) { SetImage(m_disabledImage, image); }
+    void SetDisabledImage(const wchar_t* image) { SetImageField(m_disabledImage, image); }
 
     void SetItemFont(int font);
     void SetItemTextStyle(UINT style) { m_listInfo.textStyle = style; }
@@ -103,7 +103,6 @@ public:
 protected:
     // Focused and disabled bits from the control's own state.
     void RefreshStateBits();
-    void SetImage(CUIString& field, const wchar_t* image);
     // Selects the nearest selectable item from `start` in one direction; a search that
     // finds nothing leaves the selection alone.
     void SelectNearest(int start, bool forward);

@@ -76,12 +76,6 @@ void CListHeaderItemUI::SetTextPadding(RECT padding)
     InvalidateSelf();
 }
 
-void CListHeaderItemUI::SetImage(CUIString& field, const wchar_t* image)
-{
-    field = image;
-    InvalidateSelf();
-}
-
 CUIRect CListHeaderItemUI::GetThumbRect() const
 {
     if (m_sepWidth >= 0)

@@ -47,11 +47,11 @@ public:
     int GetScale() const { return m_scale; }
     void SetScale(int scale) { m_scale = scale; }
     UINT GetButtonState() const { return m_buttonState; }
-    void SetNormalImage(const wchar_t* image) { SetImage(m_normalImage, image); }
-    void SetHotImage(const wchar_t* image) { SetImage(m_hotImage, image); }
-    void SetPushedImage(const wchar_t* image) { SetImage(m_pushedImage, image); }
-    void SetFocusedImage(const wchar_t* image) { SetImage(m_focusedImage, image); }
-    void SetSepImage(const wchar_t* image) { SetImage(m_sepImage, image); }
+    void SetNormalImage(const wchar_t* image) { SetImageField(m_normalImage, image); }
+    void SetHotImage(const wchar_t* image) { SetImageField(m_hotImage, image); }
+    void SetPushedImage(const wchar_t* image) { SetImageField(m_pushedImage, image); }
+    void SetFocusedImage(const wchar_t* image) { SetImageField(m_focusedImage, image); }
+    void SetSepImage(const wchar_t* image) { SetImageField(m_sepImage, image); }
 
     // The drag strip (not widened), in window coordinates.
     CUIRect GetThumbRect() const;
@@ -59,7 +59,6 @@ public:
 private:
     // The strip widened toward the inside, as hit tests use it.
     CUIRect GetHitThumbRect() const;
-    void SetImage(CUIString& field, const wchar_t* image);
     void RequestHeaderLayout();
 
     POINT m_lastMouse;

@@ -118,30 +118,24 @@ void CNativeEditHostUI::HandleEvent(UIEvent& event)
     CLabelUI::HandleEvent(event);
 }
 
-void CNativeEditHostUI::SetStateImage(CUIString& field, const wchar_t* image)
-{
-    field = image != NULL ? image : L"";
-    InvalidateSelf();
-}
-
 void CNativeEditHostUI::SetNormalImage(const wchar_t* image)
 {
-    SetStateImage(m_normalImage, image);
+    SetImageField(m_normalImage, image);
 }
 
 void CNativeEditHostUI::SetHotImage(const wchar_t* image)
 {
-    SetStateImage(m_hotImage, image);
+    SetImageField(m_hotImage, image);
 }
 
 void CNativeEditHostUI::SetFocusedImage(const wchar_t* image)
 {
-    SetStateImage(m_focusedImage, image);
+    SetImageField(m_focusedImage, image);
 }
 
 void CNativeEditHostUI::SetDisabledImage(const wchar_t* image)
 {
-    SetStateImage(m_disabledImage, image);
+    SetImageField(m_disabledImage, image);
 }
 
 void CNativeEditHostUI::PaintStateImage(HDC dc)

@@ -51,7 +51,6 @@ protected:
     virtual void OpenNativeWindow() = 0;
     // A click landed on the control while its native window is open.
     virtual void OnClickWhileEditing() {}
-    void SetStateImage(CUIString& field, const wchar_t* image);
 
     UINT m_buttonState;
     CUIString m_normalImage;

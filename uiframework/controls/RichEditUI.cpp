@@ -325,30 +325,24 @@ void CRichEditUI::SetTextPadding(RECT padding)
     RequestLayout();
 }
 
-void CRichEditUI::SetStateImage(CUIString& field, const wchar_t* image)
-{
-    field = image != NULL ? image : L"";
-    InvalidateSelf();
-}
-
 void CRichEditUI::SetNormalImage(const wchar_t* image)
 {
-    SetStateImage(m_normalImage, image);
+    SetImageField(m_normalImage, image);
 }
 
 void CRichEditUI::SetHotImage(const wchar_t* image)
 {
-    SetStateImage(m_hotImage, image);
+    SetImageField(m_hotImage, image);
 }
 
 void CRichEditUI::SetFocusedImage(const wchar_t* image)
 {
-    SetStateImage(m_focusedImage, image);
+    SetImageField(m_focusedImage, image);
 }
 
 void CRichEditUI::SetDisabledImage(const wchar_t* image)
 {
-    SetStateImage(m_disabledImage, image);
+    SetImageField(m_disabledImage, image);
 }
 
 void CRichEditUI::SetEnabled(bool enable)

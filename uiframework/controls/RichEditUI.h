@@ -138,7 +138,6 @@ private:
     CUIRect ScaledTextPadding() const;
     // The host's text colour for the enabled state.
     DWORD StateTextColor() const;
-    void SetStateImage(CUIString& field, const wchar_t* image);
     // The maximum characters given to the host and to the text services.
     void ApplyMaxChar();
     // Natural height of the text laid out `width` pixels wide; -1 when unknown.

@@ -40,25 +40,19 @@ void CSliderUI::SetValue(int value)
     CProgressUI::SetValue(value);
 }
 
-void CSliderUI::SetThumbImageField(CUIString& field, const wchar_t* image)
-{
-    field = image;
-    InvalidateSelf();
-}
-
 void CSliderUI::SetThumbImage(const wchar_t* image)
 {
-    SetThumbImageField(m_thumbImage, image);
+    SetImageField(m_thumbImage, image);
 }
 
 void CSliderUI::SetThumbHotImage(const wchar_t* image)
 {
-    SetThumbImageField(m_thumbHotImage, image);
+    SetImageField(m_thumbHotImage, image);
 }
 
 void CSliderUI::SetThumbPushedImage(const wchar_t* image)
 {
-    SetThumbImageField(m_thumbPushedImage, image);
+    SetImageField(m_thumbPushedImage, image);
 }
 
 CUIRect CSliderUI::GetThumbRect() const

@@ -46,8 +46,6 @@ public:
     void SetThumbPushedImage(const wchar_t* image);
 
 private:
-    void SetThumbImageField(CUIString& field, const wchar_t* image);
-
     CUISize m_thumbSize;
     UINT m_buttonState;
     int m_step;

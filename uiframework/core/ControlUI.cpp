@@ -564,6 +564,12 @@ void CControlUI::InvalidateSelf()
     m_manager->InvalidateArea(invalidRect);
 }
 
+void CControlUI::SetImageField(CUIString& field, const wchar_t* image)
+{
+    field = image;
+    InvalidateSelf();
+}
+
 void CControlUI::RequestLayout()
 {
     if (!IsVisible())

@@ -232,6 +232,8 @@ protected:
     void ApplyAttributePairs(const wchar_t* list, bool lookUpStyles);
     // The tooltip is hidden when this control is the hovered one and no longer visible.
     void HideToolTipIfHovered();
+    // Stores a skin image name (NULL as none) and repaints with it.
+    void SetImageField(CUIString& field, const wchar_t* image);
 
     CPaintManagerUI* m_manager;
     CControlUI* m_parent;

@@ -174,91 +174,85 @@ void CScrollBarUI::SetShowButton2(bool show)
     SetPos(m_itemRect, true);
 }
 
-void CScrollBarUI::SetImage(CUIString& field, const wchar_t* image)
-{
-    field = image;
-    InvalidateSelf();
-}
-
 void CScrollBarUI::SetBkNormalImage(const wchar_t* image)
 {
-    SetImage(m_bkImages.normal, image);
+    SetImageField(m_bkImages.normal, image);
 }
 void CScrollBarUI::SetBkHotImage(const wchar_t* image)
 {
-    SetImage(m_bkImages.hot, image);
+    SetImageField(m_bkImages.hot, image);
 }
 void CScrollBarUI::SetBkPushedImage(const wchar_t* image)
 {
-    SetImage(m_bkImages.pushed, image);
+    SetImageField(m_bkImages.pushed, image);
 }
 void CScrollBarUI::SetBkDisabledImage(const wchar_t* image)
 {
-    SetImage(m_bkImages.disabled, image);
+    SetImageField(m_bkImages.disabled, image);
 }
 void CScrollBarUI::SetButton1NormalImage(const wchar_t* image)
 {
-    SetImage(m_button1Images.normal, image);
+    SetImageField(m_button1Images.normal, image);
 }
 void CScrollBarUI::SetButton1HotImage(const wchar_t* image)
 {
-    SetImage(m_button1Images.hot, image);
+    SetImageField(m_button1Images.hot, image);
 }
 void CScrollBarUI::SetButton1PushedImage(const wchar_t* image)
 {
-    SetImage(m_button1Images.pushed, image);
+    SetImageField(m_button1Images.pushed, image);
 }
 void CScrollBarUI::SetButton1DisabledImage(const wchar_t* image)
 {
-    SetImage(m_button1Images.disabled, image);
+    SetImageField(m_button1Images.disabled, image);
 }
 void CScrollBarUI::SetButton2NormalImage(const wchar_t* image)
 {
-    SetImage(m_button2Images.normal, image);
+    SetImageField(m_button2Images.normal, image);
 }
 void CScrollBarUI::SetButton2HotImage(const wchar_t* image)
 {
-    SetImage(m_button2Images.hot, image);
+    SetImageField(m_button2Images.hot, image);
 }
 void CScrollBarUI::SetButton2PushedImage(const wchar_t* image)
 {
-    SetImage(m_button2Images.pushed, image);
+    SetImageField(m_button2Images.pushed, image);
 }
 void CScrollBarUI::SetButton2DisabledImage(const wchar_t* image)
 {
-    SetImage(m_button2Images.disabled, image);
+    SetImageField(m_button2Images.disabled, image);
 }
 void CScrollBarUI::SetThumbNormalImage(const wchar_t* image)
 {
-    SetImage(m_thumbImages.normal, image);
+    SetImageField(m_thumbImages.normal, image);
 }
 void CScrollBarUI::SetThumbHotImage(const wchar_t* image)
 {
-    SetImage(m_thumbImages.hot, image);
+    SetImageField(m_thumbImages.hot, image);
 }
 void CScrollBarUI::SetThumbPushedImage(const wchar_t* image)
 {
-    SetImage(m_thumbImages.pushed, image);
+    SetImageField(m_thumbImages.pushed, image);
 }
 void CScrollBarUI::SetThumbDisabledImage(const wchar_t* image)
 {
-    SetImage(m_thumbImages.disabled, image);
+    SetImageField(m_thumbImages.disabled, image);
 }
 void CScrollBarUI::SetRailNormalImage(const wchar_t* image)
 {
-    SetImage(m_railImages.normal, image);
+    SetImageField(m_railImages.normal, image);
 }
 void CScrollBarUI::SetRailHotImage(const wchar_t* image)
 {
-    SetImage(m_railImages.hot, image);
+    SetImageField(m_railImages.hot, image);
 }
 void CScrollBarUI::SetRailPushedImage(const wchar_t* image)
 {
-    SetImage(m_railImages.pushed, image);
+    SetImageField(m_railImages.pushed, image);
 }
 void CScrollBarUI::SetRailDisabledImage(const wchar_t* image)
 {
-    SetImage(m_railImages.disabled, image);
+    SetImageField(m_railImages.disabled, image);
 }
 
 void CScrollBarUI::LineUp()

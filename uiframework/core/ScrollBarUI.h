@@ -88,7 +88,6 @@ public:
     void SetRailDisabledImage(const wchar_t* image);
 
 private:
-    void SetImage(CUIString& field, const wchar_t* image);
     int GetThickness() const;
     void LineUp();
     void LineDown();
