@@ -222,14 +222,7 @@ void CButtonUI::SetAttribute(const wchar_t* name, const wchar_t* value)
 
 void CButtonUI::RefreshFocusAndDisabledBits()
 {
-    if (IsFocused())
-        m_buttonState |= kButtonFocused;
-    else
-        m_buttonState &= ~kButtonFocused;
-    if (!IsEnabled())
-        m_buttonState |= kButtonDisabled;
-    else
-        m_buttonState &= ~kButtonDisabled;
+    RefreshFocusedDisabledBits(m_buttonState, kButtonFocused, kButtonDisabled);
 }
 
 void CButtonUI::RefreshStateBits()

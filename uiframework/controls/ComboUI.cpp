@@ -629,8 +629,7 @@ CControlUI* CComboUI::FindControl(FindControlCallback callback, void* data, UINT
 
 void CComboUI::RefreshStateBits()
 {
-    m_buttonState = IsFocused() ? (m_buttonState | kStateFocused) : (m_buttonState & ~kStateFocused);
-    m_buttonState = !IsEnabled() ? (m_buttonState | kStateDisabled) : (m_buttonState & ~kStateDisabled);
+    RefreshFocusedDisabledBits(m_buttonState, kStateFocused, kStateDisabled);
 }
 
 void CComboUI::PaintStateImage(HDC dc)

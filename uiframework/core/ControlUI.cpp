@@ -570,6 +570,18 @@ void CControlUI::SetImageField(CUIString& field, const wchar_t* image)
     InvalidateSelf();
 }
 
+void CControlUI::RefreshFocusedDisabledBits(UINT& state, UINT focusedBit, UINT disabledBit) const
+{
+    if (IsFocused())
+        state |= focusedBit;
+    else
+        state &= ~focusedBit;
+    if (!IsEnabled())
+        state |= disabledBit;
+    else
+        state &= ~disabledBit;
+}
+
 void CControlUI::RequestLayout()
 {
     if (!IsVisible())

@@ -234,6 +234,9 @@ protected:
     void HideToolTipIfHovered();
     // Stores a skin image name (NULL as none) and repaints with it.
     void SetImageField(CUIString& field, const wchar_t* image);
+    // Sets or clears the given focused and disabled bits of a control's own state word
+    // from its focus and enabled state as they are now.
+    void RefreshFocusedDisabledBits(UINT& state, UINT focusedBit, UINT disabledBit) const;
 
     CPaintManagerUI* m_manager;
     CControlUI* m_parent;
