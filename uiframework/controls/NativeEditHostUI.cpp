@@ -1,6 +1,7 @@
 // The shared idle and editing behaviour of the edit and the hot key field.
 #include "NativeEditHostUI.h"
 
+#include "EditStateImage.h"
 #include "PaintManagerUI.h"
 
 namespace SkinUI {
@@ -140,26 +141,10 @@ void CNativeEditHostUI::SetDisabledImage(const wchar_t* image)
 
 void CNativeEditHostUI::PaintStateImage(HDC dc)
 {
-    if (IsFocused())
-        m_buttonState |= kHostStateFocused;
-    else
-        m_buttonState &= ~kHostStateFocused;
-    if (!IsEnabled())
-        m_buttonState |= kHostStateDisabled;
-    else
-        m_buttonState &= ~kHostStateDisabled;
-
-    const CUIString* chosen = NULL;
-    if (m_buttonState & kHostStateDisabled)
-        chosen = &m_disabledImage;
-    else if (m_buttonState & kHostStateFocused)
-        chosen = &m_focusedImage;
-    else if (m_buttonState & kHostStateHot)
-        chosen = &m_hotImage;
-    if (chosen != NULL && !chosen->IsEmpty() && DrawImage(dc, *chosen))
-        return;
-    if (!m_normalImage.IsEmpty())
-        DrawImage(dc, m_normalImage);
+    RefreshFocusedDisabledBits(m_buttonState, kHostStateFocused, kHostStateDisabled);
+    const EditStateImages images = {m_normalImage, m_hotImage, m_focusedImage, m_disabledImage};
+    PaintEditStateImage(*this, dc, (m_buttonState & kHostStateDisabled) != 0, (m_buttonState & kHostStateFocused) != 0,
+                        (m_buttonState & kHostStateHot) != 0, images);
 }
 
 }  // namespace SkinUI

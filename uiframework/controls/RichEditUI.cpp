@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AttributeValues.h"
+#include "EditStateImage.h"
 #include "GdiAlphaRepair.h"
 #include "PaintManagerUI.h"
 #include "ScrollBarUI.h"
@@ -627,26 +628,10 @@ void CRichEditUI::PaintTipText(HDC dc)
 
 void CRichEditUI::PaintStateImage(HDC dc)
 {
-    if (IsFocused())
-        m_buttonState |= kStateFocused;
-    else
-        m_buttonState &= ~kStateFocused;
-    if (!IsEnabled())
-        m_buttonState |= kStateDisabled;
-    else
-        m_buttonState &= ~kStateDisabled;
-
-    const CUIString* chosen = NULL;
-    if (m_buttonState & kStateDisabled)
-        chosen = &m_disabledImage;
-    else if (m_buttonState & kStateFocused)
-        chosen = &m_focusedImage;
-    else if (m_buttonState & kStateHot)
-        chosen = &m_hotImage;
-    if (chosen != NULL && !chosen->IsEmpty() && DrawImage(dc, *chosen))
-        return;
-    if (!m_normalImage.IsEmpty())
-        DrawImage(dc, m_normalImage);
+    RefreshFocusedDisabledBits(m_buttonState, kStateFocused, kStateDisabled);
+    const EditStateImages images = {m_normalImage, m_hotImage, m_focusedImage, m_disabledImage};
+    PaintEditStateImage(*this, dc, (m_buttonState & kStateDisabled) != 0, (m_buttonState & kStateFocused) != 0,
+                        (m_buttonState & kStateHot) != 0, images);
 }
 
 }  // namespace SkinUI
