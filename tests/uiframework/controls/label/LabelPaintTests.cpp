@@ -192,14 +192,18 @@ TEST_CASE("a text control keeps at most eight links, reports a click on one and 
     SetCursorPos(besideLink.x, besideLink.y);
     window.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(window.Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     CHECK(GetCursor() == LoadCursorW(NULL, IDC_ARROW));
-    SetCursorPos(saved.x, saved.y);
 
-    // Hovering a link marks it; leaving the control clears it.
+    // Hovering a link marks it; leaving the control clears it. A leave is checked against
+    // the real pointer (one still over the window is a move), so the pointer is put
+    // beside the window first rather than wherever it was before the test.
     const RECT third = text->GetLinkRect(2);
     window.MouseMove((third.left + third.right) / 2, (third.top + third.bottom) / 2);
     CHECK(text->GetHoverLink() == 2);
+    const POINT besideWindow = window.ToScreen(options.width + 40, (third.top + third.bottom) / 2);
+    SetCursorPos(besideWindow.x, besideWindow.y);
     window.Leave();
     CHECK(text->GetHoverLink() == -1);
+    SetCursorPos(saved.x, saved.y);
 }
 
 TEST_CASE("a text control without markup has no links, no hand and sends no link")
