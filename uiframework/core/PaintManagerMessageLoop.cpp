@@ -58,6 +58,9 @@ bool CPaintManagerUI::PreTranslateForAllManagers(MSG* message)
                     return true;
                 LRESULT ignored = 0;
                 manager->PreMessageHandler(message->message, message->wParam, message->lParam, ignored);
+                // A manager owns one window, so it has had its turn; and a filter may have
+                // deleted it, so nothing more of it may be read.
+                break;
             }
         }
         return false;

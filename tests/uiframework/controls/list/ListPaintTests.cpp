@@ -59,6 +59,9 @@ TEST_CASE("rows paint in the colour of their state: selected over hot, disabled 
     TestWindow window;
     CListUI* list = MakeList(6, kColours);
     window.Attach(list);
+    // Where the real pointer rests decides which row the queued moves hover: keep it off
+    // the window until the test puts it over a row.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
 
     list->SelectItem(1);
     list->GetChildAt(3)->SetEnabled(false);
@@ -75,6 +78,9 @@ TEST_CASE("rows paint in the colour of their state: selected over hot, disabled 
 
     // Select row 1 again by a press while the pointer is over it: hot and selected.
     const POINT row1 = RowPoint(list, 1);
+    POINT row1OnScreen = row1;
+    ClientToScreen(window.Handle(), &row1OnScreen);
+    SetCursorPos(row1OnScreen.x, row1OnScreen.y);
     window.MouseMove(row1.x, row1.y);
     window.LeftDown(row1.x, row1.y);
     window.LeftUp(row1.x, row1.y);

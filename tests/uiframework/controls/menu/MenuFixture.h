@@ -150,6 +150,10 @@ public:
              DWORD alignment = SkinUI::CMenuWnd::kAlignLeft | SkinUI::CMenuWnd::kAlignTop)
         : m_owner(owner), m_menu(new SkinUI::CMenuWnd)
     {
+        // The real pointer, wherever an earlier test left it, would hover an item the
+        // moment the menu appears and disturb the hover the test sets up: park it well
+        // away from where the tests open menus.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
         shown = m_menu->ShowMenuAt(NULL, L"menu.xml", point, &owner.Manager(), &owner.checkMap, alignment);
         Settle();
     }
