@@ -7,7 +7,8 @@
 #include "EmulatedVolume.h"
 #include "TextUtil.h"
 
-bool BuildTreeFromPathList(CEmulatedVolume& volume, const std::wstring& listFile, size_t* entries) {
+bool BuildTreeFromPathList(CEmulatedVolume& volume, const std::wstring& listFile, size_t* entries)
+{
     FILE* file = _wfopen(listFile.c_str(), L"rb");
     if (!file) {
         return false;

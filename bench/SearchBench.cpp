@@ -45,7 +45,8 @@ namespace {
 
 const char kDrive = 'C';
 
-struct BenchOptions {
+struct BenchOptions
+{
     size_t syntheticEntries = 0;
     uint32_t seed = 1;
     std::wstring listFile;
@@ -57,7 +58,8 @@ struct BenchOptions {
     bool check = false;
 };
 
-bool ParseOptions(int argc, wchar_t** argv, BenchOptions* options) {
+bool ParseOptions(int argc, wchar_t** argv, BenchOptions* options)
+{
     for (int index = 1; index < argc; ++index) {
         const std::wstring name = argv[index];
         if (name == L"--check") {
@@ -91,10 +93,12 @@ bool ParseOptions(int argc, wchar_t** argv, BenchOptions* options) {
     return (options->syntheticEntries != 0) != !options->listFile.empty();
 }
 
-class Stopwatch {
+class Stopwatch
+{
 public:
     Stopwatch() { QueryPerformanceCounter(&m_start); }
-    double Milliseconds() const {
+    double Milliseconds() const
+    {
         LARGE_INTEGER now, frequency;
         QueryPerformanceCounter(&now);
         QueryPerformanceFrequency(&frequency);
@@ -105,13 +109,15 @@ private:
     LARGE_INTEGER m_start;
 };
 
-double Median(std::vector<double> values) {
+double Median(std::vector<double> values)
+{
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-uint64_t FileBytes(const wchar_t* path) {
+uint64_t FileBytes(const wchar_t* path)
+{
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) {
         return 0;
@@ -120,7 +126,8 @@ uint64_t FileBytes(const wchar_t* path) {
 }
 
 // What reading the file costs with no parsing at all: the yardstick for the cache load.
-bool ReadWholeFile(const wchar_t* path, std::vector<char>* bytes) {
+bool ReadWholeFile(const wchar_t* path, std::vector<char>* bytes)
+{
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
@@ -136,20 +143,24 @@ const wchar_t kRecordFile[] = L"cache\\C_usninfo.dat";
 const wchar_t kNameFile[] = L"cache\\C_buffer.dat";
 
 // Writes lines to a file in large blocks.
-class LineWriter {
+class LineWriter
+{
 public:
-    explicit LineWriter(const std::wstring& path) : m_file(_wfopen(path.c_str(), L"wb")) {
+    explicit LineWriter(const std::wstring& path) : m_file(_wfopen(path.c_str(), L"wb"))
+    {
         if (m_file) {
             setvbuf(m_file, nullptr, _IOFBF, 1 << 20);
         }
     }
-    ~LineWriter() {
+    ~LineWriter()
+    {
         if (m_file) {
             fclose(m_file);
         }
     }
     bool Ok() const { return m_file != nullptr; }
-    void Line(const char* text, size_t length) {
+    void Line(const char* text, size_t length)
+    {
         fwrite(text, 1, length, m_file);
         fputc('\n', m_file);
     }
@@ -158,7 +169,8 @@ private:
     FILE* m_file;
 };
 
-bool DumpIndex(CVolume& volume, const BenchOptions& options) {
+bool DumpIndex(CVolume& volume, const BenchOptions& options)
+{
     CCriticalSectionLock lock(volume.IndexLock());
     if (!options.namesDump.empty()) {
         LineWriter names(options.namesDump);
@@ -193,7 +205,8 @@ bool DumpIndex(CVolume& volume, const BenchOptions& options) {
 // delivers them, in ascending MFT record number (the low 48 bits of the reference), sorted
 // into record order in a volume of their own. The opened volume is sorted already, and a
 // sorted index is not sorted again.
-double EnumerationSortMilliseconds(const CVolume& volume) {
+double EnumerationSortMilliseconds(const CVolume& volume)
+{
     std::vector<size_t> enumerationOrder(volume.Records().size());
     for (size_t index = 0; index < enumerationOrder.size(); ++index) {
         enumerationOrder[index] = index;
@@ -213,7 +226,8 @@ double EnumerationSortMilliseconds(const CVolume& volume) {
 
 // Runs one search on this thread and takes its WM_SEARCH_RESULTS from the window's queue;
 // the caller owns (and frees) the list, null when nothing was posted.
-SearchResultList* RunQuery(CLocalSearch& engine, HWND window, const std::string& keyword, double* totalMs) {
+SearchResultList* RunQuery(CLocalSearch& engine, HWND window, const std::string& keyword, double* totalMs)
+{
     SearchResultList* answer = nullptr;
     const Stopwatch stopwatch;
     engine.Search(keyword);
@@ -235,13 +249,15 @@ SearchResultList* RunQuery(CLocalSearch& engine, HWND window, const std::string&
 }
 
 // The volume stage's steps on their own, as SearchVolumeNames runs them, and the sort.
-struct StepTimes {
+struct StepTimes
+{
     double scanMs = 0;
     double pathsMs = 0;
     double sortMs = 0;
 };
 
-StepTimes TimeSteps(CVolume& volume, const std::string& typed) {
+StepTimes TimeSteps(CVolume& volume, const std::string& typed)
+{
     const SearchQuery query = ParseSearchQuery(typed);
     const std::string lowered = CKeywordMatcher::LowerAndCut(query.keyword);
     CCriticalSectionLock lock(volume.IndexLock());
@@ -263,7 +279,8 @@ StepTimes TimeSteps(CVolume& volume, const std::string& typed) {
 
 // The search done the plain way: every name lowered and matched on its own, every path built
 // by CVolume::BuildFullPath, a stable sort by score. The engine must post exactly this.
-std::vector<std::pair<std::string, uint16_t>> PlainSearch(CVolume& volume, const std::string& typed) {
+std::vector<std::pair<std::string, uint16_t>> PlainSearch(CVolume& volume, const std::string& typed)
+{
     const SearchQuery query = ParseSearchQuery(typed);
     const std::string lowered = ToLower(query.keyword.substr(0, std::min<size_t>(strlen(query.keyword.c_str()), 1023)));
     CCriticalSectionLock lock(volume.IndexLock());
@@ -288,7 +305,8 @@ std::vector<std::pair<std::string, uint16_t>> PlainSearch(CVolume& volume, const
     return hits;
 }
 
-bool SameResults(const SearchResultList* posted, const std::vector<std::pair<std::string, uint16_t>>& expected) {
+bool SameResults(const SearchResultList* posted, const std::vector<std::pair<std::string, uint16_t>>& expected)
+{
     if (!posted || posted->size() != expected.size()) {
         return false;
     }
@@ -301,16 +319,19 @@ bool SameResults(const SearchResultList* posted, const std::vector<std::pair<std
 }
 
 // The cache files go to a folder of their own, so that a run leaves no trace where it started.
-class TemporaryCurrentDirectory {
+class TemporaryCurrentDirectory
+{
 public:
-    TemporaryCurrentDirectory() {
+    TemporaryCurrentDirectory()
+    {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         m_path = std::wstring(temp) + L"lumoro_search_bench_" + std::to_wstring(GetCurrentProcessId());
         CreateDirectoryW(m_path.c_str(), nullptr);
         SetCurrentDirectoryW(m_path.c_str());
     }
-    ~TemporaryCurrentDirectory() {
+    ~TemporaryCurrentDirectory()
+    {
         SetCurrentDirectoryW(L"\\");
         DeleteFileW((m_path + L"\\cache\\C_usninfo.dat").c_str());
         DeleteFileW((m_path + L"\\cache\\C_buffer.dat").c_str());
@@ -322,7 +343,8 @@ private:
     std::wstring m_path;
 };
 
-std::wstring FullPathName(const std::wstring& path) {
+std::wstring FullPathName(const std::wstring& path)
+{
     if (path.empty()) {
         return path;
     }
@@ -333,12 +355,12 @@ std::wstring FullPathName(const std::wstring& path) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
+int wmain(int argc, wchar_t** argv)
+{
     BenchOptions options;
     if (!ParseOptions(argc, argv, &options)) {
-        fprintf(stderr,
-                "usage: search_bench (--synthetic N [--seed S] | --list FILE) [--dump-names FILE]\n"
-                "                    [--dump-paths FILE] [--query Q]... [--repeat R] [--print Q]...\n");
+        fprintf(stderr, "usage: search_bench (--synthetic N [--seed S] | --list FILE) [--dump-names FILE]\n"
+                        "                    [--dump-paths FILE] [--query Q]... [--repeat R] [--print Q]...\n");
         return 2;
     }
 
@@ -404,12 +426,11 @@ int wmain(int argc, wchar_t** argv) {
            unsigned(records), double(memory) / records, buildMs, sortMs, saveMs, loaded ? loadMs : -1.0,
            static_cast<unsigned long long>(recordBytes.size() + nameBytes.size()));
     // After a start from the cache the vectors are sized from the files, without growth slack.
-    const size_t loadedMemory =
-        reloaded.Records().capacity() * sizeof(IndexRecord) + reloaded.NameBuffer().capacity();
+    const size_t loadedMemory = reloaded.Records().capacity() * sizeof(IndexRecord) + reloaded.NameBuffer().capacity();
     printf("record_bytes=%u name_bytes_per_record=%.1f loaded_bytes_per_record=%.1f plain_read_ms=%.1f "
            "load_vs_plain_read=%.2f\n",
-           unsigned(sizeof(IndexRecord)), double(volume->NameBuffer().size()) / records,
-           double(loadedMemory) / records, plainReadMs, loadMs / plainReadMs);
+           unsigned(sizeof(IndexRecord)), double(volume->NameBuffer().size()) / records, double(loadedMemory) / records,
+           plainReadMs, loadMs / plainReadMs);
     fflush(stdout);
 
     if (!DumpIndex(*volume, options)) {

@@ -9,41 +9,42 @@
 namespace {
 
 const wchar_t* const kWords[] = {
-    L"microsoft", L"windows", L"system", L"update", L"config", L"driver", L"network", L"service",
-    L"client", L"server", L"runtime", L"shell", L"data", L"cache", L"resource", L"manager",
-    L"provider", L"security", L"audio", L"video", L"print", L"store", L"search", L"media",
-    L"common", L"core", L"host", L"util", L"helper", L"setup", L"install", L"package",
-    L"assembly", L"framework", L"interop", L"native", L"graphics", L"font", L"locale", L"policy",
-    L"sync", L"storage", L"device", L"input", L"display", L"power", L"kernel", L"boot",
-    L"task", L"event", L"diag", L"telemetry", L"identity", L"account", L"cloud", L"edge",
-    L"office", L"excel", L"outlook", L"teams", L"chrome", L"python", L"java", L"node",
-    L"steam", L"adobe", L"nvidia", L"intel", L"realtek", L"bluetooth", L"wireless", L"camera",
-    L"speech", L"license", L"crypto", L"cert", L"remote", L"desktop", L"explorer", L"theme",
-    L"icon", L"image", L"codec", L"player", L"game", L"overlay", L"plugin", L"extension",
-    L"library", L"module", L"component", L"feature", L"language", L"pack", L"help", L"report",
+    L"microsoft", L"windows", L"system",   L"update",  L"config",  L"driver",   L"network",   L"service",  L"client",
+    L"server",    L"runtime", L"shell",    L"data",    L"cache",   L"resource", L"manager",   L"provider", L"security",
+    L"audio",     L"video",   L"print",    L"store",   L"search",  L"media",    L"common",    L"core",     L"host",
+    L"util",      L"helper",  L"setup",    L"install", L"package", L"assembly", L"framework", L"interop",  L"native",
+    L"graphics",  L"font",    L"locale",   L"policy",  L"sync",    L"storage",  L"device",    L"input",    L"display",
+    L"power",     L"kernel",  L"boot",     L"task",    L"event",   L"diag",     L"telemetry", L"identity", L"account",
+    L"cloud",     L"edge",    L"office",   L"excel",   L"outlook", L"teams",    L"chrome",    L"python",   L"java",
+    L"node",      L"steam",   L"adobe",    L"nvidia",  L"intel",   L"realtek",  L"bluetooth", L"wireless", L"camera",
+    L"speech",    L"license", L"crypto",   L"cert",    L"remote",  L"desktop",  L"explorer",  L"theme",    L"icon",
+    L"image",     L"codec",   L"player",   L"game",    L"overlay", L"plugin",   L"extension", L"library",  L"module",
+    L"component", L"feature", L"language", L"pack",    L"help",    L"report",
 };
 const wchar_t* const kCjkWords[] = {
-    L"文档", L"报告", L"照片", L"会议记录", L"项目", L"合同", L"说明", L"新建文件夹", L"备份",
-    L"图片", L"工作", L"总结", L"计划", L"财务", L"发票", L"简历", L"课程", L"作业", L"资料",
-    L"数据", L"客户", L"方案", L"通知", L"截图", L"视频", L"音乐", L"下载", L"旅行", L"家庭",
+    L"文档", L"报告", L"照片", L"会议记录", L"项目", L"合同", L"说明", L"新建文件夹", L"备份", L"图片",
+    L"工作", L"总结", L"计划", L"财务",     L"发票", L"简历", L"课程", L"作业",       L"资料", L"数据",
+    L"客户", L"方案", L"通知", L"截图",     L"视频", L"音乐", L"下载", L"旅行",       L"家庭",
 };
-struct WeightedExtension {
+struct WeightedExtension
+{
     const wchar_t* text;
     unsigned weight;
 };
 const WeightedExtension kExtensions[] = {
-    {L"dll", 20}, {L"mui", 6}, {L"exe", 5}, {L"sys", 2}, {L"manifest", 4}, {L"cat", 3},
-    {L"xml", 4},  {L"json", 4}, {L"js", 6},  {L"png", 8}, {L"jpg", 3},      {L"txt", 3},
-    {L"log", 2},  {L"ini", 1},  {L"dat", 3}, {L"pf", 1},  {L"lnk", 1},      {L"html", 2},
-    {L"css", 2},  {L"ttf", 1},  {L"py", 2},  {L"h", 2},   {L"pyc", 2},      {L"mp3", 1},
+    {L"dll", 20}, {L"mui", 6},  {L"exe", 5}, {L"sys", 2}, {L"manifest", 4}, {L"cat", 3}, {L"xml", 4}, {L"json", 4},
+    {L"js", 6},   {L"png", 8},  {L"jpg", 3}, {L"txt", 3}, {L"log", 2},      {L"ini", 1}, {L"dat", 3}, {L"pf", 1},
+    {L"lnk", 1},  {L"html", 2}, {L"css", 2}, {L"ttf", 1}, {L"py", 2},       {L"h", 2},   {L"pyc", 2}, {L"mp3", 1},
     {L"docx", 1}, {L"xlsx", 1}, {L"pdf", 1}, {L"zip", 1}, {L"cab", 1},      {L"", 8},
 };
 const wchar_t* const kCjkExtensions[] = {L"docx", L"xlsx", L"pdf", L"jpg", L"txt", L"pptx", L"png", L"mp4"};
 
-class CTreeGrower {
+class CTreeGrower
+{
 public:
     CTreeGrower(CEmulatedVolume& volume, size_t entryCount, uint32_t seed)
-        : m_volume(volume), m_remaining(entryCount), m_random(seed) {
+        : m_volume(volume), m_remaining(entryCount), m_random(seed)
+    {
         for (const WeightedExtension& extension : kExtensions) {
             m_extensionWeights += extension.weight;
         }
@@ -53,7 +54,8 @@ public:
     SyntheticTreeFigures& Figures() { return m_figures; }
 
     // 0 once the entry budget is spent.
-    uint64_t Add(uint64_t parent, const std::wstring& name, bool isDirectory, size_t depth, bool cjk = false) {
+    uint64_t Add(uint64_t parent, const std::wstring& name, bool isDirectory, size_t depth, bool cjk = false)
+    {
         if (m_remaining == 0 || parent == 0) {
             return 0;
         }
@@ -76,7 +78,8 @@ public:
     bool Chance(unsigned percent) { return Below(100) < percent; }
 
     std::wstring Word() { return kWords[Below(sizeof(kWords) / sizeof(kWords[0]))]; }
-    std::wstring Hex(size_t digits) {
+    std::wstring Hex(size_t digits)
+    {
         static const wchar_t kDigits[] = L"0123456789abcdef";
         std::wstring text;
         for (size_t index = 0; index < digits; ++index) {
@@ -87,7 +90,8 @@ public:
     std::wstring Number(uint32_t limit) { return std::to_wstring(Below(limit)); }
 
     // One to three words in one of the letter-case habits file names show.
-    std::wstring Words() {
+    std::wstring Words()
+    {
         const uint32_t count = 1 + Below(3);
         const uint32_t style = Below(100);
         std::wstring text;
@@ -113,7 +117,8 @@ public:
         return text;
     }
 
-    std::wstring RandomExtension() {
+    std::wstring RandomExtension()
+    {
         uint32_t pick = Below(m_extensionWeights);
         for (const WeightedExtension& extension : kExtensions) {
             if (pick < extension.weight) {
@@ -124,7 +129,8 @@ public:
         return L"";
     }
 
-    std::wstring FileName() {
+    std::wstring FileName()
+    {
         std::wstring name = Chance(6) ? Hex(16 + 8 * Below(4)) : Words();
         const std::wstring extension = RandomExtension();
         if (!extension.empty()) {
@@ -133,7 +139,8 @@ public:
         return name;
     }
 
-    std::wstring CjkName(bool directory) {
+    std::wstring CjkName(bool directory)
+    {
         std::wstring name = kCjkWords[Below(sizeof(kCjkWords) / sizeof(kCjkWords[0]))];
         if (Chance(50)) {
             name += kCjkWords[Below(sizeof(kCjkWords) / sizeof(kCjkWords[0]))];
@@ -152,8 +159,10 @@ public:
     // A subtree of `budget` entries below `root`. New entries go mostly below recently made
     // folders, which gives the long narrow chains real trees have.
     void Grow(uint64_t root, size_t rootDepth, size_t budget, size_t maxDepth, unsigned folderPercent,
-              unsigned cjkPercent) {
-        struct Folder {
+              unsigned cjkPercent)
+    {
+        struct Folder
+        {
             uint64_t reference;
             size_t depth;
         };
@@ -176,7 +185,8 @@ public:
     }
 
     // The component store: one folder of a long name per component version, holding its files.
-    void GrowComponentStore(uint64_t store, size_t depth, size_t budget) {
+    void GrowComponentStore(uint64_t store, size_t depth, size_t budget)
+    {
         static const wchar_t* const kArchitectures[] = {L"amd64", L"x86", L"wow64", L"msil"};
         for (size_t made = 0; made < budget && !Full();) {
             std::wstring name = kArchitectures[Below(4)];
@@ -194,8 +204,11 @@ public:
             made += forward ? 1 : 0;
             for (uint32_t index = 0; index < files && made < budget; ++index, ++made) {
                 const uint64_t parent = forward && Chance(80) ? forward : component;
-                Add(parent, Words() + (Chance(60) ? L".dll" : Chance(50) ? L".manifest" : L".mui"), false,
-                    depth + (parent == forward ? 3 : 2));
+                Add(parent,
+                    Words() + (Chance(60)   ? L".dll"
+                               : Chance(50) ? L".manifest"
+                                            : L".mui"),
+                    false, depth + (parent == forward ? 3 : 2));
             }
         }
     }
@@ -210,7 +223,8 @@ private:
 
 }  // namespace
 
-SyntheticTreeFigures BuildSyntheticTree(CEmulatedVolume& volume, size_t entryCount, uint32_t seed) {
+SyntheticTreeFigures BuildSyntheticTree(CEmulatedVolume& volume, size_t entryCount, uint32_t seed)
+{
     volume.ReserveEntries(entryCount);
     CTreeGrower grower(volume, entryCount, seed);
     const uint64_t root = CEmulatedVolume::kRootReference;

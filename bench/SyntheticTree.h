@@ -8,7 +8,8 @@
 
 class CEmulatedVolume;
 
-struct SyntheticTreeFigures {
+struct SyntheticTreeFigures
+{
     size_t entries = 0;
     size_t directories = 0;
     size_t cjkNames = 0;

@@ -10,19 +10,22 @@ namespace {
 // A function on the operator stack binds tighter than every binary operator.
 const int16_t kFunctionPrecedence = -1;
 
-int16_t StackedPrecedence(const Token& token) {
+int16_t StackedPrecedence(const Token& token)
+{
     if (token.kind == TokenKind::Function)
         return kFunctionPrecedence;
     const OperatorEntry* entry = FindOperator(token.operatorId);
     return entry ? entry->precedence : 0;
 }
 
-void MoveTop(std::vector<Token>& stack, std::vector<Token>& output) {
+void MoveTop(std::vector<Token>& stack, std::vector<Token>& output)
+{
     output.push_back(stack.back());
     stack.pop_back();
 }
 
-bool ApplyOperator(const Token& token, std::deque<double>& stack) {
+bool ApplyOperator(const Token& token, std::deque<double>& stack)
+{
     const OperatorEntry* entry = FindOperator(token.operatorId);
     if (!entry || !entry->apply || stack.empty())
         return false;
@@ -41,7 +44,8 @@ bool ApplyOperator(const Token& token, std::deque<double>& stack) {
     return true;
 }
 
-bool ApplyFunction(int32_t id, std::deque<double>& stack) {
+bool ApplyFunction(int32_t id, std::deque<double>& stack)
+{
     const FunctionEntry* entry = FindFunction(id);
     if (!entry || stack.size() < entry->argumentCount)
         return false;
@@ -57,14 +61,14 @@ bool ApplyFunction(int32_t id, std::deque<double>& stack) {
 
 }  // namespace
 
-bool Evaluate(const std::string& text, double& value) {
+bool Evaluate(const std::string& text, double& value)
+{
     // Allocation is the only thing in here that can throw; it must not leave the calculator.
     try {
         std::vector<Token> tokens;
         std::vector<Token> postfix;
         double result;
-        if (!Tokenize(text, tokens) || !ToPostfix(tokens, postfix) ||
-            !EvaluatePostfix(postfix, result))
+        if (!Tokenize(text, tokens) || !ToPostfix(tokens, postfix) || !EvaluatePostfix(postfix, result))
             return false;
         value = result;
         return true;
@@ -73,15 +77,16 @@ bool Evaluate(const std::string& text, double& value) {
     }
 }
 
-void PushOperator(const Token& token, int16_t precedence, std::vector<Token>& operatorStack,
-                  std::vector<Token>& output) {
+void PushOperator(const Token& token, int16_t precedence, std::vector<Token>& operatorStack, std::vector<Token>& output)
+{
     while (!operatorStack.empty() && !operatorStack.back().IsOperator(OperatorId::OpenParenthesis) &&
            StackedPrecedence(operatorStack.back()) >= precedence)
         MoveTop(operatorStack, output);
     operatorStack.push_back(token);
 }
 
-bool ToPostfix(const std::vector<Token>& tokens, std::vector<Token>& output) {
+bool ToPostfix(const std::vector<Token>& tokens, std::vector<Token>& output)
+{
     output.clear();
     std::vector<Token> operatorStack;
     for (const Token& token : tokens) {
@@ -96,8 +101,7 @@ bool ToPostfix(const std::vector<Token>& tokens, std::vector<Token>& output) {
             if (token.operatorId == OperatorId::OpenParenthesis) {
                 operatorStack.push_back(token);
             } else if (token.operatorId == OperatorId::CloseParenthesis) {
-                while (!operatorStack.empty() &&
-                       !operatorStack.back().IsOperator(OperatorId::OpenParenthesis))
+                while (!operatorStack.empty() && !operatorStack.back().IsOperator(OperatorId::OpenParenthesis))
                     MoveTop(operatorStack, output);
                 if (operatorStack.empty())
                     return false;  // a ")" without its "("
@@ -116,7 +120,8 @@ bool ToPostfix(const std::vector<Token>& tokens, std::vector<Token>& output) {
     return true;
 }
 
-bool EvaluatePostfix(const std::vector<Token>& postfix, double& value) {
+bool EvaluatePostfix(const std::vector<Token>& postfix, double& value)
+{
     std::deque<double> stack;
     for (const Token& token : postfix) {
         switch (token.kind) {

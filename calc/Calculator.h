@@ -20,15 +20,21 @@
 
 namespace Calculator {
 
-enum class TokenKind : int32_t { Number, Operator, Function };
+enum class TokenKind : int32_t {
+    Number,
+    Operator,
+    Function
+};
 
-struct Token {
+struct Token
+{
     TokenKind kind;
     // A "+" or "-" with nothing of its own on its left (first in the text or right after "("):
     // only such a sign may take 0 for a missing left operand. A binary operator that finds a
     // lone value has lost its right operand ("5-()", "2+sin") and must not make one up.
     bool leadingSign;
-    union {
+    union
+    {
         double number;       // numbers read from the text and named constants
         int16_t operatorId;  // OperatorId
         int32_t functionId;  // FunctionTable() key

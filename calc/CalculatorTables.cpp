@@ -8,7 +8,8 @@
 
 namespace Calculator {
 
-bool TruncateToInt32(double value, int32_t& result) {
+bool TruncateToInt32(double value, int32_t& result)
+{
     // Written so that NaN fails the test too.
     if (!(value > -2147483649.0 && value < 2147483648.0))
         return false;
@@ -22,17 +23,20 @@ const double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 // Both operands as 32-bit integers, or false where the integer remainder has no defined
 // result: a zero divisor, and INT_MIN % -1, whose quotient overflows and traps on x86.
-bool RemainderOperands(double left, double right, int32_t& dividend, int32_t& divisor) {
+bool RemainderOperands(double left, double right, int32_t& dividend, int32_t& divisor)
+{
     return TruncateToInt32(left, dividend) && TruncateToInt32(right, divisor) && divisor != 0 &&
            !(dividend == std::numeric_limits<int32_t>::min() && divisor == -1);
 }
 
-bool AcceptsRemainder(double left, double right) {
+bool AcceptsRemainder(double left, double right)
+{
     int32_t dividend, divisor;
     return RemainderOperands(left, right, dividend, divisor);
 }
 
-double Remainder(double left, double right) {
+double Remainder(double left, double right)
+{
     int32_t dividend, divisor;
     if (!RemainderOperands(left, right, dividend, divisor))
         return kNotANumber;
@@ -41,11 +45,13 @@ double Remainder(double left, double right) {
 
 // The draw range of "rand", or false when the uniform distribution would be handed an empty
 // (negative) range or a bound that is no 32-bit integer.
-bool RandomRange(double a, double b, int32_t& low, int32_t& high) {
+bool RandomRange(double a, double b, int32_t& low, int32_t& high)
+{
     return TruncateToInt32(a, low) && TruncateToInt32(b, high) && low <= high;
 }
 
-bool AcceptsRandomRange(const std::deque<double>& arguments) {
+bool AcceptsRandomRange(const std::deque<double>& arguments)
+{
     int32_t low, high;
     return RandomRange(arguments[0], arguments[1], low, high);
 }
@@ -61,15 +67,11 @@ const std::vector<ConstantEntry> g_constants = {
 const std::map<int16_t, OperatorEntry> g_operators = {
     {OperatorId::OpenParenthesis, {OperatorId::OpenParenthesis, 0, "(", nullptr, nullptr}},
     {OperatorId::CloseParenthesis, {OperatorId::CloseParenthesis, 0, ")", nullptr, nullptr}},
-    {OperatorId::Add,
-     {OperatorId::Add, -4, "+", [](double l, double r) { return l + r; }, nullptr}},
-    {OperatorId::Subtract,
-     {OperatorId::Subtract, -4, "-", [](double l, double r) { return l - r; }, nullptr}},
-    {OperatorId::Multiply,
-     {OperatorId::Multiply, -3, "*", [](double l, double r) { return l * r; }, nullptr}},
+    {OperatorId::Add, {OperatorId::Add, -4, "+", [](double l, double r) { return l + r; }, nullptr}},
+    {OperatorId::Subtract, {OperatorId::Subtract, -4, "-", [](double l, double r) { return l - r; }, nullptr}},
+    {OperatorId::Multiply, {OperatorId::Multiply, -3, "*", [](double l, double r) { return l * r; }, nullptr}},
     // IEEE division: a zero divisor gives an infinity or NaN, not a failure.
-    {OperatorId::Divide,
-     {OperatorId::Divide, -3, "/", [](double l, double r) { return l / r; }, nullptr}},
+    {OperatorId::Divide, {OperatorId::Divide, -3, "/", [](double l, double r) { return l / r; }, nullptr}},
     {OperatorId::Power,
      {OperatorId::Power, -2, "^", [](double l, double r) { return lumoro_libm_pow(l, r); }, nullptr}},
     {OperatorId::Remainder, {OperatorId::Remainder, -3, "%", Remainder, AcceptsRemainder}},
@@ -78,8 +80,10 @@ const std::map<int16_t, OperatorEntry> g_operators = {
 std::random_device g_randomDevice;
 std::mt19937 g_generator(g_randomDevice());
 
-std::map<int32_t, FunctionEntry> BuildFunctionTable() {
-    struct Row {
+std::map<int32_t, FunctionEntry> BuildFunctionTable()
+{
+    struct Row
+    {
         const char* name;
         size_t argumentCount;
         ArgumentFunction apply;
@@ -114,21 +118,33 @@ const std::map<int32_t, FunctionEntry> g_functions = BuildFunctionTable();
 
 }  // namespace
 
-const std::vector<ConstantEntry>& ConstantTable() { return g_constants; }
-const std::map<int16_t, OperatorEntry>& OperatorTable() { return g_operators; }
-const std::map<int32_t, FunctionEntry>& FunctionTable() { return g_functions; }
+const std::vector<ConstantEntry>& ConstantTable()
+{
+    return g_constants;
+}
+const std::map<int16_t, OperatorEntry>& OperatorTable()
+{
+    return g_operators;
+}
+const std::map<int32_t, FunctionEntry>& FunctionTable()
+{
+    return g_functions;
+}
 
-const OperatorEntry* FindOperator(int16_t id) {
+const OperatorEntry* FindOperator(int16_t id)
+{
     auto found = g_operators.find(id);
     return found == g_operators.end() ? nullptr : &found->second;
 }
 
-const FunctionEntry* FindFunction(int32_t id) {
+const FunctionEntry* FindFunction(int32_t id)
+{
     auto found = g_functions.find(id);
     return found == g_functions.end() ? nullptr : &found->second;
 }
 
-double RandomBetween(double a, double b) {
+double RandomBetween(double a, double b)
+{
     int32_t low, high;
     if (!RandomRange(a, b, low, high))
         return kNotANumber;
@@ -137,6 +153,9 @@ double RandomBetween(double a, double b) {
     return static_cast<double>(low + offset(g_generator));
 }
 
-double LogBase(double a, double b) { return lumoro_libm_log(a) / lumoro_libm_log(b); }
+double LogBase(double a, double b)
+{
+    return lumoro_libm_log(a) / lumoro_libm_log(b);
+}
 
 }  // namespace Calculator

@@ -11,7 +11,8 @@
 
 namespace Calculator {
 
-struct ConstantEntry {
+struct ConstantEntry
+{
     std::string name;
     double value;
 };
@@ -22,7 +23,8 @@ typedef bool (*BinaryOperandCheck)(double left, double right);
 typedef double (*ArgumentFunction)(const std::deque<double>& arguments);
 typedef bool (*ArgumentCheck)(const std::deque<double>& arguments);
 
-struct OperatorEntry {
+struct OperatorEntry
+{
     int16_t id;
     int16_t precedence;  // a larger value binds tighter
     std::string symbol;
@@ -32,7 +34,8 @@ struct OperatorEntry {
     BinaryOperandCheck accepts;
 };
 
-struct FunctionEntry {
+struct FunctionEntry
+{
     int32_t id;
     std::string name;
     size_t argumentCount;

@@ -6,11 +6,13 @@ namespace Calculator {
 
 namespace {
 
-bool TextAt(const std::string& text, size_t position, const std::string& word) {
+bool TextAt(const std::string& text, size_t position, const std::string& word)
+{
     return text.compare(position, word.size(), word) == 0;
 }
 
-const OperatorEntry* OperatorForSymbol(char symbol) {
+const OperatorEntry* OperatorForSymbol(char symbol)
+{
     for (const auto& idAndEntry : OperatorTable()) {
         if (idAndEntry.second.symbol.size() == 1 && idAndEntry.second.symbol[0] == symbol)
             return &idAndEntry.second;
@@ -18,17 +20,20 @@ const OperatorEntry* OperatorForSymbol(char symbol) {
     return nullptr;
 }
 
-bool IsParenthesis(int16_t operatorId) {
+bool IsParenthesis(int16_t operatorId)
+{
     return operatorId == OperatorId::OpenParenthesis || operatorId == OperatorId::CloseParenthesis;
 }
 
-bool IsBinaryOperator(const Token& token) {
+bool IsBinaryOperator(const Token& token)
+{
     return token.kind == TokenKind::Operator && !IsParenthesis(token.operatorId);
 }
 
 // An operator right after a function or another binary operator has no left operand of its
 // own, so it is refused; parentheses may go anywhere.
-bool OperatorMayFollow(const std::vector<Token>& tokens, int16_t operatorId) {
+bool OperatorMayFollow(const std::vector<Token>& tokens, int16_t operatorId)
+{
     if (IsParenthesis(operatorId) || tokens.empty())
         return true;
     return tokens.back().kind != TokenKind::Function && !IsBinaryOperator(tokens.back());
@@ -36,23 +41,26 @@ bool OperatorMayFollow(const std::vector<Token>& tokens, int16_t operatorId) {
 
 // A binary operator needs an operand after it. "1+2-" and "(5-)" are refused here, where the
 // text shows it; what only the evaluation can tell ("5-()") fails there (Token::leadingSign).
-bool OperandMissingBefore(const std::vector<Token>& tokens) {
+bool OperandMissingBefore(const std::vector<Token>& tokens)
+{
     return !tokens.empty() && IsBinaryOperator(tokens.back());
 }
 
-bool IsLeadingSign(const std::vector<Token>& tokens, int16_t operatorId) {
+bool IsLeadingSign(const std::vector<Token>& tokens, int16_t operatorId)
+{
     return (operatorId == OperatorId::Add || operatorId == OperatorId::Subtract) &&
            (tokens.empty() || tokens.back().IsOperator(OperatorId::OpenParenthesis));
 }
 
-bool FunctionMayFollow(const std::vector<Token>& tokens) {
-    return tokens.empty() || (tokens.back().kind != TokenKind::Number &&
-                              tokens.back().kind != TokenKind::Function);
+bool FunctionMayFollow(const std::vector<Token>& tokens)
+{
+    return tokens.empty() || (tokens.back().kind != TokenKind::Number && tokens.back().kind != TokenKind::Function);
 }
 
 }  // namespace
 
-Token Token::Number(double value) {
+Token Token::Number(double value)
+{
     Token token;
     token.kind = TokenKind::Number;
     token.leadingSign = false;
@@ -60,7 +68,8 @@ Token Token::Number(double value) {
     return token;
 }
 
-Token Token::Operator(int16_t id) {
+Token Token::Operator(int16_t id)
+{
     Token token;
     token.kind = TokenKind::Operator;
     token.leadingSign = false;
@@ -68,13 +77,15 @@ Token Token::Operator(int16_t id) {
     return token;
 }
 
-Token Token::Sign(int16_t id) {
+Token Token::Sign(int16_t id)
+{
     Token token = Operator(id);
     token.leadingSign = true;
     return token;
 }
 
-Token Token::Function(int32_t id) {
+Token Token::Function(int32_t id)
+{
     Token token;
     token.kind = TokenKind::Function;
     token.leadingSign = false;
@@ -82,7 +93,8 @@ Token Token::Function(int32_t id) {
     return token;
 }
 
-bool ScanNumber(const std::string& text, size_t& position, double& value) {
+bool ScanNumber(const std::string& text, size_t& position, double& value)
+{
     // The stream's extraction can consume only these characters; handing it just their run
     // keeps a long expression from being copied once for every number in it.
     size_t runEnd = text.find_first_not_of("0123456789.eE+-", position);
@@ -104,11 +116,13 @@ bool ScanNumber(const std::string& text, size_t& position, double& value) {
     return true;
 }
 
-bool StartsWithConstant(const std::string& text, size_t position, const ConstantEntry& constant) {
+bool StartsWithConstant(const std::string& text, size_t position, const ConstantEntry& constant)
+{
     return TextAt(text, position, constant.name);
 }
 
-const ConstantEntry* MatchConstant(const std::string& text, size_t position) {
+const ConstantEntry* MatchConstant(const std::string& text, size_t position)
+{
     for (const ConstantEntry& constant : ConstantTable()) {
         if (StartsWithConstant(text, position, constant))
             return &constant;
@@ -116,7 +130,8 @@ const ConstantEntry* MatchConstant(const std::string& text, size_t position) {
     return nullptr;
 }
 
-const FunctionEntry* StartsWithFunction(const std::string& text, size_t position) {
+const FunctionEntry* StartsWithFunction(const std::string& text, size_t position)
+{
     for (const auto& idAndEntry : FunctionTable()) {
         if (TextAt(text, position, idAndEntry.second.name))
             return &idAndEntry.second;
@@ -124,7 +139,8 @@ const FunctionEntry* StartsWithFunction(const std::string& text, size_t position
     return nullptr;
 }
 
-bool Tokenize(const std::string& text, std::vector<Token>& tokens) {
+bool Tokenize(const std::string& text, std::vector<Token>& tokens)
+{
     tokens.clear();
     int depth = 0;
     size_t position = 0;
@@ -156,8 +172,7 @@ bool Tokenize(const std::string& text, std::vector<Token>& tokens) {
                     return false;
                 --depth;
             }
-            tokens.push_back(IsLeadingSign(tokens, op->id) ? Token::Sign(op->id)
-                                                            : Token::Operator(op->id));
+            tokens.push_back(IsLeadingSign(tokens, op->id) ? Token::Sign(op->id) : Token::Operator(op->id));
             ++position;
             continue;
         }

@@ -13,7 +13,8 @@ bool PutUnicodeText(const std::wstring& text)
 {
     const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (!memory) return false;
+    if (!memory)
+        return false;
     void* target = GlobalLock(memory);
     if (!target) {
         GlobalFree(memory);
@@ -32,7 +33,8 @@ bool PutUnicodeText(const std::wstring& text)
 
 bool CopyTextToClipboard(const std::string& utf8Text)
 {
-    if (!OpenClipboard(nullptr)) return false;
+    if (!OpenClipboard(nullptr))
+        return false;
     const bool copied = EmptyClipboard() && PutUnicodeText(Utf8ToWide(utf8Text));
     CloseClipboard();
     return copied;

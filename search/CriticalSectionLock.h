@@ -3,7 +3,8 @@
 
 #include <windows.h>
 
-class CCriticalSectionLock {
+class CCriticalSectionLock
+{
 public:
     explicit CCriticalSectionLock(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
     ~CCriticalSectionLock() { LeaveCriticalSection(&m_section); }

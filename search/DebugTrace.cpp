@@ -40,7 +40,8 @@ std::string FormatString(const char* format, va_list args)
 {
     char stackBuffer[kStackBufferSize];
     int needed = -1;
-    if (FormatInto(stackBuffer, kStackBufferSize, format, args, &needed) >= 0) return stackBuffer;
+    if (FormatInto(stackBuffer, kStackBufferSize, format, args, &needed) >= 0)
+        return stackBuffer;
 
     size_t size = kStackBufferSize;
     for (;;) {
@@ -48,14 +49,17 @@ std::string FormatString(const char* format, va_list args)
         if (needed >= 0) {
             size = static_cast<size_t>(needed) + 1;
         } else {
-            if (errno != 0 && errno != EOVERFLOW) return std::string();
+            if (errno != 0 && errno != EOVERFLOW)
+                return std::string();
             size *= 2;
         }
         // A formatter that misreports its length must not keep us retrying the same size.
-        if (size > kMaxBufferSize || size <= previousSize) return std::string();
+        if (size > kMaxBufferSize || size <= previousSize)
+            return std::string();
         std::vector<char> heapBuffer(size);
         const int length = FormatInto(heapBuffer.data(), size, format, args, &needed);
-        if (length >= 0) return std::string(heapBuffer.data(), static_cast<size_t>(length));
+        if (length >= 0)
+            return std::string(heapBuffer.data(), static_cast<size_t>(length));
     }
 }
 

@@ -8,7 +8,8 @@
 
 namespace {
 
-bool ContainsFolded(const char* name, const char* loweredKeyword, size_t keywordLength) {
+bool ContainsFolded(const char* name, const char* loweredKeyword, size_t keywordLength)
+{
     if (keywordLength == 0) {
         return true;
     }
@@ -32,19 +33,24 @@ bool ContainsFolded(const char* name, const char* loweredKeyword, size_t keyword
 
 }  // namespace
 
-std::string CKeywordMatcher::LowerAndCut(const std::string& text) {
+std::string CKeywordMatcher::LowerAndCut(const std::string& text)
+{
     return ToLower(text.substr(0, std::min(std::strlen(text.c_str()), kMaxMatchedBytes)));
 }
 
 CKeywordMatcher::CKeywordMatcher(const std::string& loweredKeyword, bool wildcard)
     : m_keyword(loweredKeyword.c_str(), std::min(std::strlen(loweredKeyword.c_str()), kMaxMatchedBytes)),
-      m_wildcard(wildcard) {}
+      m_wildcard(wildcard)
+{
+}
 
-bool CKeywordMatcher::Matches(const char* name) const {
+bool CKeywordMatcher::Matches(const char* name) const
+{
     return m_wildcard ? MatchesWildcard(name) : ContainsFolded(name, m_keyword.data(), m_keyword.size());
 }
 
-bool CKeywordMatcher::MatchesWildcard(const char* name) const {
+bool CKeywordMatcher::MatchesWildcard(const char* name) const
+{
     char lowered[kMaxMatchedBytes + 1];
     size_t length = 0;
     for (; length < kMaxMatchedBytes && name[length] != '\0'; ++length) {

@@ -9,7 +9,8 @@
 
 #include "TextUtil.h"
 
-class CKeywordMatcher {
+class CKeywordMatcher
+{
 public:
     // Matching sees at most this many bytes of a name, as the engine's 1024-byte buffers do.
     static constexpr size_t kMaxMatchedBytes = 1023;

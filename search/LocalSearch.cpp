@@ -25,7 +25,8 @@ constexpr size_t kMaxApplicationHits = 10;
 // The folder of a "folder:keyword" query must exist as a directory. The text is UTF-8, so the
 // wide call is used: the narrow one would read it in the ANSI code page and never find a
 // folder with non-ASCII characters.
-bool IsExistingDirectory(const std::string& utf8Path) {
+bool IsExistingDirectory(const std::string& utf8Path)
+{
     const std::wstring path = Utf8ToWide(utf8Path);
     if (path.empty()) {
         return false;
@@ -34,7 +35,8 @@ bool IsExistingDirectory(const std::string& utf8Path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool IsApplicationPath(const std::string& path) {
+bool IsApplicationPath(const std::string& path)
+{
     const std::string extension = ToLower(ExtensionPart(path));
     return extension == "exe" || extension == "lnk" || extension == "msc";
 }
@@ -43,18 +45,15 @@ bool IsApplicationPath(const std::string& path) {
 
 CLocalSearch::CLocalSearch()
     : m_systemFolders(std::make_shared<const std::vector<std::string>>()),
-      m_wakeEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      m_window(g_mainWindow),
-      m_stop(false),
-      m_cancel(false),
-      m_workerExited(false),
-      m_workerStarted(false),
-      m_keywordPending(false) {
+      m_wakeEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)), m_window(g_mainWindow), m_stop(false), m_cancel(false),
+      m_workerExited(false), m_workerStarted(false), m_keywordPending(false)
+{
     InitializeCriticalSection(&m_lock);
     InitializeCriticalSection(&m_systemFoldersLock);
 }
 
-CLocalSearch::~CLocalSearch() {
+CLocalSearch::~CLocalSearch()
+{
     for (CVolume* volume : m_volumes) {
         delete volume;
     }
@@ -65,7 +64,8 @@ CLocalSearch::~CLocalSearch() {
     DeleteCriticalSection(&m_lock);
 }
 
-uint32_t CLocalSearch::QueueKeyword(const std::string& keyword) {
+uint32_t CLocalSearch::QueueKeyword(const std::string& keyword)
+{
     uint32_t sequence;
     {
         CCriticalSectionLock guard(m_lock);
@@ -81,11 +81,13 @@ uint32_t CLocalSearch::QueueKeyword(const std::string& keyword) {
     return sequence;
 }
 
-void CLocalSearch::Cancel() {
+void CLocalSearch::Cancel()
+{
     m_cancel = true;
 }
 
-void CLocalSearch::Stop() {
+void CLocalSearch::Stop()
+{
     m_stop = true;
     m_cancel = true;
     SetEvent(m_wakeEvent);
@@ -97,11 +99,13 @@ void CLocalSearch::Stop() {
     }
 }
 
-bool CLocalSearch::IsSearchCancelled() {
+bool CLocalSearch::IsSearchCancelled()
+{
     return m_cancel.load(std::memory_order_relaxed) || m_keywordPending.load(std::memory_order_relaxed);
 }
 
-std::string CLocalSearch::TakeLatestKeyword() {
+std::string CLocalSearch::TakeLatestKeyword()
+{
     CCriticalSectionLock guard(m_lock);
     if (m_keywordQueue.empty()) {
         return std::string();
@@ -113,22 +117,26 @@ std::string CLocalSearch::TakeLatestKeyword() {
     return latest;
 }
 
-void CLocalSearch::AddVolume(CVolume* volume) {
+void CLocalSearch::AddVolume(CVolume* volume)
+{
     m_volumes.push_back(volume);
 }
 
-void CLocalSearch::SetSystemFolders(std::vector<std::string> paths) {
+void CLocalSearch::SetSystemFolders(std::vector<std::string> paths)
+{
     auto handedOver = std::make_shared<const std::vector<std::string>>(std::move(paths));
     CCriticalSectionLock guard(m_systemFoldersLock);
     m_systemFolders = std::move(handedOver);
 }
 
-std::shared_ptr<const std::vector<std::string>> CLocalSearch::SystemFolders() const {
+std::shared_ptr<const std::vector<std::string>> CLocalSearch::SystemFolders() const
+{
     CCriticalSectionLock guard(m_systemFoldersLock);
     return m_systemFolders;
 }
 
-unsigned __stdcall CLocalSearch::SearchThreadProc(void* engine) {
+unsigned __stdcall CLocalSearch::SearchThreadProc(void* engine)
+{
     CLocalSearch* self = static_cast<CLocalSearch*>(engine);
     while (!self->m_stop) {
         WaitForEvent(self->m_wakeEvent);
@@ -147,7 +155,8 @@ unsigned __stdcall CLocalSearch::SearchThreadProc(void* engine) {
     return 0;
 }
 
-SearchQuery ParseSearchQuery(const std::string& typed) {
+SearchQuery ParseSearchQuery(const std::string& typed)
+{
     SearchQuery query;
     // "folder:keyword", the folder written with its drive's colon: c:\Windows:note.
     query.keyword = typed;
@@ -164,7 +173,8 @@ SearchQuery ParseSearchQuery(const std::string& typed) {
     return query;
 }
 
-void CLocalSearch::Search(const std::string& typed) {
+void CLocalSearch::Search(const std::string& typed)
+{
     if (typed == "*") {
         return;
     }
@@ -208,8 +218,8 @@ void CLocalSearch::Search(const std::string& typed) {
 }
 
 bool CLocalSearch::SearchSystemFolders(const std::string& keyword, const std::string& loweredKeyword, bool wildcard,
-                                       char filterDrive, const std::string& folder,
-                                       SearchResultList* results) {
+                                       char filterDrive, const std::string& folder, SearchResultList* results)
+{
     const bool filterActive = filterDrive != 0;
     const std::shared_ptr<const std::vector<std::string>> entries = SystemFolders();
     // With a filter the stage runs only for the drive the system folders are on, which the

@@ -22,7 +22,8 @@ extern HWND g_mainWindow;
 // it for every call (queue, cancel, stop): before the engine exists there is nothing to do.
 extern std::atomic<CLocalSearch*> g_localSearch;
 
-class CLocalSearch final : public CVolume::CancelSearchDelegate {
+class CLocalSearch final : public CVolume::CancelSearchDelegate
+{
 public:
     CLocalSearch();
     // The program never destroys its engine. Whoever does (a test) stops the worker first and
@@ -90,7 +91,8 @@ private:
 
 // What a typed text asks for: the keyword and, for "folder:keyword" with an existing folder,
 // the folder filter.
-struct SearchQuery {
+struct SearchQuery
+{
     std::string keyword;
     // The folder text of a three-piece "a:b:c"; with no existing folder it stays set but the
     // filter is not active, and the keyword is the whole text (then no path holds it).

@@ -10,7 +10,8 @@
 namespace {
 
 // Starts a thread whose handle nobody keeps; false when it could not be created.
-bool StartDetachedThread(unsigned(__stdcall* entry)(void*), void* argument) {
+bool StartDetachedThread(unsigned(__stdcall* entry)(void*), void* argument)
+{
     const uintptr_t thread = _beginthreadex(nullptr, 0, entry, argument, 0, nullptr);
     if (!thread) {
         return false;
@@ -19,13 +20,15 @@ bool StartDetachedThread(unsigned(__stdcall* entry)(void*), void* argument) {
     return true;
 }
 
-unsigned __stdcall WatchVolumeThreadProc(void* volume) {
+unsigned __stdcall WatchVolumeThreadProc(void* volume)
+{
     return CVolume::WatchThreadProc(volume);
 }
 
 }  // namespace
 
-bool CLocalSearch::StartWorker() {
+bool CLocalSearch::StartWorker()
+{
     // Set first, so that a Stop from the window thread never misses a worker that runs.
     m_workerStarted = true;
     if (!StartDetachedThread(&CLocalSearch::SearchThreadProc, this)) {
@@ -35,7 +38,8 @@ bool CLocalSearch::StartWorker() {
     return true;
 }
 
-bool CLocalSearch::InitializeVolumes() {
+bool CLocalSearch::InitializeVolumes()
+{
     StartDetachedThread(&CLocalSearch::ScanSystemFoldersThreadProc, this);
 
     std::vector<char> ntfsLetters;
@@ -69,7 +73,8 @@ bool CLocalSearch::InitializeVolumes() {
     return !m_volumes.empty();
 }
 
-unsigned __stdcall IndexingThreadProc(void* /*unused*/) {
+unsigned __stdcall IndexingThreadProc(void* /*unused*/)
+{
     CLocalSearch* engine = g_localSearch;
     if (!engine) {
         engine = new CLocalSearch();

@@ -5,7 +5,8 @@
 namespace {
 
 // Length of the segment that starts at `pattern`: up to the next star or the end.
-size_t SegmentLength(const char* pattern) {
+size_t SegmentLength(const char* pattern)
+{
     const char* end = pattern;
     while (*end != '\0' && *end != '*') {
         ++end;
@@ -15,7 +16,8 @@ size_t SegmentLength(const char* pattern) {
 
 }  // namespace
 
-int MatchWildcard(const char* pattern, const char* text) {
+int MatchWildcard(const char* pattern, const char* text)
+{
     if (!pattern || !text) {
         return -1;
     }

@@ -10,7 +10,8 @@
 
 namespace {
 
-inline bool FoldedEquals(const char* text, const char* loweredKeyword, size_t length) {
+inline bool FoldedEquals(const char* text, const char* loweredKeyword, size_t length)
+{
     for (size_t index = 0; index < length; ++index) {
         if (FoldAscii(static_cast<unsigned char>(text[index])) != static_cast<unsigned char>(loweredKeyword[index])) {
             return false;
@@ -21,7 +22,8 @@ inline bool FoldedEquals(const char* text, const char* loweredKeyword, size_t le
 
 // How common a byte is in file names, roughly: the scan looks for the keyword's rarest byte
 // so that fewer positions need the full comparison.
-int NameFrequencyRank(unsigned char byte) {
+int NameFrequencyRank(unsigned char byte)
+{
     static const char kCommonFirst[] = "eaoinrstlcdmpuhgb._-fywkv0123456789xjqz";
     if (byte >= 0x80) {
         return 20;  // UTF-8 lead and continuation bytes repeat within CJK names
@@ -31,7 +33,8 @@ int NameFrequencyRank(unsigned char byte) {
 }
 
 // The index of the keyword's rarest byte, leaving out `skipped`.
-size_t RarestByteIndex(const std::string& keyword, size_t skipped) {
+size_t RarestByteIndex(const std::string& keyword, size_t skipped)
+{
     size_t rarest = keyword.size();
     for (size_t index = 0; index < keyword.size(); ++index) {
         if (index != skipped &&
@@ -43,7 +46,8 @@ size_t RarestByteIndex(const std::string& keyword, size_t skipped) {
     return rarest == keyword.size() ? skipped : rarest;
 }
 
-bool HasSse2() {
+bool HasSse2()
+{
     static const bool available = __builtin_cpu_supports("sse2");
     return available;
 }
@@ -58,7 +62,8 @@ static_assert(kPollBytes == sizeof(__m128i), "the vector scan asks once per bloc
 }  // namespace
 
 // One scan of the buffer: the keyword, the two bytes that select candidates, and the marks.
-struct CMatchedNames::Scan {
+struct CMatchedNames::Scan
+{
     const char* buffer;
     const char* end;
     const char* keyword;
@@ -71,7 +76,8 @@ struct CMatchedNames::Scan {
 
     // Checks a candidate that starts at `start`; on a match, marks its name and returns where
     // the next name starts, otherwise null.
-    const char* TryMatch(const char* start) const {
+    const char* TryMatch(const char* start) const
+    {
         if (start + length > end || !FoldedEquals(start, keyword, length)) {
             return nullptr;
         }
@@ -88,7 +94,8 @@ struct CMatchedNames::Scan {
 
     // Marks the name that starts at `nameStart` for a match at `matchStart`, unless the match
     // lies beyond the bytes that matching sees.
-    void Mark(const char* nameStart, const char* matchStart) const {
+    void Mark(const char* nameStart, const char* matchStart) const
+    {
         if (static_cast<size_t>(matchStart - nameStart) + length <= CKeywordMatcher::kMaxMatchedBytes) {
             const size_t offset = static_cast<size_t>(nameStart - buffer);
             (*marks)[offset >> 5] |= 1u << (offset & 31);
@@ -99,7 +106,8 @@ struct CMatchedNames::Scan {
     bool Cancelled() const { return owner && owner->IsSearchCancelled(); }
 
     // Byte by byte from `start` on, for processors without SSE2 and for the buffer's tail.
-    bool RunPortable(const char* start) const {
+    bool RunPortable(const char* start) const
+    {
         const unsigned char first = static_cast<unsigned char>(keyword[firstAnchor]);
         const unsigned char second = static_cast<unsigned char>(keyword[secondAnchor]);
         const char* nextPoll = start;
@@ -125,7 +133,8 @@ struct CMatchedNames::Scan {
     // Sixteen candidate starts at a time: the bytes at both anchor positions must equal the
     // keyword's (in either case for letters) before a candidate is compared in full. Two
     // bytes a fixed distance apart rarely both match, so almost no candidate survives.
-    __attribute__((target("sse2"))) bool RunSse2() const {
+    __attribute__((target("sse2"))) bool RunSse2() const
+    {
         const unsigned char first = static_cast<unsigned char>(keyword[firstAnchor]);
         const unsigned char second = static_cast<unsigned char>(keyword[secondAnchor]);
         const __m128i firstCase = _mm_set1_epi8(first >= 'a' && first <= 'z' ? 0x20 : 0);
@@ -204,17 +213,20 @@ struct CMatchedNames::Scan {
 };
 
 bool CMatchedNames::Collect(const char* buffer, size_t terminatedEnd, const std::string& loweredKeyword,
-                            CVolume::CancelSearchDelegate* owner) {
+                            CVolume::CancelSearchDelegate* owner)
+{
     return Run(buffer, terminatedEnd, loweredKeyword, owner, HasSse2());
 }
 
 bool CMatchedNames::CollectPortable(const char* buffer, size_t terminatedEnd, const std::string& loweredKeyword,
-                                    CVolume::CancelSearchDelegate* owner) {
+                                    CVolume::CancelSearchDelegate* owner)
+{
     return Run(buffer, terminatedEnd, loweredKeyword, owner, false);
 }
 
 bool CMatchedNames::Run(const char* buffer, size_t terminatedEnd, const std::string& loweredKeyword,
-                        CVolume::CancelSearchDelegate* owner, bool vector) {
+                        CVolume::CancelSearchDelegate* owner, bool vector)
+{
     m_marks.assign(terminatedEnd / 32 + 1, 0);
     m_markCount = 0;
     const size_t length = loweredKeyword.size();

@@ -19,7 +19,8 @@
 
 #include "Volume.h"
 
-class CMatchedNames {
+class CMatchedNames
+{
 public:
     // Scans the names in buffer[0, terminatedEnd), which must end with a NUL, for the
     // lower-cased, non-empty keyword. The owner, when there is one, is asked before every
@@ -30,9 +31,7 @@ public:
     // How many names were marked.
     size_t Count() const { return m_markCount; }
 
-    bool Contains(uint32_t nameOffset) const {
-        return (m_marks[nameOffset >> 5] >> (nameOffset & 31)) & 1u;
-    }
+    bool Contains(uint32_t nameOffset) const { return (m_marks[nameOffset >> 5] >> (nameOffset & 31)) & 1u; }
 
     // The same without the vector instructions, as on processors without SSE2.
     bool CollectPortable(const char* buffer, size_t terminatedEnd, const std::string& loweredKeyword,

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-struct SearchResult {
+struct SearchResult
+{
     const char* folder;  // the folder's full path and a backslash ("" when there is none)
     const char* name;
     // Name length minus keyword length in bytes, modulo 65536: smaller is better. Names

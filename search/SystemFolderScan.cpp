@@ -8,7 +8,8 @@
 namespace {
 
 // The 64-bit system folder: a 32-bit process under WOW64 sees it only through Sysnative.
-bool NativeSystemFolder(wchar_t (&path)[MAX_PATH]) {
+bool NativeSystemFolder(wchar_t (&path)[MAX_PATH])
+{
     BOOL underWow64 = FALSE;
     if (IsWow64Process(GetCurrentProcess(), &underWow64) && underWow64) {
         const UINT length = GetWindowsDirectoryW(path, MAX_PATH);
@@ -22,7 +23,8 @@ bool NativeSystemFolder(wchar_t (&path)[MAX_PATH]) {
     return SHGetSpecialFolderPathW(nullptr, path, CSIDL_SYSTEM, FALSE) != FALSE;
 }
 
-void ListSpecialFolder(int csidl, bool recursive, std::vector<std::string>* out) {
+void ListSpecialFolder(int csidl, bool recursive, std::vector<std::string>* out)
+{
     wchar_t path[MAX_PATH] = {};
     if (SHGetSpecialFolderPathW(nullptr, path, csidl, FALSE)) {
         ListDirectory(path, out, recursive);
@@ -31,7 +33,8 @@ void ListSpecialFolder(int csidl, bool recursive, std::vector<std::string>* out)
 
 }  // namespace
 
-unsigned __stdcall CLocalSearch::ScanSystemFoldersThreadProc(void* engine) {
+unsigned __stdcall CLocalSearch::ScanSystemFoldersThreadProc(void* engine)
+{
     // Collected aside and handed over whole, so a search never sees a half-built list.
     std::vector<std::string> entries;
     ListSpecialFolder(CSIDL_WINDOWS, false, &entries);

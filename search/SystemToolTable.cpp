@@ -7,7 +7,8 @@
 namespace SystemToolTable {
 namespace {
 
-struct ToolPair {
+struct ToolPair
+{
     const wchar_t* command;
     const wchar_t* description;
 };
@@ -64,7 +65,8 @@ constexpr ToolPair kTools[] = {
 using ToolMap = std::map<std::wstring, std::wstring>;
 
 // One pair's side as key, the other as value.
-ToolMap BuildMap(const wchar_t* ToolPair::*key, const wchar_t* ToolPair::*value) {
+ToolMap BuildMap(const wchar_t* ToolPair::*key, const wchar_t* ToolPair::*value)
+{
     ToolMap map;
     for (const ToolPair& tool : kTools) {
         map.emplace(tool.*key, tool.*value);
@@ -74,26 +76,30 @@ ToolMap BuildMap(const wchar_t* ToolPair::*key, const wchar_t* ToolPair::*value)
 
 // Each lookup builds its own table on first use; a function-local static is built once
 // even when two threads ask at the same time.
-const ToolMap& DescriptionsByCommand() {
+const ToolMap& DescriptionsByCommand()
+{
     static const ToolMap table = BuildMap(&ToolPair::command, &ToolPair::description);
     return table;
 }
 
 // std::wstring compares by code unit, which is the order the first-match rule relies on.
-const ToolMap& CommandsByDescription() {
+const ToolMap& CommandsByDescription()
+{
     static const ToolMap table = BuildMap(&ToolPair::description, &ToolPair::command);
     return table;
 }
 
 }  // namespace
 
-std::wstring DescriptionOf(const std::wstring& command) {
+std::wstring DescriptionOf(const std::wstring& command)
+{
     const ToolMap& table = DescriptionsByCommand();
     const auto found = table.find(ToLowerWide(command));
     return found == table.end() ? std::wstring() : found->second;
 }
 
-std::wstring CommandOf(const std::wstring& text) {
+std::wstring CommandOf(const std::wstring& text)
+{
     for (const auto& [description, command] : CommandsByDescription()) {
         if (description.find(text) != std::wstring::npos) {
             return command;

@@ -26,7 +26,8 @@ uint64_t UsnRecordReader::NextStart() const
 
 bool UsnRecordReader::Next(UsnRecordView* record)
 {
-    if (m_position >= m_size || m_size - m_position < kNameOffset) return false;
+    if (m_position >= m_size || m_size - m_position < kNameOffset)
+        return false;
     const BYTE* bytes = m_output + m_position;
     const size_t length = ReadField<uint32_t>(bytes, 0);
     const size_t nameBytes = ReadField<uint16_t>(bytes, 56);
@@ -48,11 +49,13 @@ std::string UsnNameToUtf8(const UsnRecordView& record)
 {
     const size_t units = std::min(record.nameBytes / sizeof(wchar_t), kMaxNameUnits);
     std::wstring name(units, L'\0');
-    if (units != 0) memcpy(&name[0], record.name, units * sizeof(wchar_t));
+    if (units != 0)
+        memcpy(&name[0], record.name, units * sizeof(wchar_t));
     std::string utf8 = WideToUtf8(name);
     if (utf8.size() > kMaxNameUtf8Bytes) {
         size_t cut = kMaxNameUtf8Bytes;
-        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+            --cut;
         utf8.resize(cut);
     }
     return utf8;

@@ -24,7 +24,8 @@
 #include <cstdint>
 #include <string>
 
-struct UsnRecordView {
+struct UsnRecordView
+{
     uint64_t fileReference;
     uint64_t parentReference;
     int64_t usn;
@@ -33,7 +34,8 @@ struct UsnRecordView {
     size_t nameBytes;
 };
 
-class UsnRecordReader {
+class UsnRecordReader
+{
 public:
     static constexpr size_t kHeaderSize = 8;
     static constexpr size_t kNameOffset = 60;

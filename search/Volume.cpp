@@ -14,7 +14,8 @@ constexpr size_t kMaxPathDepth = 512;
 
 bool RecordLess(const IndexRecord& left, const IndexRecord& right)
 {
-    if (left.fileReference != right.fileReference) return left.fileReference < right.fileReference;
+    if (left.fileReference != right.fileReference)
+        return left.fileReference < right.fileReference;
     return left.nameOffset < right.nameOffset;
 }
 
@@ -23,7 +24,8 @@ void ShrinkWithHeadroom(Vector& items)
 {
     // 1/32 spare absorbs a long run of journal changes before the vector has to double.
     const size_t wanted = items.size() + items.size() / 32 + 64;
-    if (items.capacity() <= wanted) return;
+    if (items.capacity() <= wanted)
+        return;
     Vector trimmed;
     trimmed.reserve(wanted);
     trimmed.assign(items.begin(), items.end());
@@ -33,23 +35,16 @@ void ShrinkWithHeadroom(Vector& items)
 }  // namespace
 
 CVolume::CVolume(char driveLetter)
-    : m_driveLetter(driveLetter),
-      m_journalData(),
-      m_journalCreation(),
-      m_volume(INVALID_HANDLE_VALUE),
-      m_sortedCount(0),
-      m_recordCount(0),
-      m_nextUsn(0),
-      m_owner(nullptr),
-      m_dirty(false),
-      m_stop(false)
+    : m_driveLetter(driveLetter), m_journalData(), m_journalCreation(), m_volume(INVALID_HANDLE_VALUE),
+      m_sortedCount(0), m_recordCount(0), m_nextUsn(0), m_owner(nullptr), m_dirty(false), m_stop(false)
 {
     InitializeCriticalSection(&m_lock);
 }
 
 CVolume::~CVolume()
 {
-    if (m_volume != INVALID_HANDLE_VALUE) GetVolumeDeviceApi().CloseHandle(m_volume);
+    if (m_volume != INVALID_HANDLE_VALUE)
+        GetVolumeDeviceApi().CloseHandle(m_volume);
     DeleteCriticalSection(&m_lock);
 }
 
@@ -110,7 +105,8 @@ ptrdiff_t CVolume::FindRecord(uint64_t fileReference) const
         while (low < high) {
             const size_t middle = low + (high - low - 1) / 2;
             const uint64_t found = m_records[middle].fileReference;
-            if (found == fileReference) return static_cast<ptrdiff_t>(middle);
+            if (found == fileReference)
+                return static_cast<ptrdiff_t>(middle);
             if (found < fileReference) {
                 low = middle + 1;
             } else {
@@ -120,7 +116,8 @@ ptrdiff_t CVolume::FindRecord(uint64_t fileReference) const
     }
     // Records pushed since the last sort: only a watcher batch in progress has any, and few.
     for (size_t index = sorted; index < m_records.size(); ++index) {
-        if (m_records[index].fileReference == fileReference) return static_cast<ptrdiff_t>(index);
+        if (m_records[index].fileReference == fileReference)
+            return static_cast<ptrdiff_t>(index);
     }
     return -1;
 }
@@ -131,15 +128,18 @@ std::string CVolume::BuildFullPath(size_t recordIndex) const
     std::vector<size_t> chain{recordIndex};
     for (uint64_t parent = m_records[recordIndex].parentReference; parent != 0 && chain.size() < kMaxPathDepth;) {
         const ptrdiff_t found = FindRecord(parent);
-        if (found < 0) break;
+        if (found < 0)
+            break;
         const size_t ancestor = static_cast<size_t>(found);
-        if (std::find(chain.begin(), chain.end(), ancestor) != chain.end()) break;
+        if (std::find(chain.begin(), chain.end(), ancestor) != chain.end())
+            break;
         chain.push_back(ancestor);
         parent = m_records[ancestor].parentReference;
     }
     std::string path;
     for (auto level = chain.rbegin(); level != chain.rend(); ++level) {
-        if (level != chain.rbegin()) path += '\\';
+        if (level != chain.rbegin())
+            path += '\\';
         path += NameAt(*level);
     }
     return path;
@@ -163,7 +163,8 @@ void CVolume::AddOrUpdate(uint64_t fileReference, uint64_t parentReference, cons
 void CVolume::MarkDeleted(uint64_t fileReference)
 {
     const ptrdiff_t found = FindRecord(fileReference);
-    if (found < 0) return;
+    if (found < 0)
+        return;
     m_records[static_cast<size_t>(found)].deleted = true;
     --m_recordCount;
     m_dirty = true;

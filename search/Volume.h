@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-struct IndexRecord {
+struct IndexRecord
+{
     uint64_t fileReference;
     uint64_t parentReference;  // 0 for the root record
     uint32_t nameOffset;       // into the volume's name buffer
@@ -25,10 +26,12 @@ struct IndexRecord {
 // The NTFS reference of a volume's root directory: MFT record 5, sequence number 5.
 constexpr uint64_t kRootFileReference = 0x0005000000000005ULL;
 
-class CVolume {
+class CVolume
+{
 public:
     // The search engine, asked between records whether a running search is to stop.
-    class CancelSearchDelegate {
+    class CancelSearchDelegate
+    {
     public:
         virtual bool IsSearchCancelled() = 0;
 

@@ -46,7 +46,8 @@ const char kRecordFilePattern[] = "cache\\%c_usninfo.dat";
 const char kNameFilePattern[] = "cache\\%c_buffer.dat";
 const char kTemporarySuffix[] = ".tmp";
 
-struct CacheContents {
+struct CacheContents
+{
     uint64_t journalId = 0;
     int64_t nextUsn = 0;
     uint64_t recordCount = 0;
@@ -60,12 +61,14 @@ bool FileExists(const std::string& path)
 }
 
 // A file open for reading, closed however the reading ends (an allocation may throw).
-class ReadFile {
+class ReadFile
+{
 public:
     explicit ReadFile(const std::string& path) : m_file(fopen(path.c_str(), "rb")) {}
     ~ReadFile()
     {
-        if (m_file) fclose(m_file);
+        if (m_file)
+            fclose(m_file);
     }
     ReadFile(const ReadFile&) = delete;
     ReadFile& operator=(const ReadFile&) = delete;
@@ -85,7 +88,8 @@ bool ReadExactly(FILE* file, void* target, size_t bytes)
 bool ReadHeader(FILE* file, const USN_JOURNAL_DATA& journal, CacheContents* cache)
 {
     unsigned char header[kHeaderSize];
-    if (!ReadExactly(file, header, kHeaderSize) || header[0] != kCacheVersion) return false;
+    if (!ReadExactly(file, header, kHeaderSize) || header[0] != kCacheVersion)
+        return false;
     cache->journalId = ReadField<uint64_t>(header, 1);
     cache->nextUsn = ReadField<int64_t>(header, 9);
     cache->recordCount = ReadField<uint64_t>(header, 17);
@@ -100,7 +104,8 @@ bool ReadEntries(FILE* file, uint64_t entries, CacheContents* cache)
     std::vector<unsigned char> chunk(kEntriesPerChunk * kEntrySize);
     for (uint64_t entriesLeft = entries; entriesLeft != 0;) {
         const size_t count = static_cast<size_t>(std::min<uint64_t>(entriesLeft, kEntriesPerChunk));
-        if (!ReadExactly(file, chunk.data(), count * kEntrySize)) return false;
+        if (!ReadExactly(file, chunk.data(), count * kEntrySize))
+            return false;
         for (size_t entry = 0; entry < count; ++entry) {
             const unsigned char* bytes = chunk.data() + entry * kEntrySize;
             cache->records.push_back(IndexRecord{ReadField<uint64_t>(bytes, 0), ReadField<uint64_t>(bytes, 8),
@@ -114,9 +119,11 @@ bool ReadEntries(FILE* file, uint64_t entries, CacheContents* cache)
 bool ReadRecordFile(const std::string& path, const USN_JOURNAL_DATA& journal, CacheContents* cache)
 {
     const uint64_t fileSize = FileSize(path);
-    if (fileSize < kHeaderSize) return false;
+    if (fileSize < kHeaderSize)
+        return false;
     const ReadFile file(path);
-    if (!file.get()) return false;
+    if (!file.get())
+        return false;
     const uint64_t entries = (fileSize - kHeaderSize) / kEntrySize;
     return ReadHeader(file.get(), journal, cache) && ReadEntries(file.get(), entries, cache);
 }
@@ -127,12 +134,15 @@ bool ReadRecordFile(const std::string& path, const USN_JOURNAL_DATA& journal, Ca
 bool ReadNameFile(const std::string& path, const std::vector<IndexRecord>& records, std::vector<char>* names)
 {
     uint64_t furthestOffset = 0;
-    for (const IndexRecord& record : records) furthestOffset = std::max<uint64_t>(furthestOffset, record.nameOffset);
+    for (const IndexRecord& record : records)
+        furthestOffset = std::max<uint64_t>(furthestOffset, record.nameOffset);
     const uint64_t fileSize = FileSize(path);
     const uint64_t wanted = std::min(fileSize, furthestOffset + kMaxNameBytes);
-    if (wanted > kMaxNameFileSize) return false;
+    if (wanted > kMaxNameFileSize)
+        return false;
     const ReadFile file(path);
-    if (!file.get()) return false;
+    if (!file.get())
+        return false;
     names->resize(static_cast<size_t>(wanted));
     bool complete = true;
     for (size_t done = 0; complete && done < names->size(); done += kNameChunkSize) {
@@ -141,7 +151,8 @@ bool ReadNameFile(const std::string& path, const std::vector<IndexRecord>& recor
     // Cut behind the last whole name when the read stopped inside the file; a whole file must
     // end with its terminator.
     if (complete && wanted < fileSize) {
-        while (!names->empty() && names->back() != '\0') names->pop_back();
+        while (!names->empty() && names->back() != '\0')
+            names->pop_back();
     }
     return complete;
 }
@@ -149,8 +160,10 @@ bool ReadNameFile(const std::string& path, const std::vector<IndexRecord>& recor
 // Every name must be readable as a C string inside the buffer.
 bool NamesAreSound(const CacheContents& cache)
 {
-    if (cache.names.empty()) return cache.records.empty();
-    if (cache.names.back() != '\0') return false;
+    if (cache.names.empty())
+        return cache.records.empty();
+    if (cache.names.back() != '\0')
+        return false;
     return std::all_of(cache.records.begin(), cache.records.end(),
                        [&](const IndexRecord& record) { return record.nameOffset < cache.names.size(); });
 }
@@ -164,7 +177,8 @@ bool WriteRecordFile(const std::string& path, uint64_t journalId, int64_t nextUs
                      const std::vector<IndexRecord>& records)
 {
     FILE* file = fopen(path.c_str(), "wb");
-    if (!file) return false;
+    if (!file)
+        return false;
     unsigned char header[kHeaderSize];
     header[0] = kCacheVersion;
     WriteField(header, 1, journalId);
@@ -175,7 +189,8 @@ bool WriteRecordFile(const std::string& path, uint64_t journalId, int64_t nextUs
     std::vector<unsigned char> chunk(kEntriesPerChunk * kEntrySize);
     size_t used = 0;
     for (auto record = records.begin(); written && record != records.end(); ++record) {
-        if (record->deleted) continue;
+        if (record->deleted)
+            continue;
         unsigned char* bytes = chunk.data() + used;
         WriteField(bytes, 0, record->fileReference);
         WriteField(bytes, 8, record->parentReference);
@@ -193,7 +208,8 @@ bool WriteRecordFile(const std::string& path, uint64_t journalId, int64_t nextUs
 bool WriteNameFile(const std::string& path, const std::vector<char>& names)
 {
     FILE* file = fopen(path.c_str(), "wb");
-    if (!file) return false;
+    if (!file)
+        return false;
     bool written = true;
     for (size_t done = 0; written && done < names.size(); done += kNameChunkSize) {
         written = WriteAll(file, names.data() + done, std::min(kNameChunkSize, names.size() - done));
@@ -219,7 +235,8 @@ bool CVolume::LoadCache()
 {
     const std::string recordFile = CacheFileName(kRecordFilePattern);
     const std::string nameFile = CacheFileName(kNameFilePattern);
-    if (!FileExists(recordFile) || !FileExists(nameFile)) return false;
+    if (!FileExists(recordFile) || !FileExists(nameFile))
+        return false;
 
     // Everything is read into a side copy first: a cache that fails half-way must leave the
     // volume exactly as it was, to be enumerated from the start. A cache too large for the
@@ -243,20 +260,21 @@ bool CVolume::LoadCache()
     m_recordCount = cache.recordCount;
     // Written in index order, so normally sorted; a cache that is not still loads, and
     // lookups then fall back to scanning the unsorted rest.
-    m_sortedCount = static_cast<size_t>(
-        std::is_sorted_until(m_records.begin(), m_records.end(),
-                             [](const IndexRecord& left, const IndexRecord& right) {
-                                 return left.fileReference < right.fileReference;
-                             }) -
-        m_records.begin());
+    m_sortedCount = static_cast<size_t>(std::is_sorted_until(m_records.begin(), m_records.end(),
+                                                             [](const IndexRecord& left, const IndexRecord& right) {
+                                                                 return left.fileReference < right.fileReference;
+                                                             }) -
+                                        m_records.begin());
     return true;
 }
 
 bool CVolume::SaveCache()
 {
     CCriticalSectionLock lock(m_lock);
-    if (!m_dirty) return true;
-    if (!MakeDirectories("cache")) return false;
+    if (!m_dirty)
+        return true;
+    if (!MakeDirectories("cache"))
+        return false;
 
     const std::string recordFile = CacheFileName(kRecordFilePattern);
     const std::string nameFile = CacheFileName(kNameFilePattern);
@@ -265,10 +283,10 @@ bool CVolume::SaveCache()
     // Both files are written aside and then swapped in, the name file first: names are only
     // ever appended, so the old record file still reads correctly against the new names if
     // the second swap fails, whereas new records against old names would not.
-    const bool saved = WriteNameFile(nameTemporary, m_nameBuffer) &&
-                       WriteRecordFile(recordTemporary, m_journalData.UsnJournalID, m_nextUsn, m_recordCount,
-                                       m_records) &&
-                       SwapInFile(nameTemporary, nameFile) && SwapInFile(recordTemporary, recordFile);
+    const bool saved =
+        WriteNameFile(nameTemporary, m_nameBuffer) &&
+        WriteRecordFile(recordTemporary, m_journalData.UsnJournalID, m_nextUsn, m_recordCount, m_records) &&
+        SwapInFile(nameTemporary, nameFile) && SwapInFile(recordTemporary, recordFile);
     if (!saved) {
         DeleteFileA(nameTemporary.c_str());
         DeleteFileA(recordTemporary.c_str());

@@ -9,16 +9,17 @@
 
 #include <windows.h>
 
-struct VolumeDeviceApi {
-    BOOL(WINAPI* GetVolumeInformationA)(LPCSTR rootPath, LPSTR volumeName, DWORD volumeNameSize,
-                                        LPDWORD serialNumber, LPDWORD maxComponentLength,
-                                        LPDWORD fileSystemFlags, LPSTR fileSystemName,
-                                        DWORD fileSystemNameSize);
-    HANDLE(WINAPI* CreateFileA)(LPCSTR fileName, DWORD access, DWORD shareMode,
-                                LPSECURITY_ATTRIBUTES security, DWORD creation, DWORD flags,
-                                HANDLE templateFile);
-    BOOL(WINAPI* DeviceIoControl)(HANDLE device, DWORD code, LPVOID in, DWORD inSize, LPVOID out,
-                                  DWORD outSize, LPDWORD returned, LPOVERLAPPED overlapped);
+struct VolumeDeviceApi
+{
+    BOOL(WINAPI* GetVolumeInformationA)
+    (LPCSTR rootPath, LPSTR volumeName, DWORD volumeNameSize, LPDWORD serialNumber, LPDWORD maxComponentLength,
+     LPDWORD fileSystemFlags, LPSTR fileSystemName, DWORD fileSystemNameSize);
+    HANDLE(WINAPI* CreateFileA)
+    (LPCSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security, DWORD creation, DWORD flags,
+     HANDLE templateFile);
+    BOOL(WINAPI* DeviceIoControl)
+    (HANDLE device, DWORD code, LPVOID in, DWORD inSize, LPVOID out, DWORD outSize, LPDWORD returned,
+     LPOVERLAPPED overlapped);
     BOOL(WINAPI* CloseHandle)(HANDLE handle);
 };
 

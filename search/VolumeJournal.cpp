@@ -27,9 +27,8 @@ bool IsNtfsDrive(char driveLetter)
     DWORD serialNumber = 0;
     DWORD maxComponentLength = 0;
     DWORD fileSystemFlags = 0;
-    if (!GetVolumeDeviceApi().GetVolumeInformationA(rootPath, volumeName, MAX_PATH, &serialNumber,
-                                                    &maxComponentLength, &fileSystemFlags, fileSystemName,
-                                                    MAX_PATH)) {
+    if (!GetVolumeDeviceApi().GetVolumeInformationA(rootPath, volumeName, MAX_PATH, &serialNumber, &maxComponentLength,
+                                                    &fileSystemFlags, fileSystemName, MAX_PATH)) {
         return false;
     }
     return strcmp(fileSystemName, "NTFS") == 0;
@@ -48,23 +47,26 @@ bool CVolume::Open(CancelSearchDelegate* owner)
     m_owner = owner;
     const VolumeDeviceApi& api = GetVolumeDeviceApi();
     const char devicePath[] = {'\\', '\\', '.', '\\', m_driveLetter, ':', '\0'};
-    m_volume = api.CreateFileA(devicePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_READONLY, nullptr);
-    if (m_volume == INVALID_HANDLE_VALUE) return false;
+    m_volume = api.CreateFileA(devicePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_READONLY, nullptr);
+    if (m_volume == INVALID_HANDLE_VALUE)
+        return false;
 
     DWORD returned = 0;
     m_journalCreation = CREATE_USN_JOURNAL_DATA();
-    if (!api.DeviceIoControl(m_volume, FSCTL_CREATE_USN_JOURNAL, &m_journalCreation, sizeof(m_journalCreation),
-                             nullptr, 0, &returned, nullptr)) {
+    if (!api.DeviceIoControl(m_volume, FSCTL_CREATE_USN_JOURNAL, &m_journalCreation, sizeof(m_journalCreation), nullptr,
+                             0, &returned, nullptr)) {
         return false;
     }
-    if (!QueryJournal(&m_journalData)) return false;
+    if (!QueryJournal(&m_journalData))
+        return false;
     return BuildIndex();
 }
 
 bool CVolume::BuildIndex()
 {
-    if (LoadCache()) return true;
+    if (LoadCache())
+        return true;
     Enumerate();
     SaveCache();
     return true;
@@ -86,11 +88,12 @@ void CVolume::Enumerate()
     std::vector<BYTE> output(kEnumBufferSize);
     DWORD returned = 0;
     // The call fails once no entries are left: that is the normal end of the enumeration.
-    while (api.DeviceIoControl(m_volume, FSCTL_ENUM_USN_DATA, &request, sizeof(request), output.data(),
-                               kEnumBufferSize, &returned, nullptr)) {
+    while (api.DeviceIoControl(m_volume, FSCTL_ENUM_USN_DATA, &request, sizeof(request), output.data(), kEnumBufferSize,
+                               &returned, nullptr)) {
         const DWORD size = std::min(returned, kEnumBufferSize);
         // Without its header the output does not say where to go on.
-        if (size < UsnRecordReader::kHeaderSize) break;
+        if (size < UsnRecordReader::kHeaderSize)
+            break;
         ApplyEnumerationBatch(output.data(), size);
         request.StartFileReferenceNumber = UsnRecordReader(output.data(), size).NextStart();
     }
@@ -112,7 +115,8 @@ bool CVolume::EnumerateAfresh()
     // For that while both are held; when the new one does not fit beside the old, the old
     // one stays as it is.
     CVolume fresh(m_driveLetter);
-    if (!QueryJournal(&fresh.m_journalData)) return false;
+    if (!QueryJournal(&fresh.m_journalData))
+        return false;
     fresh.m_volume = m_volume;
     bool enumerated = true;
     try {
@@ -121,7 +125,8 @@ bool CVolume::EnumerateAfresh()
         enumerated = false;
     }
     fresh.m_volume = INVALID_HANDLE_VALUE;  // still ours to close
-    if (!enumerated) return false;
+    if (!enumerated)
+        return false;
     {
         CCriticalSectionLock lock(m_lock);
         m_journalData = fresh.m_journalData;

@@ -28,7 +28,8 @@ namespace {
 
 const size_t kMaxListedHits = 20;
 
-struct ProbeOptions {
+struct ProbeOptions
+{
     char letter = 0;
     std::string word;  // UTF-8, lower-cased
     bool watch = false;
@@ -81,8 +82,9 @@ double SecondsSince(const LARGE_INTEGER& start)
 // it, a load from the cache does not.
 int64_t CacheWriteTime(char letter)
 {
-    const wchar_t path[] = {L'c', L'a', L'c', L'h', L'e', L'\\', static_cast<wchar_t>(letter), L'_', L'u', L's',
-                            L'n', L'i', L'n', L'f', L'o', L'.', L'd', L'a', L't', L'\0'};
+    const wchar_t path[] = {L'c', L'a', L'c', L'h', L'e', L'\\', static_cast<wchar_t>(letter),
+                            L'_', L'u', L's', L'n', L'i', L'n',  L'f',
+                            L'o', L'.', L'd', L'a', L't', L'\0'};
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data))
         return 0;
@@ -197,8 +199,8 @@ int wmain(int argc, wchar_t** argv)
     }
     const double seconds = SecondsSince(start);
     const bool enumerated = CacheWriteTime(options.letter) != cacheBefore;
-    printf("%c: %u records (%u live), %s in %.3f s\n", options.letter,
-           static_cast<unsigned>(volume->Records().size()), static_cast<unsigned>(LiveRecordCount(*volume)),
+    printf("%c: %u records (%u live), %s in %.3f s\n", options.letter, static_cast<unsigned>(volume->Records().size()),
+           static_cast<unsigned>(LiveRecordCount(*volume)),
            enumerated ? "enumerated from the journal" : "loaded from the cache", seconds);
     printf("journal id %016llx, next USN %lld, %u bytes of names\n",
            static_cast<unsigned long long>(volume->JournalData().UsnJournalID),

@@ -25,15 +25,19 @@
 namespace {
 
 // Pumps the window's messages until one of `until` arrives; payloads are printed and freed.
-class ProbeWindow {
+class ProbeWindow
+{
 public:
     ProbeWindow()
         : m_window(CreateWindowExW(0, L"STATIC", L"lumoro_search_probe", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr)) {}
+                                   GetModuleHandleW(nullptr), nullptr))
+    {
+    }
     HWND Handle() const { return m_window; }
 
     // Start-up ends with the "初始化完成" status.
-    void WaitForStartup() {
+    void WaitForStartup()
+    {
         for (MSG msg; GetMessageW(&msg, m_window, 0, 0) > 0;) {
             if (msg.message != WM_SEARCH_STATUS) {
                 continue;
@@ -50,7 +54,8 @@ public:
     }
 
     // Every search that is not cancelled ends with WM_SEARCH_RESULTS; applications come first.
-    void PrintAnswer() {
+    void PrintAnswer()
+    {
         for (MSG msg; GetMessageW(&msg, m_window, 0, 0) > 0;) {
             if (msg.message == WM_SEARCH_STATUS) {
                 FreeStatusText(reinterpret_cast<wchar_t*>(msg.wParam));
@@ -80,7 +85,8 @@ private:
     HWND m_window;
 };
 
-void Search(CLocalSearch& engine, ProbeWindow& window, const std::string& word) {
+void Search(CLocalSearch& engine, ProbeWindow& window, const std::string& word)
+{
     // Neither is answered by the engine: the empty text is never searched, "*" ends at once.
     if (word.empty() || word == "*") {
         printf("nothing to search for \"%s\"\n", word.c_str());
@@ -93,7 +99,8 @@ void Search(CLocalSearch& engine, ProbeWindow& window, const std::string& word) 
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
+int wmain(int argc, wchar_t** argv)
+{
     if (argc < 3 || (argc == 4 && std::wstring(argv[3]) != L"--watch") || argc > 4) {
         fprintf(stderr, "usage: lumoro_search_probe LETTER WORD [--watch]\n");
         return 2;

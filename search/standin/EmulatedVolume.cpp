@@ -51,7 +51,8 @@ const size_t kDefaultEnumScanLimit = 1 << 16;
 const size_t kRecordNameOffset = 60;
 const size_t kRecordReasonOffset = 40;
 
-struct UsnRecordFields {
+struct UsnRecordFields
+{
     uint64_t fileReference;
     uint64_t parentReference;
     int64_t usn;
@@ -164,8 +165,7 @@ void CEmulatedVolume::ReserveEntries(size_t count)
     m_entries.reserve(m_entries.size() + count);
 }
 
-uint64_t CEmulatedVolume::AddEntryBeforeJournal(uint64_t parentRef, const std::wstring& name,
-                                                bool isDirectory)
+uint64_t CEmulatedVolume::AddEntryBeforeJournal(uint64_t parentRef, const std::wstring& name, bool isDirectory)
 {
     CCriticalSectionLock lock(m_lock);
     if (m_journalActive)
@@ -179,8 +179,7 @@ uint64_t CEmulatedVolume::CreateEntry(uint64_t parentRef, const std::wstring& na
     return AddEntryLocked(parentRef, name, isDirectory, true);
 }
 
-uint64_t CEmulatedVolume::AddEntryLocked(uint64_t parentRef, const std::wstring& name,
-                                         bool isDirectory, bool journaled)
+uint64_t CEmulatedVolume::AddEntryLocked(uint64_t parentRef, const std::wstring& name, bool isDirectory, bool journaled)
 {
     if (m_dismounted || !IsValidName(name) || !FindLiveDirectory(parentRef))
         return 0;
@@ -212,8 +211,8 @@ uint64_t CEmulatedVolume::AddEntryLocked(uint64_t parentRef, const std::wstring&
     const uint64_t ref = MakeReference(index, sequence);
     if (journaled && m_journalActive) {
         AppendRecordLocked(ref, parentRef, kReasonFileCreate, name, entry.attributes, entry.timeStamp);
-        entry.usn = AppendRecordLocked(ref, parentRef, kReasonFileCreate | kReasonClose, name,
-                                       entry.attributes, entry.timeStamp);
+        entry.usn = AppendRecordLocked(ref, parentRef, kReasonFileCreate | kReasonClose, name, entry.attributes,
+                                       entry.timeStamp);
     }
     return ref;
 }
@@ -238,8 +237,7 @@ bool CEmulatedVolume::MoveAndRename(uint64_t ref, uint64_t newParentRef, const s
     return MoveAndRenameLocked(ref, newParentRef, newName);
 }
 
-bool CEmulatedVolume::MoveAndRenameLocked(uint64_t ref, uint64_t newParentRef,
-                                          const std::wstring& newName)
+bool CEmulatedVolume::MoveAndRenameLocked(uint64_t ref, uint64_t newParentRef, const std::wstring& newName)
 {
     if (m_dismounted || (ref & kMftIndexMask) < kFirstUserRecord || !IsValidName(newName))
         return false;
@@ -247,8 +245,7 @@ bool CEmulatedVolume::MoveAndRenameLocked(uint64_t ref, uint64_t newParentRef,
     if (!entry || !FindLiveDirectory(newParentRef))
         return false;
     // A directory cannot move below itself.
-    for (uint64_t ancestor = newParentRef; ancestor != kRootReference;
-         ancestor = FindLiveEntry(ancestor)->parentRef) {
+    for (uint64_t ancestor = newParentRef; ancestor != kRootReference; ancestor = FindLiveEntry(ancestor)->parentRef) {
         if (ancestor == ref)
             return false;
     }
@@ -256,8 +253,7 @@ bool CEmulatedVolume::MoveAndRenameLocked(uint64_t ref, uint64_t newParentRef,
     const int64_t timeStamp = CurrentFileTime();
     const bool journaled = m_journalActive;
     if (journaled)
-        AppendRecordLocked(ref, entry->parentRef, kReasonRenameOldName, entry->name,
-                           entry->attributes, timeStamp);
+        AppendRecordLocked(ref, entry->parentRef, kReasonRenameOldName, entry->name, entry->attributes, timeStamp);
     FindLiveEntry(entry->parentRef)->childCount--;
     FindLiveEntry(newParentRef)->childCount++;
     entry->parentRef = newParentRef;
@@ -279,8 +275,8 @@ bool CEmulatedVolume::Delete(uint64_t ref)
     if (m_dismounted || index < kFirstUserRecord || !entry || entry->childCount != 0)
         return false;
     if (m_journalActive)
-        AppendRecordLocked(ref, entry->parentRef, kReasonFileDelete | kReasonClose, entry->name,
-                           entry->attributes, CurrentFileTime());
+        AppendRecordLocked(ref, entry->parentRef, kReasonFileDelete | kReasonClose, entry->name, entry->attributes,
+                           CurrentFileTime());
     FindLiveEntry(entry->parentRef)->childCount--;
     entry->live = false;
     std::wstring().swap(entry->name);
@@ -289,8 +285,7 @@ bool CEmulatedVolume::Delete(uint64_t ref)
     return true;
 }
 
-bool CEmulatedVolume::GetEntry(uint64_t ref, uint64_t* parentRef, std::wstring* name,
-                               bool* isDirectory) const
+bool CEmulatedVolume::GetEntry(uint64_t ref, uint64_t* parentRef, std::wstring* name, bool* isDirectory) const
 {
     CCriticalSectionLock lock(m_lock);
     const Entry* entry = FindLiveEntry(ref);
@@ -320,8 +315,8 @@ void CEmulatedVolume::SetEnumScanLimit(size_t mftRecords)
 // ---------------------------------------------------------------------------------------
 // The journal
 
-int64_t CEmulatedVolume::AppendRecord(uint64_t ref, uint64_t parentRef, uint32_t reason,
-                                      const std::wstring& name, uint32_t fileAttributes)
+int64_t CEmulatedVolume::AppendRecord(uint64_t ref, uint64_t parentRef, uint32_t reason, const std::wstring& name,
+                                      uint32_t fileAttributes)
 {
     CCriticalSectionLock lock(m_lock);
     if (name.size() > kMaxNameUnits)
@@ -329,9 +324,8 @@ int64_t CEmulatedVolume::AppendRecord(uint64_t ref, uint64_t parentRef, uint32_t
     return AppendRecordLocked(ref, parentRef, reason, name, fileAttributes, CurrentFileTime());
 }
 
-int64_t CEmulatedVolume::AppendRecordLocked(uint64_t ref, uint64_t parentRef, uint32_t reason,
-                                            const std::wstring& name, uint32_t fileAttributes,
-                                            int64_t timeStamp)
+int64_t CEmulatedVolume::AppendRecordLocked(uint64_t ref, uint64_t parentRef, uint32_t reason, const std::wstring& name,
+                                            uint32_t fileAttributes, int64_t timeStamp)
 {
     if (!m_journalActive || m_dismounted)
         return -1;
@@ -421,8 +415,7 @@ void CEmulatedVolume::PurgeLocked(int64_t usn)
 
 size_t CEmulatedVolume::FirstRecordAtOrAfter(int64_t usn) const
 {
-    return static_cast<size_t>(std::lower_bound(m_recordUsns.begin(), m_recordUsns.end(), usn) -
-                               m_recordUsns.begin());
+    return static_cast<size_t>(std::lower_bound(m_recordUsns.begin(), m_recordUsns.end(), usn) - m_recordUsns.begin());
 }
 
 bool CEmulatedVolume::IsJournalActive() const
@@ -458,8 +451,7 @@ bool CEmulatedVolume::IsDismounted() const
 // DeviceIoControl contract once the lock is released, so nothing in between can overwrite
 // the thread's last error.
 
-BOOL CEmulatedVolume::DeviceControl(DWORD code, const void* in, DWORD inSize, void* out,
-                                    DWORD outSize, DWORD* returned)
+BOOL CEmulatedVolume::DeviceControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned)
 {
     DWORD bytes = 0;
     DWORD error;
@@ -506,8 +498,7 @@ unsigned long CEmulatedVolume::ControlCount(DWORD code) const
 
 // MFT_ENUM_DATA (version 0), 24 bytes: StartFileReferenceNumber, LowUsn, HighUsn.
 // Output: the reference at which the next call starts, then whole records.
-DWORD CEmulatedVolume::EnumUsnData(const void* in, DWORD inSize, void* out, DWORD outSize,
-                                   DWORD* returned)
+DWORD CEmulatedVolume::EnumUsnData(const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned)
 {
     if (const DWORD error = CheckRecordControlSizes(in, inSize, 24, out, outSize))
         return error;
@@ -531,8 +522,13 @@ DWORD CEmulatedVolume::EnumUsnData(const void* in, DWORD inSize, void* out, DWOR
         const size_t length = UsnRecordLength(entry.name.size());
         if (used + length > outSize)
             break;
-        const UsnRecordFields fields = {MakeReference(index, entry.sequence), entry.parentRef, entry.usn,
-                                        entry.timeStamp, 0, entry.attributes, &entry.name};
+        const UsnRecordFields fields = {MakeReference(index, entry.sequence),
+                                        entry.parentRef,
+                                        entry.usn,
+                                        entry.timeStamp,
+                                        0,
+                                        entry.attributes,
+                                        &entry.name};
         used += WriteUsnRecord(output + used, fields);
     }
     if (used == 8) {
@@ -549,8 +545,7 @@ DWORD CEmulatedVolume::EnumUsnData(const void* in, DWORD inSize, void* out, DWOR
 // READ_USN_JOURNAL_DATA (version 0), 40 bytes: StartUsn, ReasonMask (4), ReturnOnlyOnClose
 // (4), Timeout (seconds; 0 = none), BytesToWaitFor, UsnJournalID.
 // Output: the USN at which the next read starts, then whole records.
-DWORD CEmulatedVolume::ReadUsnJournal(const void* in, DWORD inSize, void* out, DWORD outSize,
-                                      DWORD* returned)
+DWORD CEmulatedVolume::ReadUsnJournal(const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned)
 {
     if (const DWORD error = CheckRecordControlSizes(in, inSize, 40, out, outSize))
         return error;
@@ -640,5 +635,5 @@ DWORD CEmulatedVolume::CreateUsnJournal(const void* in, DWORD inSize)
         return ERROR_INVALID_PARAMETER;
     const uint8_t* request = static_cast<const uint8_t*>(in);
     return CreateJournalLocked(ReadField<uint64_t>(request, 0), ReadField<uint64_t>(request, 8)) ? ERROR_SUCCESS
-                                                                                    : ERROR_NOT_READY;
+                                                                                                 : ERROR_NOT_READY;
 }

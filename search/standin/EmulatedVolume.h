@@ -29,11 +29,13 @@
 #include <string>
 #include <vector>
 
-class CEmulatedVolume {
+class CEmulatedVolume
+{
 public:
     static const uint64_t kRootReference = 0x0005000000000005ULL;
     // The USN_JOURNAL_DATA (version 0) fields.
-    struct JournalData {
+    struct JournalData
+    {
         uint64_t usnJournalId;
         int64_t firstUsn;
         int64_t nextUsn;
@@ -72,8 +74,8 @@ public:
 
     // Writes one record as given, without touching the tree (for records NTFS writes in
     // rarer cases). Returns its USN, or -1 when no journal is active.
-    int64_t AppendRecord(uint64_t ref, uint64_t parentRef, uint32_t reason,
-                         const std::wstring& name, uint32_t fileAttributes = 0);
+    int64_t AppendRecord(uint64_t ref, uint64_t parentRef, uint32_t reason, const std::wstring& name,
+                         uint32_t fileAttributes = 0);
     // FSCTL_CREATE_USN_JOURNAL: creates the journal, or keeps the one that exists. Sizes of 0
     // take the defaults.
     bool CreateJournal(uint64_t maximumSize = 0, uint64_t allocationDelta = 0);
@@ -98,14 +100,14 @@ public:
     // ---- The controls. Same contract as DeviceIoControl on an NTFS volume handle: returns
     // FALSE with the thread's last error set on failure, *returned is the number of output
     // bytes. FSCTL_READ_USN_JOURNAL may block (BytesToWaitFor > 0).
-    BOOL DeviceControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize,
-                       DWORD* returned);
+    BOOL DeviceControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned);
     // How many times a control was sent, whatever its result (shows whether an index was
     // enumerated or taken from its cache).
     unsigned long ControlCount(DWORD code) const;
 
 private:
-    struct Entry {
+    struct Entry
+    {
         std::wstring name;
         uint64_t parentRef = 0;
         int64_t usn = 0;
@@ -119,12 +121,10 @@ private:
     Entry* FindLiveEntry(uint64_t ref);
     const Entry* FindLiveEntry(uint64_t ref) const;
     Entry* FindLiveDirectory(uint64_t ref);
-    uint64_t AddEntryLocked(uint64_t parentRef, const std::wstring& name, bool isDirectory,
-                            bool journaled);
+    uint64_t AddEntryLocked(uint64_t parentRef, const std::wstring& name, bool isDirectory, bool journaled);
     bool MoveAndRenameLocked(uint64_t ref, uint64_t newParentRef, const std::wstring& newName);
-    int64_t AppendRecordLocked(uint64_t ref, uint64_t parentRef, uint32_t reason,
-                               const std::wstring& name, uint32_t fileAttributes,
-                               int64_t timeStamp);
+    int64_t AppendRecordLocked(uint64_t ref, uint64_t parentRef, uint32_t reason, const std::wstring& name,
+                               uint32_t fileAttributes, int64_t timeStamp);
     bool CreateJournalLocked(uint64_t maximumSize, uint64_t allocationDelta);
     void PurgeLocked(int64_t usn);
     size_t FirstRecordAtOrAfter(int64_t usn) const;

@@ -16,7 +16,8 @@ const char kNtfsName[] = "NTFS";
 // What a volume that is not emulated reports in place of "NTFS".
 const char kOtherFileSystemName[] = "FAT32";
 
-struct StandInState {
+struct StandInState
+{
     StandInState() { InitializeCriticalSection(&lock); }
     CRITICAL_SECTION lock;
     CEmulatedVolume* volumes[26] = {};
@@ -53,9 +54,8 @@ CEmulatedVolume* VolumeOfRootPath(LPCSTR path)
 // The attached volume of a device path "\\.\X:", or null.
 CEmulatedVolume* VolumeOfDevicePath(LPCSTR path)
 {
-    return path && strlen(path) == 6 && strncmp(path, "\\\\.\\", 4) == 0 && path[5] == ':'
-               ? AttachedVolume(path[4])
-               : nullptr;
+    return path && strlen(path) == 6 && strncmp(path, "\\\\.\\", 4) == 0 && path[5] == ':' ? AttachedVolume(path[4])
+                                                                                           : nullptr;
 }
 
 CEmulatedVolume* VolumeOfHandle(HANDLE handle)
@@ -75,9 +75,8 @@ bool CopyName(LPSTR buffer, DWORD size, const char* name)
     return true;
 }
 
-BOOL WINAPI StandInGetVolumeInformationA(LPCSTR rootPath, LPSTR volumeName, DWORD volumeNameSize,
-                                         LPDWORD serialNumber, LPDWORD maxComponentLength,
-                                         LPDWORD fileSystemFlags, LPSTR fileSystemName,
+BOOL WINAPI StandInGetVolumeInformationA(LPCSTR rootPath, LPSTR volumeName, DWORD volumeNameSize, LPDWORD serialNumber,
+                                         LPDWORD maxComponentLength, LPDWORD fileSystemFlags, LPSTR fileSystemName,
                                          DWORD fileSystemNameSize)
 {
     if (!VolumeOfRootPath(rootPath)) {
@@ -90,8 +89,7 @@ BOOL WINAPI StandInGetVolumeInformationA(LPCSTR rootPath, LPSTR volumeName, DWOR
         return TRUE;
     }
     const char label[] = {'E', 'm', 'u', 'l', 'a', 't', 'e', 'd', ' ', rootPath[0], '\0'};
-    if (!CopyName(volumeName, volumeNameSize, label) ||
-        !CopyName(fileSystemName, fileSystemNameSize, kNtfsName)) {
+    if (!CopyName(volumeName, volumeNameSize, label) || !CopyName(fileSystemName, fileSystemNameSize, kNtfsName)) {
         SetLastError(ERROR_BAD_LENGTH);
         return FALSE;
     }

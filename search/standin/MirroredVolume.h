@@ -22,7 +22,8 @@
 
 #include "EmulatedVolume.h"
 
-class CMirroredVolume {
+class CMirroredVolume
+{
 public:
     static const DWORD kDefaultRescanIntervalMs = 1000;
 
@@ -47,7 +48,8 @@ public:
 
 private:
     // A directory and a file with the same id are different entries: ids are reused.
-    struct Identity {
+    struct Identity
+    {
         uint64_t fileId;
         bool isDirectory;
         bool operator==(const Identity& other) const
@@ -55,19 +57,22 @@ private:
             return fileId == other.fileId && isDirectory == other.isDirectory;
         }
     };
-    struct IdentityHash {
+    struct IdentityHash
+    {
         size_t operator()(const Identity& identity) const
         {
             return std::hash<uint64_t>()(identity.fileId * 2 + identity.isDirectory);
         }
     };
-    struct Node {
+    struct Node
+    {
         Identity identity;
         Identity parent;
         std::wstring name;
     };
     // Where a directory's entries lie in the snapshot's nodes, and when they were read.
-    struct Listing {
+    struct Listing
+    {
         size_t firstChild;
         size_t childCount;
         int64_t lastWrite;  // the directory's last write time (FILETIME) then
@@ -75,7 +80,8 @@ private:
     };
     // Every entry under the root once, each directory before what it holds and what one
     // directory holds side by side.
-    struct Snapshot {
+    struct Snapshot
+    {
         Identity root = {};
         std::vector<Node> nodes;
         std::unordered_map<Identity, size_t, IdentityHash> indexOf;

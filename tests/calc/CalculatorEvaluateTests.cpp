@@ -16,19 +16,30 @@ const double kNan = std::numeric_limits<double>::quiet_NaN();
 const double kUntouched = -12345.678;
 
 // Where an expression stops: it gives a value, or the named pass fails.
-enum class Outcome { Value, FailsTokenize, FailsPostfix, FailsEvaluate };
+enum class Outcome {
+    Value,
+    FailsTokenize,
+    FailsPostfix,
+    FailsEvaluate
+};
 
-const char* OutcomeName(Outcome outcome) {
+const char* OutcomeName(Outcome outcome)
+{
     switch (outcome) {
-    case Outcome::Value: return "value";
-    case Outcome::FailsTokenize: return "fails in Tokenize";
-    case Outcome::FailsPostfix: return "fails in ToPostfix";
-    case Outcome::FailsEvaluate: return "fails in EvaluatePostfix";
+    case Outcome::Value:
+        return "value";
+    case Outcome::FailsTokenize:
+        return "fails in Tokenize";
+    case Outcome::FailsPostfix:
+        return "fails in ToPostfix";
+    case Outcome::FailsEvaluate:
+        return "fails in EvaluatePostfix";
     }
     return "?";
 }
 
-Outcome RunPasses(const std::string& text, double& value) {
+Outcome RunPasses(const std::string& text, double& value)
+{
     std::vector<Token> tokens, postfix;
     if (!Tokenize(text, tokens))
         return Outcome::FailsTokenize;
@@ -39,7 +50,8 @@ Outcome RunPasses(const std::string& text, double& value) {
     return Outcome::Value;
 }
 
-struct Case {
+struct Case
+{
     std::string text;
     Outcome outcome;
     double value;
@@ -66,8 +78,8 @@ const Case kCases[] = {
     {"-2^2", V, -4},
     {"(-3)*2", V, -6},
     {"-(2+3)", V, -5},
-    {"2*(-3)", X, 0},    // "-" takes 2 as its left operand, "*" then finds one value
-    {"5(-3)", V, 2},     // the same rule: 5-3
+    {"2*(-3)", X, 0},  // "-" takes 2 as its left operand, "*" then finds one value
+    {"5(-3)", V, 2},   // the same rule: 5-3
     {"2*-3", T, 0},
     {"2^-1", T, 0},
     // An operator that ends the expression or a group has no right operand.
@@ -79,10 +91,10 @@ const Case kCases[] = {
     {"(1+)*2", T, 0},
     // ... or one whose right side gives no value of its own: a lone value is not a sign's.
     {"5-()", X, 0},
-    {"2+sin", X, 0},       // sin takes the 2, "+" is left with one value
+    {"2+sin", X, 0},  // sin takes the 2, "+" is left with one value
     {"1+2-sin", X, 0},
     {"2-(sin)", X, 0},
-    {"2+log 8", X, 0},     // log takes 2 and 8
+    {"2+log 8", X, 0},                  // log takes 2 and 8
     {"(2)sin", V, 0.9092974268256817},  // no operator involved: the function takes the value left
     // Functions.
     {"log(8,2)", V, 3},
@@ -98,13 +110,13 @@ const Case kCases[] = {
     {"sin(0)", V, 0},
     {"(sin 2)", V, 0.9092974268256817},
     {"sin(-1)", V, -0.8414709848078965},
-    {"cos 0+1", V, 2},      // a function binds tighter than any operator
-    {"lg 100^3", V, 8},     // (lg 100)^3
+    {"cos 0+1", V, 2},   // a function binds tighter than any operator
+    {"lg 100^3", V, 8},  // (lg 100)^3
     {"2^sqrt 4", V, 4},
     {"2+sqrt 9*2", V, 8},
     {"arctan 1*4", V, 3.141592653589793},
     {"ln E", V, 1},
-    {"int(-2.5)", V, -3},   // floor, not truncation
+    {"int(-2.5)", V, -3},  // floor, not truncation
     {"0*(0-1)", V, -0.0},
     {"abs(0*(0-1))", V, 0.0},
     {"sqrt(0-1)", V, kNan},  // NaN is a value, not a failure
@@ -155,7 +167,7 @@ const Case kCases[] = {
     {"10%3", V, 1},
     {"7.9%2.1", V, 1},
     {"(-7)%2", V, -1},
-    {"-7%2", V, -1},  // -(7%2)
+    {"-7%2", V, -1},    // -(7%2)
     {"7%(0-2)", V, 1},  // the sign of the left operand
     {"1/0", V, kInfinity},
     {"0/0", V, kNan},
@@ -183,7 +195,8 @@ const Case kCases[] = {
 
 }  // namespace
 
-TEST_CASE("Evaluate: every edge case gives its value or fails in its pass") {
+TEST_CASE("Evaluate: every edge case gives its value or fails in its pass")
+{
     for (const Case& c : kCases) {
         CAPTURE(c.text);
         double passValue = kUntouched;
@@ -201,7 +214,8 @@ TEST_CASE("Evaluate: every edge case gives its value or fails in its pass") {
     }
 }
 
-TEST_CASE("Evaluate: rand(1,6) gives an integer from 1 to 6") {
+TEST_CASE("Evaluate: rand(1,6) gives an integer from 1 to 6")
+{
     for (int i = 0; i < 100; ++i) {
         double value = 0;
         REQUIRE(Evaluate("rand(1,6)", value));
@@ -211,7 +225,8 @@ TEST_CASE("Evaluate: rand(1,6) gives an integer from 1 to 6") {
     }
 }
 
-TEST_CASE("Tokenize: numbers, constants, operators and functions") {
+TEST_CASE("Tokenize: numbers, constants, operators and functions")
+{
     std::vector<Token> tokens;
     REQUIRE(Tokenize("2.5*PI, -sqrt(4)", tokens));
     REQUIRE(tokens.size() == 8);
@@ -227,8 +242,10 @@ TEST_CASE("Tokenize: numbers, constants, operators and functions") {
     CHECK(tokens[7].IsOperator(OperatorId::CloseParenthesis));
 }
 
-TEST_CASE("ScanNumber stops behind the number or at the end") {
-    struct Row {
+TEST_CASE("ScanNumber stops behind the number or at the end")
+{
+    struct Row
+    {
         const char* text;
         size_t start;
         bool ok;
@@ -236,9 +253,8 @@ TEST_CASE("ScanNumber stops behind the number or at the end") {
         size_t end;
     };
     const Row rows[] = {
-        {"12+3", 0, true, 12, 2},   {"1+2.5", 2, true, 2.5, 5}, {"1e3e", 0, true, 1000, 3},
-        {"7", 0, true, 7, 1},       {"2E", 0, false, 0, 0},     {"3 4", 0, true, 3, 1},
-        {"1.5.5", 0, true, 1.5, 3},
+        {"12+3", 0, true, 12, 2}, {"1+2.5", 2, true, 2.5, 5}, {"1e3e", 0, true, 1000, 3}, {"7", 0, true, 7, 1},
+        {"2E", 0, false, 0, 0},   {"3 4", 0, true, 3, 1},     {"1.5.5", 0, true, 1.5, 3},
     };
     for (const Row& row : rows) {
         CAPTURE(row.text);
@@ -254,7 +270,8 @@ TEST_CASE("ScanNumber stops behind the number or at the end") {
     }
 }
 
-TEST_CASE("ToPostfix orders by precedence and drops parentheses") {
+TEST_CASE("ToPostfix orders by precedence and drops parentheses")
+{
     std::vector<Token> tokens, postfix;
     REQUIRE(Tokenize("(1+2)*3^2", tokens));
     REQUIRE(ToPostfix(tokens, postfix));
@@ -269,7 +286,8 @@ TEST_CASE("ToPostfix orders by precedence and drops parentheses") {
     CHECK(postfix[6].IsOperator(OperatorId::Multiply));
 }
 
-TEST_CASE("only a leading sign takes 0 for a missing left operand") {
+TEST_CASE("only a leading sign takes 0 for a missing left operand")
+{
     std::vector<Token> tokens;
     REQUIRE(Tokenize("-(+1-2)", tokens));
     REQUIRE(tokens.size() == 7);
@@ -285,7 +303,8 @@ TEST_CASE("only a leading sign takes 0 for a missing left operand") {
     CHECK(value == kUntouched);
 }
 
-TEST_CASE("EvaluatePostfix refuses a parenthesis among the operators") {
+TEST_CASE("EvaluatePostfix refuses a parenthesis among the operators")
+{
     const std::vector<Token> postfix = {Token::Number(1), Token::Number(2),
                                         Token::Operator(OperatorId::OpenParenthesis)};
     double value = kUntouched;

@@ -13,12 +13,14 @@ namespace {
 
 const double kUntouched = -98765.4321;
 
-struct Tally {
+struct Tally
+{
     int evaluated = 0;
     int succeeded = 0;
     int touchedOnFailure = 0;
 
-    void Run(const std::string& text) {
+    void Run(const std::string& text)
+    {
         double value = kUntouched;
         const bool ok = Calculator::Evaluate(text, value);
         ++evaluated;
@@ -32,19 +34,63 @@ struct Tally {
 // Pieces the generator strings together: every operator, names right and wrong, number
 // fragments, separators and characters the calculator does not know.
 const std::vector<std::string> kPieces = {
-    "+",   "-",    "*",     "/",    "^",    "%",   "(",    ")",     "0",      "1",
-    "7",   "9",    ".",     "e",    "E",    "e+",  "E-",   "2.5",   "1e308",  "2147483648",
-    "PI",  "P",    "pi",    "sin",  "cos",  "tan", "arcsin", "arccos", "arctan", "lg",
-    "ln",  "log",  "abs",   "int",  "sqrt", "rand", "sq",  ",",     " ",      "\t",
-    "=",   "x",    "#",     "\xff", "\xe4\xb8\xad", std::string(1, '\0'), "0x", "-0",
+    "+",
+    "-",
+    "*",
+    "/",
+    "^",
+    "%",
+    "(",
+    ")",
+    "0",
+    "1",
+    "7",
+    "9",
+    ".",
+    "e",
+    "E",
+    "e+",
+    "E-",
+    "2.5",
+    "1e308",
+    "2147483648",
+    "PI",
+    "P",
+    "pi",
+    "sin",
+    "cos",
+    "tan",
+    "arcsin",
+    "arccos",
+    "arctan",
+    "lg",
+    "ln",
+    "log",
+    "abs",
+    "int",
+    "sqrt",
+    "rand",
+    "sq",
+    ",",
+    " ",
+    "\t",
+    "=",
+    "x",
+    "#",
+    "\xff",
+    "\xe4\xb8\xad",
+    std::string(1, '\0'),
+    "0x",
+    "-0",
 };
 
 const std::vector<std::string> kSeeds = {
-    "1+2*3", "2^3^2", "-2^2", "log(8,2)", "sqrt 16", "PI*2", "rand(1,6)", "10%3",
-    "(sin 2)", "2(3)", "1e3", "abs(0*(0-1))", "int(-2.5)", "(0-2147483648)%(0-1)",
+    "1+2*3", "2^3^2",   "-2^2", "log(8,2)", "sqrt 16",      "PI*2",      "rand(1,6)",
+    "10%3",  "(sin 2)", "2(3)", "1e3",      "abs(0*(0-1))", "int(-2.5)", "(0-2147483648)%(0-1)",
 };
 
-std::string RandomPieces(std::mt19937& random, size_t count) {
+std::string RandomPieces(std::mt19937& random, size_t count)
+{
     std::uniform_int_distribution<size_t> pick(0, kPieces.size() - 1);
     std::string text;
     for (size_t i = 0; i < count; ++i)
@@ -52,7 +98,8 @@ std::string RandomPieces(std::mt19937& random, size_t count) {
     return text;
 }
 
-std::string Mutate(std::string text, std::mt19937& random) {
+std::string Mutate(std::string text, std::mt19937& random)
+{
     std::uniform_int_distribution<int> mutations(1, 4);
     for (int n = mutations(random); n > 0; --n) {
         const size_t at = text.empty() ? 0 : random() % (text.size() + 1);
@@ -78,7 +125,8 @@ std::string Mutate(std::string text, std::mt19937& random) {
 
 }  // namespace
 
-TEST_CASE("robustness: random texts of pieces") {
+TEST_CASE("robustness: random texts of pieces")
+{
     std::mt19937 random(20240611);
     std::uniform_int_distribution<size_t> length(0, 24);
     Tally tally;
@@ -89,7 +137,8 @@ TEST_CASE("robustness: random texts of pieces") {
     CHECK(tally.succeeded > 0);
 }
 
-TEST_CASE("robustness: mutated valid expressions") {
+TEST_CASE("robustness: mutated valid expressions")
+{
     std::mt19937 random(7);
     Tally tally;
     for (int round = 0; round < 200; ++round) {
@@ -100,7 +149,8 @@ TEST_CASE("robustness: mutated valid expressions") {
     CHECK(tally.succeeded > 0);
 }
 
-TEST_CASE("robustness: every piece next to every other") {
+TEST_CASE("robustness: every piece next to every other")
+{
     Tally tally;
     for (const std::string& a : kPieces) {
         for (const std::string& b : kPieces) {
@@ -112,7 +162,8 @@ TEST_CASE("robustness: every piece next to every other") {
     CHECK(tally.touchedOnFailure == 0);
 }
 
-TEST_CASE("robustness: deep nesting, long numbers and long chains") {
+TEST_CASE("robustness: deep nesting, long numbers and long chains")
+{
     const size_t depth = 20000;
     double value = 0;
     CHECK(Calculator::Evaluate(std::string(depth, '(') + "1" + std::string(depth, ')'), value));

@@ -7,7 +7,8 @@
 
 using namespace Calculator;
 
-TEST_CASE("RandomBetween covers the whole 32-bit range without overflowing the width") {
+TEST_CASE("RandomBetween covers the whole 32-bit range without overflowing the width")
+{
     for (int i = 0; i < 50; ++i) {
         const double wide = RandomBetween(-2147483648.0, 2147483647.0);
         CHECK(wide >= -2147483648.0);
@@ -18,7 +19,8 @@ TEST_CASE("RandomBetween covers the whole 32-bit range without overflowing the w
     CHECK(std::isnan(RandomBetween(6, 1)));
 }
 
-TEST_CASE("TruncateToInt32 refuses what does not fit") {
+TEST_CASE("TruncateToInt32 refuses what does not fit")
+{
     const double kInfinity = std::numeric_limits<double>::infinity();
     int32_t value = 42;
     CHECK(TruncateToInt32(-2.9, value));

@@ -3,7 +3,8 @@
 #include "HitPathBuilder.h"
 #include "Volume.h"
 
-TEST_CASE("CHitPathBuilder gives BuildFullPath's text for every record, odd trees included") {
+TEST_CASE("CHitPathBuilder gives BuildFullPath's text for every record, odd trees included")
+{
     CVolume volume('C');
     const uint64_t root = kRootFileReference;
     volume.AddRecord(root, 0, "C:");
@@ -11,9 +12,9 @@ TEST_CASE("CHitPathBuilder gives BuildFullPath's text for every record, odd tree
     volume.AddRecord(0x101, 0x100, "System32");
     volume.AddRecord(0x102, 0x101, "notepad.exe");
     volume.AddRecord(0x103, 0x101, "calc.exe");
-    volume.AddRecord(0x200, 0x999, "orphan");      // parent missing: the path starts here
+    volume.AddRecord(0x200, 0x999, "orphan");  // parent missing: the path starts here
     volume.AddRecord(0x201, 0x200, "child");
-    volume.AddRecord(0x300, 0x301, "loopA");        // a loop in damaged parent references
+    volume.AddRecord(0x300, 0x301, "loopA");  // a loop in damaged parent references
     volume.AddRecord(0x301, 0x300, "loopB");
     volume.AddRecord(0x302, 0x300, "underLoop");
     volume.AddRecord(0x400, 0x400, "self");         // its own parent
@@ -35,7 +36,8 @@ TEST_CASE("CHitPathBuilder gives BuildFullPath's text for every record, odd tree
           volume.BuildFullPath(static_cast<size_t>(volume.FindRecord(0x302))));
 }
 
-TEST_CASE("CHitPathBuilder hands very deep trees to BuildFullPath") {
+TEST_CASE("CHitPathBuilder hands very deep trees to BuildFullPath")
+{
     CVolume volume('C');
     volume.AddRecord(kRootFileReference, 0, "C:");
     uint64_t parent = kRootFileReference;

@@ -8,7 +8,8 @@
 
 #include "Volume.h"
 
-inline CVolume* NewVolumeOfPaths(char letter, const std::vector<std::string>& paths) {
+inline CVolume* NewVolumeOfPaths(char letter, const std::vector<std::string>& paths)
+{
     CVolume* volume = new CVolume(letter);
     const std::string root = std::string(1, letter) + ":";
     volume->AddRecord(kRootFileReference, 0, root);

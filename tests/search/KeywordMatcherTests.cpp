@@ -9,14 +9,16 @@
 
 namespace {
 
-struct SubstringCase {
+struct SubstringCase
+{
     const char* keyword;  // already lower-cased, as the engine hands it over
     std::string name;
     bool expected;
 };
 
 // Shared by the single-name matcher and the name-buffer scan, which must agree.
-const std::vector<SubstringCase>& SubstringCases() {
+const std::vector<SubstringCase>& SubstringCases()
+{
     static const std::vector<SubstringCase> cases = {
         {"note", "Notepad.EXE", true},
         {"pad.exe", "Notepad.EXE", true},
@@ -41,7 +43,8 @@ const std::vector<SubstringCase>& SubstringCases() {
 
 }  // namespace
 
-TEST_CASE("CKeywordMatcher: substring in any ASCII case within the first 1023 bytes") {
+TEST_CASE("CKeywordMatcher: substring in any ASCII case within the first 1023 bytes")
+{
     for (const SubstringCase& c : SubstringCases()) {
         CAPTURE(c.keyword);
         CAPTURE(c.name.substr(0, 40));
@@ -51,7 +54,8 @@ TEST_CASE("CKeywordMatcher: substring in any ASCII case within the first 1023 by
     CHECK(CKeywordMatcher("", false).Matches(""));
 }
 
-TEST_CASE("CKeywordMatcher: wildcard mode matches the lower-cased name") {
+TEST_CASE("CKeywordMatcher: wildcard mode matches the lower-cased name")
+{
     const CKeywordMatcher exe("*.exe", true);
     CHECK(exe.Matches("NOTEPAD.EXE"));
     CHECK_FALSE(exe.Matches("setup.exe.bak"));
@@ -60,11 +64,13 @@ TEST_CASE("CKeywordMatcher: wildcard mode matches the lower-cased name") {
     CHECK_FALSE(star.Matches("axbyb"));
 }
 
-TEST_CASE("CMatchedNames marks exactly the names the single-name matcher accepts, with or without SSE2") {
+TEST_CASE("CMatchedNames marks exactly the names the single-name matcher accepts, with or without SSE2")
+{
     // All the cases' names in one buffer, each at every alignment over a few rounds, with
     // neighbours that must stay unmarked.
     std::vector<char> buffer;
-    struct Placed {
+    struct Placed
+    {
         size_t offset;
         const SubstringCase* source;
     };
@@ -96,7 +102,8 @@ TEST_CASE("CMatchedNames marks exactly the names the single-name matcher accepts
 namespace {
 
 // Says "stop" from its `stopAt`-th question on.
-struct StopAtQuestion final : CVolume::CancelSearchDelegate {
+struct StopAtQuestion final : CVolume::CancelSearchDelegate
+{
     explicit StopAtQuestion(int stopAt) : stopAt(stopAt) {}
     bool IsSearchCancelled() override { return ++asked >= stopAt; }
     int stopAt;
@@ -105,7 +112,8 @@ struct StopAtQuestion final : CVolume::CancelSearchDelegate {
 
 }  // namespace
 
-TEST_CASE("CMatchedNames: a newer keyword stops the pass over the names within one block, not at its end") {
+TEST_CASE("CMatchedNames: a newer keyword stops the pass over the names within one block, not at its end")
+{
     // 200 names of 20 bytes, none holding the keyword: a pass that is not stopped reads them all.
     std::vector<char> buffer;
     for (int index = 0; index < 200; ++index) {

@@ -9,7 +9,8 @@
 #include "LocalSearch.h"
 #include "SearchMessageSink.h"
 
-TEST_CASE("posted results and applications carry their keyword's sequence number") {
+TEST_CASE("posted results and applications carry their keyword's sequence number")
+{
     SearchMessageSink sink;
     g_mainWindow = sink.Window();
     CLocalSearch* engine = new CLocalSearch();

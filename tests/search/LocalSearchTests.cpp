@@ -17,14 +17,17 @@ namespace {
 
 // An engine posting to a sink window; searches run on the test thread, so everything a
 // search posts is in the sink's queue when Search returns.
-struct EngineOnSink {
-    EngineOnSink() {
+struct EngineOnSink
+{
+    EngineOnSink()
+    {
         g_mainWindow = sink.Window();
         engine = new CLocalSearch();
     }
     ~EngineOnSink() { delete engine; }
 
-    std::multiset<std::string> Paths(UINT message) {
+    std::multiset<std::string> Paths(UINT message)
+    {
         sink.Drain();
         std::multiset<std::string> paths;
         for (const SearchMessageSink::Result& result : sink.Take(message).results) {
@@ -32,10 +35,11 @@ struct EngineOnSink {
         }
         return paths;
     }
-    size_t Count(UINT message) {
+    size_t Count(UINT message)
+    {
         const auto& all = sink.All();
-        return static_cast<size_t>(std::count_if(all.begin(), all.end(),
-                                                 [&](const SearchMessageSink::Received& r) { return r.message == message; }));
+        return static_cast<size_t>(std::count_if(
+            all.begin(), all.end(), [&](const SearchMessageSink::Received& r) { return r.message == message; }));
     }
 
     SearchMessageSink sink;
@@ -50,7 +54,8 @@ const std::vector<std::string> kDriveC = {
 
 }  // namespace
 
-TEST_CASE("the keyword queue: newest wins, a queued keyword or the cancel flag stops a search") {
+TEST_CASE("the keyword queue: newest wins, a queued keyword or the cancel flag stops a search")
+{
     EngineOnSink fixture;
     CLocalSearch& engine = *fixture.engine;
     CHECK_FALSE(engine.IsSearchCancelled());
@@ -68,44 +73,51 @@ TEST_CASE("the keyword queue: newest wins, a queued keyword or the cancel flag s
     CHECK_FALSE(engine.IsSearchCancelled());
 }
 
-TEST_CASE("Search: a folder before the keyword limits drive, system stage and paths") {
+TEST_CASE("Search: a folder before the keyword limits drive, system stage and paths")
+{
     EngineOnSink fixture;
     fixture.engine->AddVolume(NewVolumeOfPaths('C', kDriveC));
     fixture.engine->AddVolume(NewVolumeOfPaths('D', {"D:\\note.txt", "D:\\Windows\\notes.txt"}));
     fixture.engine->SetSystemFolders({"C:\\Windows\\notepad.exe", "C:\\Windows\\write.exe"});
     using Paths = std::multiset<std::string>;
 
-    SUBCASE("an existing folder: drive C only, paths holding it in that letter case") {
+    SUBCASE("an existing folder: drive C only, paths holding it in that letter case")
+    {
         fixture.engine->Search("C:\\Windows:note");
         CHECK(fixture.Paths(WM_APP_RESULTS) == Paths{"C:\\Windows\\notepad.exe"});
         // The system hit is also a file of the volume: doubles are not removed.
         CHECK(fixture.Paths(WM_SEARCH_RESULTS) ==
               Paths{"C:\\Windows\\notepad.exe", "C:\\Windows\\notepad.exe", "C:\\Windows\\System32\\notepad.exe"});
     }
-    SUBCASE("the same folder typed in lower case selects drive C but no path holds it") {
+    SUBCASE("the same folder typed in lower case selects drive C but no path holds it")
+    {
         fixture.engine->Search("c:\\Windows:note");
         CHECK(fixture.Count(WM_APP_RESULTS) == 0);
         CHECK(fixture.Paths(WM_SEARCH_RESULTS).empty());
     }
-    SUBCASE("x:y:z is no folder: the whole text is the keyword, and nothing holds it") {
+    SUBCASE("x:y:z is no folder: the whole text is the keyword, and nothing holds it")
+    {
         fixture.engine->Search("x:y:z");
         REQUIRE(fixture.Count(WM_SEARCH_RESULTS) == 1);
         CHECK(fixture.Paths(WM_SEARCH_RESULTS).empty());
     }
-    SUBCASE("two colons at the end leave an empty keyword: everything under the folder") {
+    SUBCASE("two colons at the end leave an empty keyword: everything under the folder")
+    {
         fixture.engine->Search("C:\\Windows::");
         CHECK(fixture.Paths(WM_APP_RESULTS) == Paths{"C:\\Windows\\notepad.exe", "C:\\Windows\\write.exe"});
-        CHECK(fixture.Paths(WM_SEARCH_RESULTS) ==
-              Paths{"C:\\Windows\\notepad.exe", "C:\\Windows\\write.exe", "C:\\Windows",
-                    "C:\\Windows\\notepad.exe", "C:\\Windows\\System32", "C:\\Windows\\System32\\notepad.exe"});
+        CHECK(fixture.Paths(WM_SEARCH_RESULTS) == Paths{"C:\\Windows\\notepad.exe", "C:\\Windows\\write.exe",
+                                                        "C:\\Windows", "C:\\Windows\\notepad.exe",
+                                                        "C:\\Windows\\System32", "C:\\Windows\\System32\\notepad.exe"});
     }
-    SUBCASE("system folders on another drive are not searched for a filter on C") {
+    SUBCASE("system folders on another drive are not searched for a filter on C")
+    {
         fixture.engine->SetSystemFolders({"D:\\Windows\\notepad.exe"});
         fixture.engine->Search("C:\\Windows:note");
         CHECK(fixture.Count(WM_APP_RESULTS) == 0);
         CHECK(fixture.Paths(WM_SEARCH_RESULTS).size() == 2);
     }
-    SUBCASE("an active filter with no system-folder entry yet") {
+    SUBCASE("an active filter with no system-folder entry yet")
+    {
         fixture.engine->SetSystemFolders({});
         fixture.engine->Search("C:\\Windows:note");
         CHECK(fixture.Count(WM_APP_RESULTS) == 0);
@@ -113,7 +125,8 @@ TEST_CASE("Search: a folder before the keyword limits drive, system stage and pa
     }
 }
 
-TEST_CASE("Search: a folder with non-ASCII characters filters like any other") {
+TEST_CASE("Search: a folder with non-ASCII characters filters like any other")
+{
     ScratchDirectory scratch;
     const std::wstring folder = scratch.Path() + L"\\资料 ü";
     REQUIRE(CreateDirectoryW(folder.c_str(), nullptr));
@@ -128,12 +141,15 @@ TEST_CASE("Search: a folder with non-ASCII characters filters like any other") {
     CHECK(fixture.Paths(WM_SEARCH_RESULTS) == std::multiset<std::string>{folderUtf8 + "\\note.txt"});
 }
 
-TEST_CASE("Search: keywords, wildcards and scores") {
-    struct Hit {
+TEST_CASE("Search: keywords, wildcards and scores")
+{
+    struct Hit
+    {
         const char* path;
         uint16_t score;
     };
-    struct Case {
+    struct Case
+    {
         const char* keyword;
         // In index order: the engine posts them by score, equal scores in this order.
         std::vector<Hit> expected;
@@ -168,9 +184,12 @@ TEST_CASE("Search: keywords, wildcards and scores") {
         fixture.engine->Search(c.keyword);
         const auto results = (fixture.sink.Drain(), fixture.sink.Take(WM_SEARCH_RESULTS).results);
         std::vector<std::pair<std::string, uint16_t>> posted, expected;
-        for (const auto& result : results) posted.emplace_back(result.path, result.score);
-        for (const Hit& hit : c.expected) expected.emplace_back(hit.path, hit.score);
-        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (const auto& result : results)
+            posted.emplace_back(result.path, result.score);
+        for (const Hit& hit : c.expected)
+            expected.emplace_back(hit.path, hit.score);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
         CHECK(posted == expected);
     }
 
@@ -180,11 +199,13 @@ TEST_CASE("Search: keywords, wildcards and scores") {
     CHECK(fixture.sink.All().empty());
 }
 
-TEST_CASE("Search: system stage, applications and tool descriptions") {
+TEST_CASE("Search: system stage, applications and tool descriptions")
+{
     EngineOnSink fixture;
     fixture.engine->AddVolume(NewVolumeOfPaths('C', {"C:\\Windows\\x.txt"}));
 
-    SUBCASE("more than 10 application hits: the 10 best are posted, all are results") {
+    SUBCASE("more than 10 application hits: the 10 best are posted, all are results")
+    {
         std::vector<std::string> entries;
         for (int length = 1; length <= 14; ++length) {
             entries.push_back("C:\\Windows\\app" + std::string(static_cast<size_t>(length), 'x') + ".exe");
@@ -200,20 +221,23 @@ TEST_CASE("Search: system stage, applications and tool descriptions") {
         }
         CHECK(fixture.Paths(WM_SEARCH_RESULTS).size() == 15);
     }
-    SUBCASE("a single letter still finds names holding it, not only the tool it happens to describe") {
+    SUBCASE("a single letter still finds names holding it, not only the tool it happens to describe")
+    {
         fixture.engine->SetSystemFolders({"C:\\Windows\\netstat.exe", "C:\\Windows\\abc.exe", "C:\\Windows\\xyz.exe"});
         fixture.engine->Search("a");  // 'a' is in netstat's description
         CHECK(fixture.Paths(WM_APP_RESULTS) ==
               std::multiset<std::string>{"C:\\Windows\\abc.exe", "C:\\Windows\\netstat.exe"});
     }
-    SUBCASE("a description finds the tool's program") {
+    SUBCASE("a description finds the tool's program")
+    {
         fixture.engine->SetSystemFolders({"C:\\Windows\\NOTEPAD.EXE", "C:\\Windows\\regedit.exe"});
         fixture.engine->Search("记事本");
         CHECK(fixture.Paths(WM_APP_RESULTS) == std::multiset<std::string>{"C:\\Windows\\NOTEPAD.EXE"});
     }
 }
 
-TEST_CASE("payloads of failed posts are freed by the sender") {
+TEST_CASE("payloads of failed posts are freed by the sender")
+{
     HWND gone = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     REQUIRE(gone);
     DestroyWindow(gone);

@@ -25,7 +25,8 @@ namespace {
 const uint64_t kRoot = CEmulatedVolume::kRootReference;
 
 // The result paths on emulated drives (the system stage adds the real system folders' hits).
-std::set<std::string> PathsOf(const std::vector<SearchMessageSink::Result>& results) {
+std::set<std::string> PathsOf(const std::vector<SearchMessageSink::Result>& results)
+{
     std::set<std::string> paths;
     for (const SearchMessageSink::Result& result : results) {
         if (result.path.rfind("P:", 0) == 0 || result.path.rfind("Q:", 0) == 0) {
@@ -35,7 +36,8 @@ std::set<std::string> PathsOf(const std::vector<SearchMessageSink::Result>& resu
     return paths;
 }
 
-std::vector<std::wstring> StatusTexts(SearchMessageSink& sink) {
+std::vector<std::wstring> StatusTexts(SearchMessageSink& sink)
+{
     std::vector<std::wstring> texts;
     for (const auto& received : sink.All()) {
         if (received.message == WM_SEARCH_STATUS) {
@@ -46,15 +48,18 @@ std::vector<std::wstring> StatusTexts(SearchMessageSink& sink) {
 }
 
 // The stand-in with several volumes attached, for one test.
-class StandInWithVolumes {
+class StandInWithVolumes
+{
 public:
-    explicit StandInWithVolumes(std::vector<std::pair<char, CEmulatedVolume*>> volumes) : m_volumes(std::move(volumes)) {
+    explicit StandInWithVolumes(std::vector<std::pair<char, CEmulatedVolume*>> volumes) : m_volumes(std::move(volumes))
+    {
         InstallJournalStandIn();
         for (const auto& [letter, volume] : m_volumes) {
             AttachEmulatedVolume(letter, volume);
         }
     }
-    ~StandInWithVolumes() {
+    ~StandInWithVolumes()
+    {
         for (const auto& [letter, volume] : m_volumes) {
             DetachEmulatedVolume(letter);
         }
@@ -67,7 +72,8 @@ private:
 
 }  // namespace
 
-TEST_CASE("a newer keyword during the volume stage: the old search posts nothing, the new one runs next") {
+TEST_CASE("a newer keyword during the volume stage: the old search posts nothing, the new one runs next")
+{
     ScratchDirectory scratch;
     SearchMessageSink sink;
     g_mainWindow = sink.Window();
@@ -85,7 +91,8 @@ TEST_CASE("a newer keyword during the volume stage: the old search posts nothing
         engine->SetSystemFolders({"C:\\Windows\\alpha.exe"});
         REQUIRE(engine->StartWorker());
 
-        SUBCASE("a new keyword") {
+        SUBCASE("a new keyword")
+        {
             // The worker will wait at the volume, inside its volume stage.
             EnterCriticalSection(&volume->IndexLock());
             engine->QueueKeyword("alpha");
@@ -93,7 +100,8 @@ TEST_CASE("a newer keyword during the volume stage: the old search posts nothing
             engine->QueueKeyword("beta");
             LeaveCriticalSection(&volume->IndexLock());
         }
-        SUBCASE("an empty keyword, which then searches nothing") {
+        SUBCASE("an empty keyword, which then searches nothing")
+        {
             EnterCriticalSection(&volume->IndexLock());
             engine->QueueKeyword("alpha");
             REQUIRE(sink.WaitFor(WM_APP_RESULTS));
@@ -111,7 +119,8 @@ TEST_CASE("a newer keyword during the volume stage: the old search posts nothing
     }
 }
 
-TEST_CASE("start-up with two mirrored NTFS drives and one other drive: statuses, watchers, worker") {
+TEST_CASE("start-up with two mirrored NTFS drives and one other drive: statuses, watchers, worker")
+{
     ScratchDirectory scratch;  // the cache files, and the two mirrored folders
     const std::wstring firstFolder = scratch.Path() + L"\\first";
     const std::wstring secondFolder = scratch.Path() + L"\\second";
@@ -150,11 +159,13 @@ TEST_CASE("start-up with two mirrored NTFS drives and one other drive: statuses,
     // A file made after start-up reaches the index through the mirror's journal and the
     // watcher, at their own pace.
     REQUIRE(WriteFileText(secondFolder + L"\\new photo.png", "x"));
-    CHECK(WaitUntil([&] {
-        engine->QueueKeyword("photo");
-        return sink.WaitFor(WM_SEARCH_RESULTS) && PathsOf(sink.Take(WM_SEARCH_RESULTS).results) ==
-                                                      std::set<std::string>{"Q:\\photo.jpg", "Q:\\new photo.png"};
-    }, 60000));
+    CHECK(WaitUntil(
+        [&] {
+            engine->QueueKeyword("photo");
+            return sink.WaitFor(WM_SEARCH_RESULTS) && PathsOf(sink.Take(WM_SEARCH_RESULTS).results) ==
+                                                          std::set<std::string>{"Q:\\photo.jpg", "Q:\\new photo.png"};
+        },
+        60000));
 
     CHECK(WaitUntil([&] { return !engine->SystemFolders()->empty(); }, 60000));
     engine->Stop();
@@ -165,7 +176,8 @@ TEST_CASE("start-up with two mirrored NTFS drives and one other drive: statuses,
     g_localSearch = nullptr;
 }
 
-TEST_CASE("start-up without any NTFS volume: only the final status, no worker") {
+TEST_CASE("start-up without any NTFS volume: only the final status, no worker")
+{
     SearchMessageSink sink;
     g_mainWindow = sink.Window();
     StandInWithVolumes standIn({});
@@ -185,7 +197,8 @@ TEST_CASE("start-up without any NTFS volume: only the final status, no worker") 
     delete engine;
 }
 
-TEST_CASE("Stop: the worker saves the cache of every changed volume before it ends, and no other") {
+TEST_CASE("Stop: the worker saves the cache of every changed volume before it ends, and no other")
+{
     ScratchDirectory scratch;
     SearchMessageSink sink;
     g_mainWindow = sink.Window();
@@ -193,7 +206,8 @@ TEST_CASE("Stop: the worker saves the cache of every changed volume before it en
     USN_JOURNAL_DATA journal = {};
     journal.UsnJournalID = 0x5157;
     journal.NextUsn = 4096;
-    struct Drive {
+    struct Drive
+    {
         char letter;
         std::vector<std::string> paths;
         bool changed;

@@ -5,7 +5,8 @@
 
 TEST_CASE("path parts, narrow and wide alike")
 {
-    struct Case {
+    struct Case
+    {
         const char* path;
         const char* directory;
         const char* fileName;

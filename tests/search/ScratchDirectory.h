@@ -6,7 +6,8 @@
 
 #include <string>
 
-class ScratchDirectory {
+class ScratchDirectory
+{
 public:
     ScratchDirectory()
     {
@@ -39,7 +40,8 @@ private:
         if (find != INVALID_HANDLE_VALUE) {
             do {
                 const std::wstring name = entry.cFileName;
-                if (name == L"." || name == L"..") continue;
+                if (name == L"." || name == L"..")
+                    continue;
                 const std::wstring path = folder + L"\\" + name;
                 if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                     RemoveTree(path);

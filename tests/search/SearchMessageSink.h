@@ -9,26 +9,31 @@
 
 #include "SearchMessages.h"
 
-class SearchMessageSink {
+class SearchMessageSink
+{
 public:
     // A copy of one posted result, kept after the list is freed.
-    struct Result {
+    struct Result
+    {
         std::string path;
         uint16_t score;
     };
-    struct Received {
+    struct Received
+    {
         UINT message;
         std::vector<Result> results;  // WM_SEARCH_RESULTS, WM_APP_RESULTS
-        std::wstring status;                // WM_SEARCH_STATUS
+        std::wstring status;          // WM_SEARCH_STATUS
         LPARAM lParam;
         uint32_t sequence = 0;  // the keyword sequence the result list carried
     };
 
-    SearchMessageSink() {
+    SearchMessageSink()
+    {
         m_window = CreateWindowExW(0, L"STATIC", L"search sink", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                    GetModuleHandleW(nullptr), nullptr);
     }
-    ~SearchMessageSink() {
+    ~SearchMessageSink()
+    {
         Drain();
         DestroyWindow(m_window);
     }
@@ -38,7 +43,8 @@ public:
     HWND Window() const { return m_window; }
 
     // Pumps until a message of this kind arrived (true) or the timeout passed (false).
-    bool WaitFor(UINT message, DWORD timeoutMs = 20000) {
+    bool WaitFor(UINT message, DWORD timeoutMs = 20000)
+    {
         const DWORD start = GetTickCount();
         for (;;) {
             for (const Received& item : m_received) {
@@ -56,7 +62,8 @@ public:
     }
 
     // Removes and returns the first received message of this kind (which must be there).
-    Received Take(UINT message) {
+    Received Take(UINT message)
+    {
         for (auto item = m_received.begin(); item != m_received.end(); ++item) {
             if (item->message == message) {
                 Received taken = std::move(*item);
@@ -68,13 +75,15 @@ public:
     }
 
     // Everything received so far, in arrival order.
-    std::vector<Received>& All() {
+    std::vector<Received>& All()
+    {
         Drain();
         return m_received;
     }
 
     // Takes what is in the queue now, freeing the payloads as the window does.
-    void Drain() {
+    void Drain()
+    {
         MSG msg;
         while (PeekMessageW(&msg, m_window, WM_SEARCH_RESULTS, WM_SEARCH_STATUS, PM_REMOVE)) {
             Received item{msg.message, {}, {}, msg.lParam};
@@ -85,7 +94,8 @@ public:
             } else {
                 auto* results = reinterpret_cast<SearchResultList*>(msg.wParam);
                 item.sequence = results->KeywordSequence();
-                for (const SearchResult& result : *results) item.results.push_back(Result{result.Path(), result.score});
+                for (const SearchResult& result : *results)
+                    item.results.push_back(Result{result.Path(), result.score});
                 DeleteSearchResults(results);
             }
             m_received.push_back(std::move(item));

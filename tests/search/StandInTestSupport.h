@@ -16,7 +16,8 @@
 // Attaches the volume to the letter and installs the stand-in for one scope. A CVolume
 // opened through it must be destroyed before this scope ends, so that its handle is
 // closed by the stand-in.
-class StandInScope {
+class StandInScope
+{
 public:
     StandInScope(char letter, CEmulatedVolume& volume) : m_letter(letter)
     {
@@ -61,7 +62,8 @@ inline std::set<std::string> LivePaths(CVolume& volume)
 
 // Runs the volume's journal watcher on a thread of its own; the thread must have ended
 // (after a dismount) before the volume goes away.
-class WatcherThread {
+class WatcherThread
+{
 public:
     explicit WatcherThread(CVolume& volume)
         : m_thread(CreateThread(nullptr, 0, CVolume::WatchThreadProc, &volume, 0, nullptr))

@@ -24,7 +24,8 @@ TEST_CASE("ToLower and ToLowerWide fold ASCII letters only")
 
 TEST_CASE("SplitString keeps empty pieces but drops an empty tail")
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* delimiter;
         std::vector<std::string> pieces;
@@ -47,17 +48,16 @@ TEST_CASE("SplitString keeps empty pieces but drops an empty tail")
 
 TEST_CASE("ReplaceAllWide does not search the text it inserts")
 {
-    struct Case {
+    struct Case
+    {
         const wchar_t* text;
         const wchar_t* from;
         const wchar_t* to;
         const wchar_t* result;
     };
     const Case cases[] = {
-        {L"aaa", L"a", L"aa", L"aaaaaa"},
-        {L"a\\b\\c", L"\\", L"\\\\", L"a\\\\b\\\\c"},
-        {L"abcabc", L"bc", L"", L"aa"},
-        {L"xyz", L"q", L"r", L"xyz"},
+        {L"aaa", L"a", L"aa", L"aaaaaa"}, {L"a\\b\\c", L"\\", L"\\\\", L"a\\\\b\\\\c"},
+        {L"abcabc", L"bc", L"", L"aa"},   {L"xyz", L"q", L"r", L"xyz"},
         {L"", L"a", L"b", L""},
     };
     for (const Case& c : cases) {

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-class UsnBytes {
+class UsnBytes
+{
 public:
     explicit UsnBytes(uint64_t nextStart = 0) : m_bytes(8) { Put(0, nextStart); }
 
-    UsnBytes& Record(uint64_t fileReference, uint64_t parentReference, const std::wstring& name,
-                     uint32_t reason = 0, int64_t usn = 0)
+    UsnBytes& Record(uint64_t fileReference, uint64_t parentReference, const std::wstring& name, uint32_t reason = 0,
+                     int64_t usn = 0)
     {
         const size_t nameBytes = name.size() * sizeof(wchar_t);
         const size_t length = (60 + nameBytes + 7) & ~size_t(7);
@@ -28,7 +29,8 @@ public:
         Put(at + 40, reason);
         Put(at + 56, static_cast<uint16_t>(nameBytes));
         Put(at + 58, static_cast<uint16_t>(60));
-        if (nameBytes) memcpy(&m_bytes[at + 60], name.data(), nameBytes);
+        if (nameBytes)
+            memcpy(&m_bytes[at + 60], name.data(), nameBytes);
         return *this;
     }
 

@@ -7,7 +7,8 @@
 
 namespace {
 
-struct Walked {
+struct Walked
+{
     uint64_t nextStart = 0;
     std::vector<uint64_t> references;
     std::vector<std::string> names;
@@ -79,7 +80,8 @@ TEST_CASE("UsnRecordReader reads well-formed records")
 TEST_CASE("UsnRecordReader ends the walk at malformed records instead of reading out of bounds")
 {
     // Every case holds one good record and then a broken one (or a broken size).
-    struct Case {
+    struct Case
+    {
         const char* what;
         size_t lengthField;    // RecordLength written into the second record, 0 = leave it
         size_t nameField;      // FileNameLength written into the second record, 0 = leave it
@@ -99,8 +101,10 @@ TEST_CASE("UsnRecordReader ends the walk at malformed records instead of reading
         bytes.Record(0x10, 0x5, L"good");
         const size_t second = bytes.Size();
         bytes.Record(0x11, 0x5, L"bad.txt");
-        if (c.lengthField) bytes.Put(second, static_cast<uint32_t>(c.lengthField == 0xFFFFFFFF ? 0 : c.lengthField));
-        if (c.nameField) bytes.Put(second + 56, static_cast<uint16_t>(c.nameField));
+        if (c.lengthField)
+            bytes.Put(second, static_cast<uint32_t>(c.lengthField == 0xFFFFFFFF ? 0 : c.lengthField));
+        if (c.nameField)
+            bytes.Put(second + 56, static_cast<uint16_t>(c.nameField));
         const Walked walked = Walk(bytes.Data(), bytes.Size() - c.sizeReduction);
         CHECK(walked.references == std::vector<uint64_t>{0x10});
     }

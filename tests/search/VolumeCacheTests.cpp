@@ -30,9 +30,11 @@ std::vector<unsigned char> ReadFile(const char* path)
 {
     std::vector<unsigned char> bytes;
     FILE* file = fopen(path, "rb");
-    if (!file) return bytes;
+    if (!file)
+        return bytes;
     unsigned char chunk[4096];
-    for (size_t got; (got = fread(chunk, 1, sizeof(chunk), file)) != 0;) bytes.insert(bytes.end(), chunk, chunk + got);
+    for (size_t got; (got = fread(chunk, 1, sizeof(chunk), file)) != 0;)
+        bytes.insert(bytes.end(), chunk, chunk + got);
     fclose(file);
     return bytes;
 }
@@ -48,7 +50,8 @@ void WriteFile(const char* path, const std::vector<unsigned char>& bytes)
 template <typename Value>
 void Put(std::vector<unsigned char>& bytes, size_t offset, Value value)
 {
-    if (bytes.size() < offset + sizeof(value)) bytes.resize(offset + sizeof(value));
+    if (bytes.size() < offset + sizeof(value))
+        bytes.resize(offset + sizeof(value));
     memcpy(&bytes[offset], &value, sizeof(value));
 }
 
@@ -68,7 +71,8 @@ std::vector<unsigned char> Names(const char (&text)[Size])
 }
 
 // A record file written by hand: header, then 20-byte entries.
-struct RawCache {
+struct RawCache
+{
     uint8_t version = 1;
     uint64_t journalId = kJournalId;
     int64_t nextUsn = 5000;
@@ -132,8 +136,8 @@ bool SameEntry(const IndexRecord& left, const IndexRecord& right)
 
 void CheckSameIndex(const CVolume& loaded, const CVolume& saved)
 {
-    CHECK(std::equal(loaded.Records().begin(), loaded.Records().end(), saved.Records().begin(),
-                     saved.Records().end(), SameEntry));
+    CHECK(std::equal(loaded.Records().begin(), loaded.Records().end(), saved.Records().begin(), saved.Records().end(),
+                     SameEntry));
     CHECK(loaded.NameBuffer() == saved.NameBuffer());
     CHECK(loaded.NextUsn() == saved.NextUsn());
     CHECK(loaded.RecordCount() == saved.RecordCount());
@@ -198,7 +202,8 @@ TEST_CASE("cache round trip")
 TEST_CASE("caches that do not fit or are damaged are rejected and leave the volume as it was")
 {
     ScratchDirectory scratch;
-    struct Case {
+    struct Case
+    {
         const char* what;
         void (*damage)(RawCache&);
     };
@@ -313,7 +318,8 @@ TEST_CASE("30,000 records load across two chunks exactly as saved")
     CVolume saved('C');
     saved.SetJournalData(Journal());
     saved.AddRecord(kRoot, 0, "C:");
-    for (uint64_t i = 1; i < 30000; ++i) saved.AddRecord(0x1000 + i, kRoot, "f" + std::to_string(i));
+    for (uint64_t i = 1; i < 30000; ++i)
+        saved.AddRecord(0x1000 + i, kRoot, "f" + std::to_string(i));
     saved.SortRecords();
     saved.SetNextUsn(5000);
     saved.MarkDirty();

@@ -77,18 +77,21 @@ TEST_CASE("a few records added to a large sorted index are merged into record or
         state = state * 1103515245u + 12345u;
         return static_cast<uint64_t>(state % 5000) * 3 + 1;
     };
-    for (int i = 0; i < 1000; ++i) volume.AddRecord(nextReference(), kRoot, "x");
+    for (int i = 0; i < 1000; ++i)
+        volume.AddRecord(nextReference(), kRoot, "x");
     volume.SortRecords();
     // Below, between and above the existing references, and duplicates of existing ones.
     const uint64_t added[] = {0, 2, nextReference(), 20000, nextReference(), 7};
-    for (uint64_t reference : added) volume.AddRecord(reference, kRoot, "y");
+    for (uint64_t reference : added)
+        volume.AddRecord(reference, kRoot, "y");
     volume.SortRecords();
     const auto& records = volume.Records();
     REQUIRE(records.size() == 1006);
     for (size_t i = 1; i < records.size(); ++i) {
         CHECK(records[i - 1].fileReference <= records[i].fileReference);
     }
-    for (uint64_t reference : added) CHECK(volume.FindRecord(reference) >= 0);
+    for (uint64_t reference : added)
+        CHECK(volume.FindRecord(reference) >= 0);
 }
 
 TEST_CASE("FindRecord")

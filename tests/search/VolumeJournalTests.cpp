@@ -19,7 +19,8 @@ namespace {
 constexpr uint64_t kRoot = kRootFileReference;
 HANDLE const kDeviceHandle = reinterpret_cast<HANDLE>(0x4242);
 
-struct ScriptedDevice {
+struct ScriptedDevice
+{
     std::string fileSystem = "NTFS";
     std::string openedPath;
     std::string rootPath;
@@ -38,7 +39,8 @@ BOOL WINAPI ScriptedGetVolumeInformation(LPCSTR root, LPSTR, DWORD, LPDWORD, LPD
                                          DWORD fileSystemSize)
 {
     g_device->rootPath = root;
-    if (g_device->fileSystem.empty()) return FALSE;
+    if (g_device->fileSystem.empty())
+        return FALSE;
     lstrcpynA(fileSystem, g_device->fileSystem.c_str(), static_cast<int>(fileSystemSize));
     return TRUE;
 }
@@ -56,9 +58,11 @@ HANDLE WINAPI ScriptedCreateFile(LPCSTR path, DWORD access, DWORD share, LPSECUR
 
 BOOL Answer(std::vector<std::vector<BYTE>>& outputs, size_t answered, LPVOID out, DWORD outSize, LPDWORD returned)
 {
-    if (answered > outputs.size()) return FALSE;
+    if (answered > outputs.size())
+        return FALSE;
     const std::vector<BYTE>& output = outputs[answered - 1];
-    if (output.size() > outSize) return FALSE;
+    if (output.size() > outSize)
+        return FALSE;
     memcpy(out, output.data(), output.size());
     *returned = static_cast<DWORD>(output.size());
     return TRUE;
@@ -97,7 +101,8 @@ BOOL WINAPI ScriptedCloseHandle(HANDLE)
 }
 
 // Puts the scripted device behind the seam for one test.
-struct ScriptedDeviceInstalled {
+struct ScriptedDeviceInstalled
+{
     ScriptedDevice device;
     ScriptedDeviceInstalled()
     {
@@ -127,7 +132,8 @@ std::string PathOf(const CVolume& volume, uint64_t reference)
 TEST_CASE("IsNtfsDrive asks the drive's root and wants exactly NTFS")
 {
     ScriptedDeviceInstalled scripted;
-    const struct {
+    const struct
+    {
         const char* fileSystem;
         bool ntfs;
     } cases[] = {{"NTFS", true}, {"ntfs", false}, {"NTFS ", false}, {"FAT32", false}, {"", false}};

@@ -8,7 +8,8 @@ namespace {
 constexpr uint64_t kRoot = kRootFileReference;
 constexpr uint32_t kClose = USN_REASON_CLOSE;
 
-struct WatchedVolume {
+struct WatchedVolume
+{
     CVolume volume{'C'};
     WatchedVolume()
     {
@@ -30,7 +31,8 @@ struct WatchedVolume {
     size_t Live() const
     {
         size_t live = 0;
-        for (const IndexRecord& record : volume.Records()) live += record.deleted ? 0 : 1;
+        for (const IndexRecord& record : volume.Records())
+            live += record.deleted ? 0 : 1;
         return live;
     }
 };
@@ -117,8 +119,12 @@ TEST_CASE("records that are not a creation, rename or deletion are ignored")
 {
     WatchedVolume watched;
     UsnBytes batch(7000);
-    const uint32_t reasons[] = {USN_REASON_FILE_CREATE | kClose, USN_REASON_RENAME_NEW_NAME | kClose,
-                                USN_REASON_RENAME_OLD_NAME | kClose, USN_REASON_DATA_EXTEND, kClose, 0u};
+    const uint32_t reasons[] = {USN_REASON_FILE_CREATE | kClose,
+                                USN_REASON_RENAME_NEW_NAME | kClose,
+                                USN_REASON_RENAME_OLD_NAME | kClose,
+                                USN_REASON_DATA_EXTEND,
+                                kClose,
+                                0u};
     for (uint32_t reason : reasons) {
         batch.Record(0x400 + reason % 7, 0x100, L"x", reason);
     }

@@ -11,9 +11,9 @@ const int kFullScale = 100;
 
 typedef HRESULT(WINAPI* SetProcessDpiAwarenessFunction)(int awareness);
 typedef HRESULT(WINAPI* GetDpiForMonitorFunction)(HMONITOR monitor, int dpiType, UINT* dpiX, UINT* dpiY);
-const int kEffectiveDpi = 0;   // MDT_EFFECTIVE_DPI
+const int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
-} // namespace
+}  // namespace
 
 CDPIScaler::CDPIScaler() : m_scale(0), m_firstScale(0), m_awareness(kPerMonitorAware)
 {
@@ -31,9 +31,12 @@ int CDPIScaler::SetDPI(int dpi)
 int CDPIScaler::GetScale() const
 {
     switch (m_awareness) {
-    case kUnaware: return kFullScale;
-    case kSystemAware: return m_firstScale;
-    default: return m_scale;
+    case kUnaware:
+        return kFullScale;
+    case kSystemAware:
+        return m_firstScale;
+    default:
+        return m_scale;
     }
 }
 
@@ -122,7 +125,7 @@ int CDPIScaler::GetMonitorDPI(HMONITOR monitor)
     GetDpiForMonitorFunction getDpi =
         FunctionFromProc<GetDpiForMonitorFunction>(platform.findShcoreFunction("GetDpiForMonitor"));
     if (getDpi == NULL)
-        return platform.screenDpi();   // one DPI for every monitor
+        return platform.screenDpi();  // one DPI for every monitor
     UINT dpiX = 0, dpiY = 0;
     if (getDpi(monitor, kEffectiveDpi, &dpiX, &dpiY) != S_OK) {
         platform.showMessage(L"GetDpiForMonitor failed", L"Notification");
@@ -137,4 +140,4 @@ int CDPIScaler::GetDPIAtPoint(int x, int y)
     return GetMonitorDPI(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST));
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -12,7 +12,11 @@ class CDPIScaler
 {
 public:
     // Values of PROCESS_DPI_AWARENESS.
-    enum Awareness { kUnaware = 0, kSystemAware = 1, kPerMonitorAware = 2 };
+    enum Awareness {
+        kUnaware = 0,
+        kSystemAware = 1,
+        kPerMonitorAware = 2
+    };
 
     CDPIScaler();
 
@@ -34,9 +38,9 @@ public:
     static int GetDPIAtPoint(int x, int y);
 
 private:
-    int m_scale;        // percent, 100 = 96 DPI
-    int m_firstScale;   // the scale of the first SetDPI; 0 until then
+    int m_scale;       // percent, 100 = 96 DPI
+    int m_firstScale;  // the scale of the first SetDPI; 0 until then
     int m_awareness;
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

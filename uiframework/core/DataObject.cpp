@@ -7,9 +7,7 @@
 
 namespace SkinUI {
 
-CIDataObject::CIDataObject(CIDropSource* source) : m_source(source)
-{
-}
+CIDataObject::CIDataObject(CIDropSource* source) : m_source(source) {}
 
 CIDataObject::~CIDataObject()
 {
@@ -69,8 +67,8 @@ STDMETHODIMP CIDataObject::GetData(FORMATETC* format, STGMEDIUM* medium)
         return E_INVALIDARG;
     for (int i = 0; i < m_formats.GetSize(); ++i) {
         const FORMATETC* stored = m_formats.GetAt(i);
-        if ((stored->tymed & format->tymed) && stored->dwAspect == format->dwAspect
-            && stored->cfFormat == format->cfFormat)
+        if ((stored->tymed & format->tymed) && stored->dwAspect == format->dwAspect &&
+            stored->cfFormat == format->cfFormat)
             return DuplicateMedium(*medium, *MediumAt(i), *stored) ? S_OK : E_OUTOFMEMORY;
     }
     return DV_E_FORMATETC;
@@ -116,7 +114,7 @@ STDMETHODIMP CIDataObject::SetData(FORMATETC* format, STGMEDIUM* medium, BOOL re
     if (stored == NULL)
         return E_OUTOFMEMORY;
     if (release)
-        *stored = *medium;   // ownership passes to us
+        *stored = *medium;  // ownership passes to us
     else if (!DuplicateMedium(*stored, *medium, *format)) {
         delete stored;
         return E_OUTOFMEMORY;
@@ -164,4 +162,4 @@ STDMETHODIMP CIDataObject::EnumDAdvise(IEnumSTATDATA**)
     return OLE_E_ADVISENOTSUPPORTED;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -34,9 +34,9 @@ public:
 private:
     STGMEDIUM* MediumAt(int index) const { return static_cast<STGMEDIUM*>(m_media.GetAt(index)); }
 
-    CIDropSource* m_source;     // the drag this data belongs to; kept for the owner
+    CIDropSource* m_source;  // the drag this data belongs to; kept for the owner
     CFormatEtcList m_formats;
-    CUIPtrArray m_media;        // STGMEDIUM*, owned, parallel to m_formats
+    CUIPtrArray m_media;  // STGMEDIUM*, owned, parallel to m_formats
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

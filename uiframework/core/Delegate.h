@@ -13,7 +13,9 @@ namespace SkinUI {
 class CDelegateBase
 {
 public:
-    enum { kMaxFunctionSize = 16 };
+    enum {
+        kMaxFunctionSize = 16
+    };
 
     CDelegateBase(void* object, const void* function, size_t functionSize);
     virtual ~CDelegateBase() {}
@@ -39,8 +41,9 @@ class CDelegateStatic : public CDelegateBase
 public:
     typedef bool (*Function)(void* param);
 
-    explicit CDelegateStatic(Function function)
-        : CDelegateBase(NULL, &function, sizeof(function)), m_function(function) {}
+    explicit CDelegateStatic(Function function) : CDelegateBase(NULL, &function, sizeof(function)), m_function(function)
+    {
+    }
     CDelegateBase* Copy() const override { return new CDelegateStatic(*this); }
     bool Invoke(void* param) override { return m_function(param); }
 
@@ -55,8 +58,9 @@ class CDelegate : public CDelegateBase
 public:
     typedef bool (T::*Function)(void* param);
 
-    CDelegate(O* object, Function function)
-        : CDelegateBase(object, &function, sizeof(function)), m_function(function) {}
+    CDelegate(O* object, Function function) : CDelegateBase(object, &function, sizeof(function)), m_function(function)
+    {
+    }
     CDelegateBase* Copy() const override { return new CDelegate(*this); }
     bool Invoke(void* param) override
     {
@@ -79,4 +83,4 @@ inline CDelegateStatic MakeDelegate(bool (*function)(void*))
     return CDelegateStatic(function);
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

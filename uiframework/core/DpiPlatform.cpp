@@ -23,7 +23,7 @@ void ShowMessage(const wchar_t* text, const wchar_t* caption)
     MessageBoxW(NULL, text, caption, MB_OK);
 }
 
-} // namespace
+}  // namespace
 
 bool IsWindowsVersionAtLeast(WORD major, WORD minor, WORD servicePackMajor)
 {
@@ -36,8 +36,7 @@ bool IsWindowsVersionAtLeast(WORD major, WORD minor, WORD servicePackMajor)
     conditions = VerSetConditionMask(conditions, VER_MAJORVERSION, VER_GREATER_EQUAL);
     conditions = VerSetConditionMask(conditions, VER_MINORVERSION, VER_GREATER_EQUAL);
     conditions = VerSetConditionMask(conditions, VER_SERVICEPACKMAJOR, VER_GREATER_EQUAL);
-    return VerifyVersionInfoW(&wanted, VER_MAJORVERSION | VER_MINORVERSION | VER_SERVICEPACKMAJOR,
-                              conditions) != FALSE;
+    return VerifyVersionInfoW(&wanted, VER_MAJORVERSION | VER_MINORVERSION | VER_SERVICEPACKMAJOR, conditions) != FALSE;
 }
 
 bool IsWindows81OrLater()
@@ -51,4 +50,4 @@ DpiPlatform& CurrentDpiPlatform()
     return platform;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

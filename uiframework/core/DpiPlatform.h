@@ -33,4 +33,4 @@ bool IsWindowsVersionAtLeast(WORD major, WORD minor, WORD servicePackMajor);
 // True where Shcore offers GetDpiForMonitor, that is on Windows 8.1 and later.
 bool IsWindows81OrLater();
 
-} // namespace SkinUI
+}  // namespace SkinUI

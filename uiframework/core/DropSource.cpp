@@ -18,4 +18,4 @@ STDMETHODIMP CIDropSource::GiveFeedback(DWORD)
     return DRAGDROP_S_USEDEFAULTCURSORS;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -20,4 +20,4 @@ private:
     bool m_dropped;
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -96,8 +96,8 @@ STDMETHODIMP CIDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point,
         m_dropHelper->Drop(data, &at, *effect);
     }
     STGMEDIUM medium;
-    if (ChooseDropEffect(keyState, effect) && m_matchedFormat != NULL
-        && data->GetData(m_matchedFormat, &medium) == S_OK) {
+    if (ChooseDropEffect(keyState, effect) && m_matchedFormat != NULL &&
+        data->GetData(m_matchedFormat, &medium) == S_OK) {
         if (OnDropData(*m_matchedFormat, medium, effect))
             ReleaseStgMedium(&medium);
     }
@@ -108,4 +108,4 @@ STDMETHODIMP CIDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point,
     return S_OK;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

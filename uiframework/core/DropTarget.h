@@ -33,10 +33,10 @@ private:
     bool ChooseDropEffect(DWORD keyState, DWORD* effect) const;
 
     bool m_allowDrop;
-    IDropTargetHelper* m_dropHelper;     // the shell's drag image; null when unavailable
+    IDropTargetHelper* m_dropHelper;  // the shell's drag image; null when unavailable
     CFormatEtcList m_acceptedFormats;
-    FORMATETC* m_matchedFormat;          // the accepted format the current drag offers
+    FORMATETC* m_matchedFormat;  // the accepted format the current drag offers
     HWND m_targetWindow;
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

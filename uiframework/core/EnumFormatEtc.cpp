@@ -63,4 +63,4 @@ STDMETHODIMP CEnumFormatEtc::Clone(IEnumFORMATETC** copy)
     return S_OK;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

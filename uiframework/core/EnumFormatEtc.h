@@ -24,4 +24,4 @@ private:
     ULONG m_index;
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -11,7 +11,7 @@ struct CEventSource::Walk
     Walk* outer;
     CDelegateBase* running;
     bool sourceDestroyed;
-    CUIPtrArray finished;   // delegates removed while running here, freed when the walk ends
+    CUIPtrArray finished;  // delegates removed while running here, freed when the walk ends
 
     explicit Walk(Walk* outerWalk) : outer(outerWalk), running(NULL), sourceDestroyed(false) {}
     ~Walk()
@@ -123,7 +123,7 @@ bool CEventSource::operator()(void* param)
         result = (*delegate)(param);
         walk.running = NULL;
         if (walk.sourceDestroyed)
-            return false;   // `this` is gone; the walk's destructor frees what it was handed
+            return false;  // `this` is gone; the walk's destructor frees what it was handed
     }
     m_walks = walk.outer;
     if (m_walks == NULL && m_removedDuringWalk)
@@ -131,4 +131,4 @@ bool CEventSource::operator()(void* param)
     return result;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -42,9 +42,9 @@ private:
     void Discard(CDelegateBase* delegate);
     void DropRemovedSlots();
 
-    CUIPtrArray m_delegates;   // owned; a slot emptied during a walk holds null until it ends
-    Walk* m_walks;             // the walks in progress, innermost first
+    CUIPtrArray m_delegates;  // owned; a slot emptied during a walk holds null until it ends
+    Walk* m_walks;            // the walks in progress, innermost first
     bool m_removedDuringWalk;
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -22,7 +22,7 @@ bool CFormatEtcList::Add(const FORMATETC& format)
     if (copy == NULL)
         return false;
     if (!CopyFormat(*copy, format) || !m_formats.Add(copy)) {
-        CoTaskMemFree(copy->ptd);   // our own duplicate, or null
+        CoTaskMemFree(copy->ptd);  // our own duplicate, or null
         delete copy;
         return false;
     }
@@ -49,4 +49,4 @@ void CFormatEtcList::Empty()
     m_formats.Empty();
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

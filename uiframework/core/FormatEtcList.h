@@ -31,4 +31,4 @@ private:
     CUIPtrArray m_formats;
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

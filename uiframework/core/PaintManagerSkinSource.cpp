@@ -23,8 +23,8 @@ struct SkinSourceSettings
 // Built on first use, so loaders that run during static initialisation see it too.
 SkinSourceSettings& Settings()
 {
-    static SkinSourceSettings settings = { NULL, NULL, CUIString(), SKIN_SOURCE_FOLDER,
-                                           CUIString(), CUIString(), false, NULL };
+    static SkinSourceSettings settings = {NULL,        NULL,        CUIString(), SKIN_SOURCE_FOLDER,
+                                          CUIString(), CUIString(), false,       NULL};
     return settings;
 }
 
@@ -51,7 +51,7 @@ HZIP OpenSkinZipFileNow(const SkinSourceSettings& settings)
     return OpenZipWithPassword(path.GetData(), 0, ZIP_SOURCE_FILE_NAME, settings.zipPassword);
 }
 
-} // namespace
+}  // namespace
 
 void CPaintManagerUI::SetModuleInstance(HINSTANCE instance)
 {
@@ -78,7 +78,7 @@ CUIString CPaintManagerUI::GetModuleFolder()
 {
     if (Settings().moduleInstance == NULL)
         return CUIString();
-    wchar_t path[MAX_PATH + 1] = { 0 };
+    wchar_t path[MAX_PATH + 1] = {0};
     GetModuleFileNameW(Settings().moduleInstance, path, MAX_PATH);
     CUIString folder(path);
     return folder.Left(folder.ReverseFind(L'\\') + 1);
@@ -169,4 +169,4 @@ HZIP CPaintManagerUI::GetSkinZipHandle()
     return Settings().zipHandle;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -16,7 +16,7 @@ const wchar_t* PathOf(CUIStringMap& index, const wchar_t* id)
     return path != NULL ? path->GetData() : NULL;
 }
 
-} // namespace
+}  // namespace
 
 CResourceManager& CResourceManager::GetInstance()
 {
@@ -24,10 +24,7 @@ CResourceManager& CResourceManager::GetInstance()
     return instance;
 }
 
-CResourceManager::CResourceManager()
-    : m_texts(83), m_textQuery(NULL), m_imagePaths(83), m_xmlPaths(83)
-{
-}
+CResourceManager::CResourceManager() : m_texts(83), m_textQuery(NULL), m_imagePaths(83), m_xmlPaths(83) {}
 
 CResourceManager::~CResourceManager()
 {
@@ -139,4 +136,4 @@ CUIString CResourceManager::GetTextById(const wchar_t* id, const wchar_t* type)
     return *text;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

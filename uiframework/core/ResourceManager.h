@@ -53,4 +53,4 @@ private:
     CXmlDocument m_indexDocument;
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -126,4 +126,4 @@ void CUIPtrArray::Resize(int size)
     }
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

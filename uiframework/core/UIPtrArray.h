@@ -36,4 +36,4 @@ private:
     int m_capacity;
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -35,4 +35,4 @@ void CUIRect::Join(const RECT& other)
         bottom = other.bottom;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

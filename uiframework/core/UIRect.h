@@ -10,8 +10,20 @@ class CUIRect : public RECT
 {
 public:
     CUIRect() { left = top = right = bottom = 0; }
-    CUIRect(LONG l, LONG t, LONG r, LONG b) { left = l; top = t; right = r; bottom = b; }
-    CUIRect(const RECT& rc) { left = rc.left; top = rc.top; right = rc.right; bottom = rc.bottom; }
+    CUIRect(LONG l, LONG t, LONG r, LONG b)
+    {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
+    CUIRect(const RECT& rc)
+    {
+        left = rc.left;
+        top = rc.top;
+        right = rc.right;
+        bottom = rc.bottom;
+    }
 
     LONG GetWidth() const { return right - left; }
     LONG GetHeight() const { return bottom - top; }
@@ -22,4 +34,4 @@ public:
     void Join(const RECT& other);
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

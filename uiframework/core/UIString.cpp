@@ -20,7 +20,7 @@ int ClampCount(int count, int length)
     return count < 0 ? 0 : (count > length ? length : count);
 }
 
-} // namespace
+}  // namespace
 
 CUIString::CUIString() : m_text(m_inline)
 {
@@ -148,7 +148,7 @@ CUIString& CUIString::operator+=(const wchar_t* text)
 
 CUIString& CUIString::operator+=(wchar_t ch)
 {
-    const wchar_t text[2] = { ch, L'\0' };
+    const wchar_t text[2] = {ch, L'\0'};
     Append(text);
     return *this;
 }
@@ -306,7 +306,7 @@ int CUIString::Format(const wchar_t* format, ...)
 
 int CUIString::SmallFormat(const wchar_t* format, ...)
 {
-    wchar_t buffer[kInlineCapacity] = { 0 };
+    wchar_t buffer[kInlineCapacity] = {0};
     va_list args;
     va_start(args, format);
     // One unit less than the buffer: the terminator always stays; msvcrt answers -1
@@ -317,4 +317,4 @@ int CUIString::SmallFormat(const wchar_t* format, ...)
     return count;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -11,7 +11,10 @@ namespace SkinUI {
 class CUIString
 {
 public:
-    enum { kInlineCapacity = 64, kMaxInlineLength = 62 };
+    enum {
+        kInlineCapacity = 64,
+        kMaxInlineLength = 62
+    };
 
     CUIString();
     CUIString(wchar_t ch);
@@ -76,7 +79,13 @@ private:
 };
 
 // A text on the left compares the texts too, not the pointers.
-inline bool operator==(const wchar_t* text, const CUIString& s) { return s == text; }
-inline bool operator!=(const wchar_t* text, const CUIString& s) { return s != text; }
+inline bool operator==(const wchar_t* text, const CUIString& s)
+{
+    return s == text;
+}
+inline bool operator!=(const wchar_t* text, const CUIString& s)
+{
+    return s != text;
+}
 
-} // namespace SkinUI
+}  // namespace SkinUI

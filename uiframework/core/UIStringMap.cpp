@@ -152,4 +152,4 @@ const wchar_t* CUIStringMap::GetAt(int position) const
     return NULL;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -51,4 +51,4 @@ private:
     int m_count;
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -17,13 +17,15 @@ STDMETHODIMP CUnknownImpl<Interface, InterfaceId>::QueryInterface(REFIID iid, vo
 }
 
 template <class Interface, const IID* InterfaceId>
-STDMETHODIMP_(ULONG) CUnknownImpl<Interface, InterfaceId>::AddRef()
+STDMETHODIMP_(ULONG)
+CUnknownImpl<Interface, InterfaceId>::AddRef()
 {
     return static_cast<ULONG>(InterlockedIncrement(&m_refCount));
 }
 
 template <class Interface, const IID* InterfaceId>
-STDMETHODIMP_(ULONG) CUnknownImpl<Interface, InterfaceId>::Release()
+STDMETHODIMP_(ULONG)
+CUnknownImpl<Interface, InterfaceId>::Release()
 {
     LONG count = InterlockedDecrement(&m_refCount);
     if (count == 0 && m_lifetime == kFreedByLastRelease)
@@ -36,4 +38,4 @@ template class CUnknownImpl<IDataObject, &IID_IDataObject>;
 template class CUnknownImpl<IEnumFORMATETC, &IID_IEnumFORMATETC>;
 template class CUnknownImpl<IDropSource, &IID_IDropSource>;
 
-} // namespace SkinUI
+}  // namespace SkinUI

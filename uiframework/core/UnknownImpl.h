@@ -14,7 +14,10 @@ template <class Interface, const IID* InterfaceId>
 class CUnknownImpl : public Interface
 {
 public:
-    enum Lifetime { kFreedByLastRelease, kMemberOfOwner };
+    enum Lifetime {
+        kFreedByLastRelease,
+        kMemberOfOwner
+    };
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
     STDMETHODIMP_(ULONG) AddRef() override;
@@ -33,4 +36,4 @@ private:
     Lifetime m_lifetime;
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -20,4 +20,4 @@ char* WideToAnsi(const wchar_t* text)
     return ansi;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -6,4 +6,4 @@ namespace SkinUI {
 // The caller frees it with delete[]. Null for a null text.
 char* WideToAnsi(const wchar_t* text);
 
-} // namespace SkinUI
+}  // namespace SkinUI

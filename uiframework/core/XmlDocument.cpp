@@ -25,8 +25,8 @@ void SkipWhitespace(wchar_t*& p)
 
 bool IsIdentifierChar(wchar_t ch)
 {
-    return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') ||
-           ch == L'_' || ch == L':';
+    return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') || ch == L'_' ||
+           ch == L':';
 }
 
 void SkipIdentifier(wchar_t*& p)
@@ -49,18 +49,13 @@ struct Entity
 };
 
 const Entity kEntities[] = {
-    { L"&amp;", 5, L'&' },
-    { L"&lt;", 4, L'<' },
-    { L"&gt;", 4, L'>' },
-    { L"&quot;", 6, L'"' },
-    { L"&apos;", 6, L'\'' },
+    {L"&amp;", 5, L'&'}, {L"&lt;", 4, L'<'}, {L"&gt;", 4, L'>'}, {L"&quot;", 6, L'"'}, {L"&apos;", 6, L'\''},
 };
 
-} // namespace
+}  // namespace
 
 CXmlDocument::CXmlDocument(const wchar_t* markup)
-    : m_text(NULL), m_elements(NULL), m_elementCount(0), m_elementCapacity(0),
-      m_preserveWhitespace(true)
+    : m_text(NULL), m_elements(NULL), m_elementCount(0), m_elementCapacity(0), m_preserveWhitespace(true)
 {
     m_errorMessage[0] = L'\0';
     m_errorLocation[0] = L'\0';
@@ -140,8 +135,7 @@ bool CXmlDocument::LoadFromBytes(const void* bytes, DWORD size, int encoding)
         // Swapped while copying: the caller's buffer may be read-only resource memory.
         const BYTE* source = data + 2;
         for (DWORD i = 0; i < units; ++i, source += 2) {
-            text[i] = bigEndian ? (wchar_t)((source[0] << 8) | source[1])
-                                : (wchar_t)((source[1] << 8) | source[0]);
+            text[i] = bigEndian ? (wchar_t)((source[0] << 8) | source[1]) : (wchar_t)((source[1] << 8) | source[0]);
         }
         text[units] = L'\0';
     } else {
@@ -256,8 +250,8 @@ bool CXmlDocument::ParseElements(wchar_t*& p, ULONG parent, int depth)
 // From the end of the element name to past its closing tag: attributes, character
 // data, children. Sets documentEnded when the text ends inside a top-level element,
 // which is accepted.
-bool CXmlDocument::ParseElementRest(wchar_t*& p, ULONG element, const wchar_t* name,
-                                    wchar_t* nameEnd, int depth, bool* documentEnded)
+bool CXmlDocument::ParseElementRest(wchar_t*& p, ULONG element, const wchar_t* name, wchar_t* nameEnd, int depth,
+                                    bool* documentEnded)
 {
     if (*p != L'>' && !(p[0] == L'/' && p[1] == L'>')) {
         *p++ = L'\0';
@@ -373,9 +367,8 @@ bool CXmlDocument::LoadFromFile(const wchar_t* fileName, int encoding)
         return Fail(L"Error opening file");
     BYTE* bytes = NULL;
     DWORD size = 0;
-    const bool read = CPaintManagerUI::GetSkinZipName().IsEmpty()
-                          ? ReadFileBytes(fileName, &bytes, &size)
-                          : ReadZipItemBytes(fileName, &bytes, &size);
+    const bool read = CPaintManagerUI::GetSkinZipName().IsEmpty() ? ReadFileBytes(fileName, &bytes, &size)
+                                                                  : ReadZipItemBytes(fileName, &bytes, &size);
     if (!read)
         return false;
     const bool loaded = LoadFromBytes(bytes, size, encoding);
@@ -404,13 +397,13 @@ bool CXmlDocument::FailRead(const wchar_t* failure, BYTE** bytes)
 bool CXmlDocument::ReadFileBytes(const wchar_t* fileName, BYTE** bytes, DWORD* size)
 {
     const CUIString path = CPaintManagerUI::GetSkinFolder() + fileName;
-    HANDLE file = CreateFileW(path.GetData(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE file =
+        CreateFileW(path.GetData(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return Fail(L"Error opening file");
     LARGE_INTEGER fileSize;
-    const wchar_t* failure = GetFileSizeEx(file, &fileSize) ? CheckFileSize((ULONGLONG)fileSize.QuadPart)
-                                                           : L"Could not read file";
+    const wchar_t* failure =
+        GetFileSizeEx(file, &fileSize) ? CheckFileSize((ULONGLONG)fileSize.QuadPart) : L"Could not read file";
     if (failure == NULL) {
         *size = (DWORD)fileSize.QuadPart;
         *bytes = (BYTE*)malloc(*size);
@@ -458,4 +451,4 @@ bool CXmlDocument::ReadZipItemBytes(const wchar_t* fileName, BYTE** bytes, DWORD
     return failure != NULL ? FailRead(failure, bytes) : true;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

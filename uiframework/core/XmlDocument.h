@@ -7,11 +7,10 @@
 namespace SkinUI {
 
 // Input encodings of CXmlDocument::LoadFromBytes and LoadFromFile.
-enum XmlEncoding
-{
+enum XmlEncoding {
     XML_ENCODING_UTF8 = 0,
-    XML_ENCODING_UTF16 = 1,   // must start with a byte-order mark (FF FE or FE FF)
-    XML_ENCODING_ANSI = 2,    // the system code page
+    XML_ENCODING_UTF16 = 1,  // must start with a byte-order mark (FF FE or FE FF)
+    XML_ENCODING_ANSI = 2,   // the system code page
 };
 
 // The skin markup parser. It reads the subset of XML that skins use (nested elements,
@@ -60,7 +59,7 @@ private:
         ULONG firstChild;
         ULONG nextSibling;
         ULONG parent;
-        ULONG dataOffset;   // for an empty-element tag: where its "/>" was
+        ULONG dataOffset;  // for an empty-element tag: where its "/>" was
     };
 
     CXmlDocument(const CXmlDocument&);
@@ -73,8 +72,8 @@ private:
     bool TakeText(wchar_t* text);
     bool Parse();
     bool ParseElements(wchar_t*& p, ULONG parent, int depth);
-    bool ParseElementRest(wchar_t*& p, ULONG element, const wchar_t* name, wchar_t* nameEnd,
-                          int depth, bool* documentEnded);
+    bool ParseElementRest(wchar_t*& p, ULONG element, const wchar_t* name, wchar_t* nameEnd, int depth,
+                          bool* documentEnded);
     void ParseData(wchar_t*& p, wchar_t*& decodedEnd, wchar_t endChar);
     bool AddElement(ULONG* index);
     bool Fail(const wchar_t* message, const wchar_t* location = NULL);
@@ -88,4 +87,4 @@ private:
     bool m_preserveWhitespace;
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -6,12 +6,9 @@
 
 namespace SkinUI {
 
-CXmlNode::CXmlNode() : m_element(0), m_attributeCount(-1), m_document(NULL)
-{
-}
+CXmlNode::CXmlNode() : m_element(0), m_attributeCount(-1), m_document(NULL) {}
 
-CXmlNode::CXmlNode(CXmlDocument* document, int element)
-    : m_element(element), m_attributeCount(-1), m_document(document)
+CXmlNode::CXmlNode(CXmlDocument* document, int element) : m_element(element), m_attributeCount(-1), m_document(document)
 {
 }
 
@@ -131,4 +128,4 @@ bool CXmlNode::CopyAttributeValue(const wchar_t* name, wchar_t* buffer, int size
     return false;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

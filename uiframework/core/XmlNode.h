@@ -11,7 +11,9 @@ class CXmlDocument;
 class CXmlNode
 {
 public:
-    enum { kMaxAttributes = 64 };
+    enum {
+        kMaxAttributes = 64
+    };
 
     CXmlNode();
     CXmlNode(CXmlDocument* document, int element);
@@ -42,9 +44,9 @@ private:
     void CacheAttributes() const;
 
     int m_element;
-    mutable int m_attributeCount;   // -1 until first use
-    mutable unsigned long m_attributes[kMaxAttributes][2];   // name and value offsets
+    mutable int m_attributeCount;                           // -1 until first use
+    mutable unsigned long m_attributes[kMaxAttributes][2];  // name and value offsets
     CXmlDocument* m_document;
 };
 
-} // namespace SkinUI
+}  // namespace SkinUI

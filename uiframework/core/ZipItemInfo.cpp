@@ -32,8 +32,8 @@ DWORD AttributesOf(const unz_file_info64& info)
 {
     const unsigned host = (info.version >> 8) & 0xFF;
     if (HostKeepsDosAttributes(host)) {
-        const DWORD kDosBits = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM
-                             | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE;
+        const DWORD kDosBits = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                               FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE;
         return info.external_fa & kDosBits;
     }
     // Unix-like hosts keep the mode in the high half: S_IFDIR is bit 30, owner-write bit 23.
@@ -61,7 +61,7 @@ DWORD ReadLittleEndian32(const BYTE* p)
 // flag set, in the order modification (bit 0), access (bit 1), creation (bit 2).
 void ApplyExtendedTimestamp(const BYTE* field, int size, ZipEntry& entry)
 {
-    const WORD kExtendedTimestamp = 0x5455;   // "UT"
+    const WORD kExtendedTimestamp = 0x5455;  // "UT"
     int pos = 0;
     while (size - pos >= 5) {
         const WORD id = ReadLittleEndian16(field + pos);
@@ -87,7 +87,7 @@ void ApplyExtendedTimestamp(const BYTE* field, int size, ZipEntry& entry)
     }
 }
 
-} // namespace
+}  // namespace
 
 FILETIME ZipDosTimeToFileTime(WORD dosDate, WORD dosTime)
 {
@@ -153,7 +153,7 @@ ZipResult CZipReader::ReadLocalExtraField(BYTE** field, int* size)
     if (wanted > 0) {
         *field = new (std::nothrow) BYTE[wanted];
         if (*field == NULL || unzGetLocalExtrafield(archive, *field, wanted) != wanted) {
-            delete[] *field;
+            delete[] * field;
             *field = NULL;
             result = ZIP_EXTRA_FIELD_FAILED;
         } else {
@@ -183,9 +183,8 @@ ZipResult CZipReader::GetItemInfo(int index, ZipEntry* entry)
 
     unz_file_info64 info;
     char utf8Name[MAX_PATH];
-    if (!MoveToItem(index)
-        || unzGetCurrentFileInfo64(static_cast<unzFile>(m_archive), &info, utf8Name, sizeof(utf8Name) - 1,
-                                   NULL, 0, NULL, 0) != UNZ_OK)
+    if (!MoveToItem(index) || unzGetCurrentFileInfo64(static_cast<unzFile>(m_archive), &info, utf8Name,
+                                                      sizeof(utf8Name) - 1, NULL, 0, NULL, 0) != UNZ_OK)
         return ZIP_CANNOT_OPEN;
     // minizip terminates the name only when it fits with room to spare.
     utf8Name[info.size_filename < sizeof(utf8Name) - 1 ? info.size_filename : sizeof(utf8Name) - 1] = '\0';
@@ -216,4 +215,4 @@ ZipResult CZipReader::GetItemInfo(int index, ZipEntry* entry)
     return ZIP_OK;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -33,7 +33,7 @@ unsigned char DecryptByte(CipherKeys& keys, const z_crc_t* table, unsigned char 
     return plain;
 }
 
-} // namespace
+}  // namespace
 
 bool ZipPasswordMatches(const char* password, const unsigned char header[12], unsigned char checkByte)
 {
@@ -57,4 +57,4 @@ unsigned char ZipPasswordCheckByte(unsigned long flags, unsigned long crc, unsig
     return static_cast<unsigned char>((crc >> 24) & 0xFF);
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -12,4 +12,4 @@ bool ZipPasswordMatches(const char* password, const unsigned char header[12], un
 // The check byte an archive writer stored for an entry with these directory fields.
 unsigned char ZipPasswordCheckByte(unsigned long flags, unsigned long crc, unsigned long dosDateTime);
 
-} // namespace SkinUI
+}  // namespace SkinUI

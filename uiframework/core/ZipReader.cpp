@@ -78,12 +78,11 @@ bool IsReadingHandle(HZIP zip, ZipResult* failure)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 CZipReader::CZipReader(const char* password)
     : m_archive(NULL), m_openItem(-1), m_openItemEncrypted(false), m_cachedIndex(-1),
-      m_password(CopyPassword(password)),
-      m_sourceOpen(false), m_itemCount(0), m_currentItem(-1)
+      m_password(CopyPassword(password)), m_sourceOpen(false), m_itemCount(0), m_currentItem(-1)
 {
     ZeroMemory(&m_cachedEntry, sizeof(m_cachedEntry));
     ZeroMemory(&m_source, sizeof(m_source));
@@ -188,9 +187,9 @@ ZipResult CZipReader::FindItem(const wchar_t* name, bool ignoreCase, int* index,
     int converted = WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8Name, sizeof(utf8Name), NULL, NULL);
     const int kCaseSensitive = 1, kCaseInsensitive = 2;
     unz64_file_pos position;
-    if (converted == 0
-        || unzLocateFile(Archive(m_archive), utf8Name, ignoreCase ? kCaseInsensitive : kCaseSensitive) != UNZ_OK
-        || unzGetFilePos64(Archive(m_archive), &position) != UNZ_OK)
+    if (converted == 0 ||
+        unzLocateFile(Archive(m_archive), utf8Name, ignoreCase ? kCaseInsensitive : kCaseSensitive) != UNZ_OK ||
+        unzGetFilePos64(Archive(m_archive), &position) != UNZ_OK)
         return ZIP_NOT_FOUND;
 
     CloseOpenItem();
@@ -208,8 +207,8 @@ bool CZipReader::PasswordFitsOpenItem(unsigned char checkByte)
     const LONGLONG kHeaderSize = 12;
     LONGLONG header = static_cast<LONGLONG>(unzGetCurrentFileZStreamPos64(Archive(m_archive))) - kHeaderSize;
     unsigned char bytes[kHeaderSize];
-    if (header < 0 || ZipSourceSeek(m_source, header, ZIP_SEEK_SET) != 0
-        || ZipSourceRead(m_source, bytes, 1, kHeaderSize) != kHeaderSize)
+    if (header < 0 || ZipSourceSeek(m_source, header, ZIP_SEEK_SET) != 0 ||
+        ZipSourceRead(m_source, bytes, 1, kHeaderSize) != kHeaderSize)
         return false;
     return ZipPasswordMatches(m_password, bytes, checkByte);
 }
@@ -338,4 +337,4 @@ ZipResult UnzipItemToMemory(HZIP zip, int index, void* buffer, DWORD size)
     return UnzipItem(zip, index, buffer, size, ZIP_TARGET_MEMORY);
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

@@ -12,9 +12,9 @@ namespace SkinUI {
 struct ZipEntry
 {
     int index;
-    wchar_t name[MAX_PATH];     // "/" separated, cleaned so it cannot leave a target folder
-    DWORD attributes;           // FILE_ATTRIBUTE_* bits
-    FILETIME accessTime;        // UTC
+    wchar_t name[MAX_PATH];  // "/" separated, cleaned so it cannot leave a target folder
+    DWORD attributes;        // FILE_ATTRIBUTE_* bits
+    FILETIME accessTime;     // UTC
     FILETIME creationTime;
     FILETIME modificationTime;
     DWORD compressedSize;
@@ -61,16 +61,16 @@ private:
     // `checkByte`: ZipPasswordCheckByte of the open item's directory fields.
     bool PasswordFitsOpenItem(unsigned char checkByte);
 
-    void* m_archive;            // minizip's unzFile
-    int m_openItem;             // item open for streaming extraction, -1 none
+    void* m_archive;  // minizip's unzFile
+    int m_openItem;   // item open for streaming extraction, -1 none
     bool m_openItemEncrypted;
     ZipEntry m_cachedEntry;
-    int m_cachedIndex;          // -1 none
-    char* m_password;           // owned ANSI copy, null when none was given
+    int m_cachedIndex;  // -1 none
+    char* m_password;   // owned ANSI copy, null when none was given
     ZipSource m_source;
     bool m_sourceOpen;
     int m_itemCount;
-    int m_currentItem;          // where minizip stands, so later items are reached by walking on
+    int m_currentItem;  // where minizip stands, so later items are reached by walking on
 };
 
 HZIP OpenZipFile(const wchar_t* fileName, const char* password);
@@ -94,4 +94,4 @@ FILETIME ZipUnixTimeToFileTime(DWORD unixTime);
 // whatever folder it is extracted to. Works in place.
 void ZipSanitizeItemName(wchar_t* name);
 
-} // namespace SkinUI
+}  // namespace SkinUI

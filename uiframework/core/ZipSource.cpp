@@ -20,8 +20,8 @@ ZipResult ZipSourceOpen(ZipSource& source, const void* data, DWORD size, int kin
     if (kind != ZIP_SOURCE_FILE_NAME || data == NULL)
         return ZIP_BAD_ARGUMENT;
 
-    HANDLE file = CreateFileW(static_cast<const wchar_t*>(data), GENERIC_READ, FILE_SHARE_READ,
-                              NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    HANDLE file = CreateFileW(static_cast<const wchar_t*>(data), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return ZIP_CANNOT_OPEN;
     source.isFile = true;
@@ -63,10 +63,18 @@ int ZipSourceSeek(ZipSource& source, LONGLONG offset, int origin)
             return ZIP_SEEK_NOT_SEEKABLE;
         DWORD method;
         switch (origin) {
-        case ZIP_SEEK_SET: method = FILE_BEGIN; offset += source.base; break;
-        case ZIP_SEEK_CUR: method = FILE_CURRENT; break;
-        case ZIP_SEEK_END: method = FILE_END; break;
-        default: return ZIP_SEEK_BAD_ORIGIN;
+        case ZIP_SEEK_SET:
+            method = FILE_BEGIN;
+            offset += source.base;
+            break;
+        case ZIP_SEEK_CUR:
+            method = FILE_CURRENT;
+            break;
+        case ZIP_SEEK_END:
+            method = FILE_END;
+            break;
+        default:
+            return ZIP_SEEK_BAD_ORIGIN;
         }
         LARGE_INTEGER distance;
         distance.QuadPart = offset;
@@ -74,10 +82,17 @@ int ZipSourceSeek(ZipSource& source, LONGLONG offset, int origin)
     }
     LONGLONG from;
     switch (origin) {
-    case ZIP_SEEK_SET: from = 0; break;
-    case ZIP_SEEK_CUR: from = static_cast<LONGLONG>(source.memoryPosition); break;
-    case ZIP_SEEK_END: from = source.memorySize; break;
-    default: return ZIP_SEEK_BAD_ORIGIN;
+    case ZIP_SEEK_SET:
+        from = 0;
+        break;
+    case ZIP_SEEK_CUR:
+        from = static_cast<LONGLONG>(source.memoryPosition);
+        break;
+    case ZIP_SEEK_END:
+        from = source.memorySize;
+        break;
+    default:
+        return ZIP_SEEK_BAD_ORIGIN;
     }
     // Offsets come from the archive itself; keep the sum from wrapping.
     if ((offset > 0 && from > LLONG_MAX - offset) || from + offset < 0)
@@ -109,4 +124,4 @@ void ZipSourceClose(ZipSource& source)
     source.memoryPosition = 0;
 }
 
-} // namespace SkinUI
+}  // namespace SkinUI

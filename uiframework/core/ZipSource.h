@@ -7,8 +7,8 @@
 namespace SkinUI {
 
 // Source kinds: what the "source" pointer handed to OpenZip / ZipSourceOpen is.
-const int ZIP_SOURCE_FILE_NAME = 2;   // a terminated UTF-16 path
-const int ZIP_SOURCE_MEMORY = 3;      // a block of bytes that outlives the archive handle
+const int ZIP_SOURCE_FILE_NAME = 2;  // a terminated UTF-16 path
+const int ZIP_SOURCE_MEMORY = 3;     // a block of bytes that outlives the archive handle
 
 // The bytes of an archive: a file on disk or a block in memory. minizip reads the archive
 // only through the ZipSource* functions, so both sources behave alike.
@@ -17,12 +17,12 @@ struct ZipSource
     bool isFile;
     bool seekable;
     HANDLE file;
-    bool error;                 // a file read failed
-    LONGLONG base;              // file position at opening; archive offsets count from it
-    bool ownsHandle;            // close the handle with the source
+    bool error;       // a file read failed
+    LONGLONG base;    // file position at opening; archive offsets count from it
+    bool ownsHandle;  // close the handle with the source
     const BYTE* memory;
     DWORD memorySize;
-    ULONGLONG memoryPosition;   // 64-bit: a corrupt directory may ask for any offset
+    ULONGLONG memoryPosition;  // 64-bit: a corrupt directory may ask for any offset
 };
 
 // Seek origins, as stdio and minizip number them.
@@ -47,4 +47,4 @@ int ZipSourceSeek(ZipSource& source, LONGLONG offset, int origin);
 LONGLONG ZipSourceTell(ZipSource& source);
 void ZipSourceClose(ZipSource& source);
 
-} // namespace SkinUI
+}  // namespace SkinUI

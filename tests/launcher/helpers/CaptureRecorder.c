@@ -33,10 +33,31 @@ __declspec(dllexport) void __cdecl ZQCaptureStart(const char* component, const c
         done();
 }
 
-__declspec(dllexport) int __cdecl CaptureRecorderInitCalls(void) { return g_initCalls; }
-__declspec(dllexport) int __cdecl CaptureRecorderInitValue(int index) { return g_initValues[index & 3]; }
-__declspec(dllexport) int __cdecl CaptureRecorderStartCalls(void) { return g_startCalls; }
-__declspec(dllexport) const char* __cdecl CaptureRecorderStartComponent(void) { return g_startComponent; }
-__declspec(dllexport) const char* __cdecl CaptureRecorderStartText(void) { return g_startText; }
-__declspec(dllexport) int __cdecl CaptureRecorderStartHadCallback(void) { return g_startHadCallback; }
-__declspec(dllexport) int __cdecl CaptureRecorderStartNumber(int index) { return g_startNumbers[index & 1]; }
+__declspec(dllexport) int __cdecl CaptureRecorderInitCalls(void)
+{
+    return g_initCalls;
+}
+__declspec(dllexport) int __cdecl CaptureRecorderInitValue(int index)
+{
+    return g_initValues[index & 3];
+}
+__declspec(dllexport) int __cdecl CaptureRecorderStartCalls(void)
+{
+    return g_startCalls;
+}
+__declspec(dllexport) const char* __cdecl CaptureRecorderStartComponent(void)
+{
+    return g_startComponent;
+}
+__declspec(dllexport) const char* __cdecl CaptureRecorderStartText(void)
+{
+    return g_startText;
+}
+__declspec(dllexport) int __cdecl CaptureRecorderStartHadCallback(void)
+{
+    return g_startHadCallback;
+}
+__declspec(dllexport) int __cdecl CaptureRecorderStartNumber(int index)
+{
+    return g_startNumbers[index & 1];
+}

@@ -24,7 +24,8 @@ T At(const BYTE* bytes, size_t offset)
     return value;
 }
 
-struct RawRecord {
+struct RawRecord
+{
     uint32_t length;
     uint16_t majorVersion, minorVersion;
     uint64_t reference, parent;
@@ -35,7 +36,8 @@ struct RawRecord {
     bool paddingIsZero;
 };
 
-struct ControlOutput {
+struct ControlOutput
+{
     BOOL ok = FALSE;
     DWORD error = 0;
     DWORD returned = 0;
@@ -135,7 +137,8 @@ CEmulatedVolume::JournalData Journal(const CEmulatedVolume& volume)
     return journal;
 }
 
-struct BlockedRead {
+struct BlockedRead
+{
     CEmulatedVolume* volume;
     READ_USN_JOURNAL_DATA request;
     ControlOutput output;
@@ -156,7 +159,8 @@ DWORD WINAPI BlockedReadProc(LPVOID parameter)
 // A read that waits for data, on its own thread. A read that wrongly returns at once is
 // caught by the thread having ended before anything was written; a slow machine can only
 // make that check pass, never fail.
-class BlockedReader {
+class BlockedReader
+{
 public:
     explicit BlockedReader(CEmulatedVolume& volume, int64_t startUsn)
     {
@@ -204,12 +208,12 @@ TEST_CASE("the journal is created once, queried as USN_JOURNAL_DATA, and kept by
     CHECK(returned == 56);
     const uint64_t id = At<uint64_t>(journal, 0);
     CHECK(id != 0);
-    CHECK(At<int64_t>(journal, 8) == 0);                       // FirstUsn
-    CHECK(At<int64_t>(journal, 16) == 0);                      // NextUsn
-    CHECK(At<int64_t>(journal, 24) == 0);                      // LowestValidUsn
-    CHECK(At<int64_t>(journal, 32) == 0x7FFFFFFFFFFF0000LL);   // MaxUsn
-    CHECK(At<uint64_t>(journal, 40) == 32u << 20);             // MaximumSize
-    CHECK(At<uint64_t>(journal, 48) == 8u << 20);              // AllocationDelta
+    CHECK(At<int64_t>(journal, 8) == 0);                      // FirstUsn
+    CHECK(At<int64_t>(journal, 16) == 0);                     // NextUsn
+    CHECK(At<int64_t>(journal, 24) == 0);                     // LowestValidUsn
+    CHECK(At<int64_t>(journal, 32) == 0x7FFFFFFFFFFF0000LL);  // MaxUsn
+    CHECK(At<uint64_t>(journal, 40) == 32u << 20);            // MaximumSize
+    CHECK(At<uint64_t>(journal, 48) == 8u << 20);             // AllocationDelta
 
     CHECK(Control(volume, FSCTL_CREATE_USN_JOURNAL, &create, sizeof create, 0).ok);
     CHECK(Journal(volume).usnJournalId == id);
@@ -221,7 +225,8 @@ TEST_CASE("malformed control requests fail as NTFS fails them")
     CEmulatedVolume volume;
     volume.CreateJournal();
     BYTE zeros[64] = {};
-    struct Case {
+    struct Case
+    {
         const char* what;
         DWORD code;
         DWORD inSize;
@@ -265,7 +270,8 @@ TEST_CASE("the enumeration returns whole USN_RECORD_V2 records after the next st
     REQUIRE(batch.ok);
     REQUIRE(batch.records.size() == 3);
     CHECK(batch.header == (longFile & 0xFFFFFFFFFFFFULL) + 1);
-    const struct {
+    const struct
+    {
         uint64_t reference, parent;
         std::wstring name;
         uint32_t attributes;
@@ -361,7 +367,8 @@ TEST_CASE("the enumeration keeps entries whose USN lies in [LowUsn, HighUsn]")
     const int64_t freshUsn = Enumerate(volume, 0).records.at(1).usn;
     CHECK(freshUsn > 0);
 
-    struct Case {
+    struct Case
+    {
         int64_t low, high;
         std::vector<uint64_t> expected;
     } cases[] = {
@@ -394,16 +401,17 @@ TEST_CASE("changes are journaled with the reason sequences NTFS writes, USNs bei
     REQUIRE(volume.Delete(file));
     CHECK(volume.AppendRecord(file, kRoot, 0x00000002, L"odd") >= 0);
 
-    const struct {
+    const struct
+    {
         uint32_t reason;
         uint64_t parent;
         const wchar_t* name;
     } expected[] = {
-        {0x00000100, kRoot, L"a.txt"},  {0x80000100, kRoot, L"a.txt"},
-        {0x00001000, kRoot, L"a.txt"},  {0x00002000, kRoot, L"b.txt"},  {0x80002000, kRoot, L"b.txt"},
-        {0x00001000, kRoot, L"b.txt"},  {0x00002000, folder, L"b.txt"}, {0x80002000, folder, L"b.txt"},
-        {0x00001000, folder, L"b.txt"}, {0x00002000, kRoot, L"c.txt"},  {0x80002000, kRoot, L"c.txt"},
-        {0x80000200, kRoot, L"c.txt"},  {0x00000002, kRoot, L"odd"},
+        {0x00000100, kRoot, L"a.txt"},  {0x80000100, kRoot, L"a.txt"},  {0x00001000, kRoot, L"a.txt"},
+        {0x00002000, kRoot, L"b.txt"},  {0x80002000, kRoot, L"b.txt"},  {0x00001000, kRoot, L"b.txt"},
+        {0x00002000, folder, L"b.txt"}, {0x80002000, folder, L"b.txt"}, {0x00001000, folder, L"b.txt"},
+        {0x00002000, kRoot, L"c.txt"},  {0x80002000, kRoot, L"c.txt"},  {0x80000200, kRoot, L"c.txt"},
+        {0x00000002, kRoot, L"odd"},
     };
     const ControlOutput read = Read(volume, ReadRequest(volume, 0));
     REQUIRE(read.ok);

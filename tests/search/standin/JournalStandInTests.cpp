@@ -57,7 +57,8 @@ bool WatcherCaughtUp(CVolume& volume, const CEmulatedVolume& emulated)
 // Reads the index the way a search does while the watcher changes it: every record's path
 // and a lookup of its reference, under the volume's lock. Findings are kept, not asserted,
 // on its own thread.
-class IndexReader {
+class IndexReader
+{
 public:
     explicit IndexReader(CVolume& volume) : m_volume(volume)
     {
@@ -107,7 +108,8 @@ private:
 };
 
 // An emulated drive holding "Q:\\file.txt", attached, with an index volume not yet opened.
-struct DriveWithOneFile {
+struct DriveWithOneFile
+{
     ScratchDirectory scratch;
     CEmulatedVolume emulated;
     const uint64_t file = emulated.AddEntryBeforeJournal(kRoot, L"file.txt", false);

@@ -38,7 +38,8 @@ int64_t JournalEnd(CMirroredVolume& mirror)
     return journal.nextUsn;
 }
 
-class ScopedEnvironmentVariable {
+class ScopedEnvironmentVariable
+{
 public:
     ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value) : m_name(name)
     {
@@ -61,12 +62,13 @@ private:
 
 TEST_CASE("the mirror setting names distinct drive letters")
 {
-    const struct {
+    const struct
+    {
         const wchar_t* setting;
         const char* letters;
     } cases[] = {
-        {L"M", "M"},          {L"d,e", "DE"},    {L"D: ; E:", "DE"}, {L"E,D,E", "ED"},
-        {L"", ""},            {L"DE", ""},       {L"1,2", ""},       {L" m ,xyz, n", "MN"},
+        {L"M", "M"}, {L"d,e", "DE"}, {L"D: ; E:", "DE"}, {L"E,D,E", "ED"},
+        {L"", ""},   {L"DE", ""},    {L"1,2", ""},       {L" m ,xyz, n", "MN"},
     };
     for (const auto& c : cases) {
         CAPTURE(c.letters);

@@ -47,9 +47,16 @@ struct Counter
         return true;
     }
 };
-struct LeftPart : Counter { int left = 0; };
-struct RightPart : Counter { int right = 0; };
-struct BothParts : LeftPart, RightPart {};
+struct LeftPart : Counter
+{
+    int left = 0;
+};
+struct RightPart : Counter
+{
+    int right = 0;
+};
+struct BothParts : LeftPart, RightPart
+{};
 
 int g_staticCalls = 0;
 
@@ -59,7 +66,7 @@ bool StaticHandler(void*)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("Delegates compare object and the whole member-function pointer")
 {
@@ -105,11 +112,11 @@ TEST_CASE("Event sources: no duplicates, calls in order, the first false stops")
     Observer a;
     CEventSource source;
     CHECK_FALSE(source);
-    CHECK(source(nullptr));   // empty: true, so dispatch goes on
+    CHECK(source(nullptr));  // empty: true, so dispatch goes on
 
     source += MakeDelegate(&a, &Observer::First);
-    source += MakeDelegate(&a, &Observer::First);    // same object and function: kept once
-    source += MakeDelegate(&a, &Observer::Second);   // another function: added
+    source += MakeDelegate(&a, &Observer::First);   // same object and function: kept once
+    source += MakeDelegate(&a, &Observer::Second);  // another function: added
     CHECK(source);
     CHECK(source(nullptr));
     CHECK(a.calls == "12");
@@ -124,7 +131,7 @@ TEST_CASE("Event sources: no duplicates, calls in order, the first false stops")
     CHECK_FALSE(chain(nullptr));
     CHECK(first.calls == "1");
     CHECK(vetoing.calls == "2");
-    CHECK(last.calls.empty());   // not called after the veto
+    CHECK(last.calls.empty());  // not called after the veto
 
     chain -= MakeDelegate(&vetoing, &Observer::Second);
     CHECK(chain(nullptr));
@@ -149,7 +156,13 @@ struct Subscriber
     CEventSource* source = nullptr;
     std::string* log = nullptr;
     char name = '?';
-    enum Action { kNothing, kRemoveSelf, kRemoveOther, kAddOther, kReenter } action = kNothing;
+    enum Action {
+        kNothing,
+        kRemoveSelf,
+        kRemoveOther,
+        kAddOther,
+        kReenter
+    } action = kNothing;
     Subscriber* other = nullptr;
     int depth = 0;
 
@@ -157,10 +170,17 @@ struct Subscriber
     {
         *log += name;
         switch (action) {
-        case kNothing: break;
-        case kRemoveSelf: *source -= MakeDelegate(this, &Subscriber::Handle); break;
-        case kRemoveOther: *source -= MakeDelegate(other, &Subscriber::Handle); break;
-        case kAddOther: *source += MakeDelegate(other, &Subscriber::Handle); break;
+        case kNothing:
+            break;
+        case kRemoveSelf:
+            *source -= MakeDelegate(this, &Subscriber::Handle);
+            break;
+        case kRemoveOther:
+            *source -= MakeDelegate(other, &Subscriber::Handle);
+            break;
+        case kAddOther:
+            *source += MakeDelegate(other, &Subscriber::Handle);
+            break;
         case kReenter:
             // Once more from inside, removing itself there.
             if (depth++ == 0) {
@@ -182,8 +202,7 @@ class CountedDelegate : public CDelegateBase
 {
 public:
     typedef bool (*Function)(void* param);
-    explicit CountedDelegate(Function function)
-        : CDelegateBase(NULL, &function, sizeof(function)), m_function(function)
+    explicit CountedDelegate(Function function) : CDelegateBase(NULL, &function, sizeof(function)), m_function(function)
     {
         ++g_liveDelegates;
     }
@@ -246,7 +265,7 @@ bool FireAgain(void*)
     return answer;
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("Event sources: handlers that add or remove delegates during the walk")
 {
@@ -331,7 +350,7 @@ TEST_CASE("Event sources: a handler that destroys the owner ends the walk safely
         CHECK_FALSE(g_owner->OnClose(nullptr));
         CHECK(g_owner == nullptr);
         CHECK(g_ownerLog == std::string(c.log));
-        CHECK(g_liveDelegates == 0);   // every delegate freed, the running ones after they returned
+        CHECK(g_liveDelegates == 0);  // every delegate freed, the running ones after they returned
     }
 }
 

@@ -72,24 +72,29 @@ struct FakePlatformScope
     ~FakePlatformScope() { CurrentDpiPlatform() = saved; }
 };
 
-} // namespace
+}  // namespace
 
 TEST_CASE("DPI scaler: the scale in force depends on the awareness")
 {
     FakePlatformScope withoutShcore(false);
-    struct Case { CDPIScaler::Awareness awareness; int dpi; int scale, shownDpi, scaled50, scaled520, back75; };
+    struct Case
+    {
+        CDPIScaler::Awareness awareness;
+        int dpi;
+        int scale, shownDpi, scaled50, scaled520, back75;
+    };
     const Case cases[] = {
         {CDPIScaler::kPerMonitorAware, 144, 150, 144, 75, 780, 50},
         {CDPIScaler::kPerMonitorAware, 120, 125, 120, 63, 650, 60},
-        {CDPIScaler::kSystemAware, 144, 100, 96, 50, 520, 75},    // the first scale stays
-        {CDPIScaler::kUnaware, 192, 100, 96, 50, 520, 75},        // nothing is scaled
+        {CDPIScaler::kSystemAware, 144, 100, 96, 50, 520, 75},  // the first scale stays
+        {CDPIScaler::kUnaware, 192, 100, 96, 50, 520, 75},      // nothing is scaled
     };
     for (const Case& c : cases) {
         CAPTURE(c.awareness);
         CAPTURE(c.dpi);
         CDPIScaler scaler;
         CHECK(scaler.GetScale() == 100);
-        CHECK_FALSE(scaler.SetAwareness(c.awareness));   // without Shcore: stored, but false
+        CHECK_FALSE(scaler.SetAwareness(c.awareness));  // without Shcore: stored, but false
         REQUIRE(scaler.GetAwareness() == c.awareness);
         CHECK(scaler.SetDPI(c.dpi) == MulDiv(c.dpi, 100, 96));
         CHECK(scaler.GetScale() == c.scale);
@@ -136,7 +141,8 @@ TEST_CASE("DPI scaler: rectangles and sizes")
 
 TEST_CASE("DPI scaler: Shcore's functions decide, whatever version the system reports")
 {
-    SUBCASE("awareness accepted") {
+    SUBCASE("awareness accepted")
+    {
         FakePlatformScope shcore(true, S_OK);
         CDPIScaler scaler;
         CHECK(scaler.SetAwareness(CDPIScaler::kSystemAware));
@@ -144,26 +150,30 @@ TEST_CASE("DPI scaler: Shcore's functions decide, whatever version the system re
         CHECK(scaler.GetAwareness() == CDPIScaler::kSystemAware);
         CHECK(IsWindows81OrLater());
     }
-    SUBCASE("awareness refused keeps the old level") {
+    SUBCASE("awareness refused keeps the old level")
+    {
         FakePlatformScope shcore(true, E_ACCESSDENIED);
         CDPIScaler scaler;
         CHECK_FALSE(scaler.SetAwareness(CDPIScaler::kUnaware));
         CHECK(FakeShcore::lastAwareness == 0);
         CHECK(scaler.GetAwareness() == CDPIScaler::kPerMonitorAware);
     }
-    SUBCASE("monitor DPI is the effective horizontal DPI") {
+    SUBCASE("monitor DPI is the effective horizontal DPI")
+    {
         FakePlatformScope shcore(true, S_OK);
         CHECK(CDPIScaler::GetMonitorDPI(NULL) == 144);
         CHECK(FakeShcore::lastDpiType == 0);
         CHECK(FakeShcore::shownText.empty());
     }
-    SUBCASE("a failing monitor query says so and gives 96") {
+    SUBCASE("a failing monitor query says so and gives 96")
+    {
         FakePlatformScope shcore(true, E_INVALIDARG);
         CHECK(CDPIScaler::GetMonitorDPI(NULL) == 96);
         CHECK(FakeShcore::shownText == L"GetDpiForMonitor failed");
         CHECK(FakeShcore::shownCaption == L"Notification");
     }
-    SUBCASE("without Shcore the level is kept and the screen's DPI counts") {
+    SUBCASE("without Shcore the level is kept and the screen's DPI counts")
+    {
         FakePlatformScope withoutShcore(false);
         CDPIScaler scaler;
         CHECK_FALSE(scaler.SetAwareness(CDPIScaler::kUnaware));
@@ -180,16 +190,15 @@ namespace {
 typedef LONG(WINAPI* RtlGetVersionFunction)(OSVERSIONINFOEXW* info);
 typedef HRESULT(WINAPI* GetDpiForMonitorFunction)(HMONITOR monitor, int dpiType, UINT* dpiX, UINT* dpiY);
 
-} // namespace
+}  // namespace
 
 // The real system of the test run (Wine calls itself Windows 7 yet has Shcore): the same
 // answers the scaler gives must come from asking the system directly.
 TEST_CASE("DPI platform: on the real system Shcore's presence decides, not the version")
 {
     HMODULE shcore = LoadLibraryW(L"Shcore.dll");
-    GetDpiForMonitorFunction getDpi = shcore != NULL
-        ? FunctionFromProc<GetDpiForMonitorFunction>(GetProcAddress(shcore, "GetDpiForMonitor"))
-        : NULL;
+    GetDpiForMonitorFunction getDpi =
+        shcore != NULL ? FunctionFromProc<GetDpiForMonitorFunction>(GetProcAddress(shcore, "GetDpiForMonitor")) : NULL;
     CHECK(IsWindows81OrLater() == (getDpi != NULL));
 
     const POINT origin = {0, 0};

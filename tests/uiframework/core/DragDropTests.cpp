@@ -46,7 +46,11 @@ std::string TextOf(HGLOBAL block)
 struct CountingUnknown : IUnknown
 {
     LONG refs = 1;
-    STDMETHODIMP QueryInterface(REFIID, void** object) override { *object = NULL; return E_NOINTERFACE; }
+    STDMETHODIMP QueryInterface(REFIID, void** object) override
+    {
+        *object = NULL;
+        return E_NOINTERFACE;
+    }
     STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
     STDMETHODIMP_(ULONG) Release() override { return --refs; }
 };
@@ -102,12 +106,15 @@ int RecordingDropTarget::destroyed = 0;
 const POINTL kPoint = {10, 10};
 const DWORD kAllEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
 
-} // namespace
+}  // namespace
 
 TEST_CASE("drop effect follows the keys and what the source allows")
 {
     OleScope ole;
-    struct Case { DWORD allowed, keys, effect; };
+    struct Case
+    {
+        DWORD allowed, keys, effect;
+    };
     const Case cases[] = {
         {kAllEffects, 0, DROPEFFECT_COPY},
         {kAllEffects, MK_CONTROL, DROPEFFECT_COPY},
@@ -133,7 +140,7 @@ TEST_CASE("drop effect follows the keys and what the source allows")
         CHECK(target.DragLeave() == S_OK);
         effect = c.allowed;
         target.DragOver(MK_LBUTTON | c.keys, kPoint, &effect);
-        CHECK(effect == DROPEFFECT_NONE);   // after leaving nothing is allowed
+        CHECK(effect == DROPEFFECT_NONE);  // after leaving nothing is allowed
     }
     data->Release();
 }
@@ -205,7 +212,7 @@ TEST_CASE("a drop target inside its owner outlives every Release")
         RecordingDropTarget target;
         int after = 2;
     } owner;
-    CHECK(owner.target.AddRef() == 1);   // counts start at 0
+    CHECK(owner.target.AddRef() == 1);  // counts start at 0
     CHECK(owner.target.Release() == 0);
     CHECK(RecordingDropTarget::destroyed == 0);
 
@@ -237,7 +244,7 @@ TEST_CASE("data object: GetData matches tymed bits, aspect and format")
     medium.tymed = TYMED_GDI;
     medium.hBitmap = original;
     REQUIRE(data->SetData(&bitmap, &medium, FALSE) == S_OK);
-    DeleteObject(original);   // the data object keeps its own copy
+    DeleteObject(original);  // the data object keeps its own copy
 
     FORMATETC request = Format(CF_BITMAP, TYMED_HGLOBAL | TYMED_GDI);
     STGMEDIUM copy = {};
@@ -276,13 +283,17 @@ TEST_CASE("data object: QueryGetData verdicts")
     none.tymed = TYMED_GDI;
     REQUIRE(data->SetData(&bitmap, &none, TRUE) == S_OK);
 
-    struct Case { FORMATETC format; HRESULT result; };
+    struct Case
+    {
+        FORMATETC format;
+        HRESULT result;
+    };
     const Case cases[] = {
         {Format(CF_TEXT, TYMED_HGLOBAL, DVASPECT_ICON), DV_E_DVASPECT},
         {Format(CF_TEXT, TYMED_HGLOBAL), S_OK},
         {Format(CF_BITMAP, TYMED_GDI | TYMED_HGLOBAL), S_OK},
-        {Format(CF_DIB, TYMED_GDI), DV_E_CLIPFORMAT},     // the last entry's tymed fits, its format not
-        {Format(CF_DIB, TYMED_HGLOBAL), DV_E_TYMED},      // the last entry's tymed does not fit
+        {Format(CF_DIB, TYMED_GDI), DV_E_CLIPFORMAT},  // the last entry's tymed fits, its format not
+        {Format(CF_DIB, TYMED_HGLOBAL), DV_E_TYMED},   // the last entry's tymed does not fit
         {Format(CF_TEXT, TYMED_ISTREAM), DV_E_TYMED},
     };
     for (Case c : cases) {
@@ -299,7 +310,8 @@ TEST_CASE("data object: medium copies by storage kind")
     CIDataObject* data = new CIDataObject(NULL);
     data->AddRef();
 
-    SUBCASE("global memory is copied") {
+    SUBCASE("global memory is copied")
+    {
         FORMATETC text = Format(CF_TEXT, TYMED_HGLOBAL);
         STGMEDIUM medium = {};
         medium.tymed = TYMED_HGLOBAL;
@@ -311,7 +323,8 @@ TEST_CASE("data object: medium copies by storage kind")
         CHECK(TextOf(copy.hGlobal) == "copied");
         ReleaseStgMedium(&copy);
     }
-    SUBCASE("a file name is a CoTaskMem string, copied as one") {
+    SUBCASE("a file name is a CoTaskMem string, copied as one")
+    {
         const wchar_t name[] = L"C:\\skin\\bg.png";
         FORMATETC file = Format(CF_TEXT, TYMED_FILE);
         STGMEDIUM medium = {};
@@ -328,10 +341,11 @@ TEST_CASE("data object: medium copies by storage kind")
         REQUIRE(CoGetMalloc(1, &allocator) == S_OK);
         CHECK(allocator->DidAlloc(copy.lpszFileName) == 1);
         allocator->Release();
-        ReleaseStgMedium(&copy);     // frees with CoTaskMemFree
+        ReleaseStgMedium(&copy);  // frees with CoTaskMemFree
         ReleaseStgMedium(&medium);
     }
-    SUBCASE("a stream is shared with one more reference") {
+    SUBCASE("a stream is shared with one more reference")
+    {
         IStream* stream = NULL;
         REQUIRE(CreateStreamOnHGlobal(NULL, TRUE, &stream) == S_OK);
         FORMATETC streamed = Format(CF_TEXT, TYMED_ISTREAM);
@@ -342,14 +356,15 @@ TEST_CASE("data object: medium copies by storage kind")
         STGMEDIUM copy = {};
         REQUIRE(data->GetData(&streamed, &copy) == S_OK);
         CHECK(copy.pstm == stream);
-        CHECK(stream->AddRef() == 4);   // ours, the data object's, the copy's, this one
+        CHECK(stream->AddRef() == 4);  // ours, the data object's, the copy's, this one
         stream->Release();
         ReleaseStgMedium(&copy);
         data->Release();
         data = NULL;
         CHECK(stream->Release() == 0);
     }
-    SUBCASE("no storage gives no data") {
+    SUBCASE("no storage gives no data")
+    {
         CountingUnknown owner;
         STGMEDIUM medium = {};
         medium.tymed = TYMED_NULL;
@@ -429,13 +444,13 @@ TEST_CASE("format enumerator walks a snapshot of the formats")
     CHECK(formats == NULL);
     CHECK(data->EnumFormatEtc(DATADIR_GET, NULL) == E_POINTER);
     REQUIRE(data->EnumFormatEtc(DATADIR_GET, &formats) == S_OK);
-    data->Release();   // the enumerator holds its own copy
+    data->Release();  // the enumerator holds its own copy
 
     FORMATETC out[5];
     for (FORMATETC& f : out)
         f.cfFormat = 0xFFFF;
     ULONG fetched = 99;
-    CHECK(formats->Next(2, out, NULL) == S_FALSE);      // several need a count pointer
+    CHECK(formats->Next(2, out, NULL) == S_FALSE);  // several need a count pointer
     CHECK(out[0].cfFormat == 0xFFFF);
     CHECK(formats->Next(0, out, &fetched) == S_FALSE);
     CHECK(fetched == 0);
@@ -445,13 +460,13 @@ TEST_CASE("format enumerator walks a snapshot of the formats")
     IEnumFORMATETC* clone = NULL;
     CHECK(formats->Clone(NULL) == E_POINTER);
     REQUIRE(formats->Clone(&clone) == S_OK);
-    CHECK(clone->Next(5, out, &fetched) == S_FALSE);    // the clone starts where we stand
+    CHECK(clone->Next(5, out, &fetched) == S_FALSE);  // the clone starts where we stand
     CHECK(fetched == 2);
     CHECK(out[0].cfFormat == CF_BITMAP);
     CHECK(out[1].cfFormat == CF_DIB);
     CHECK(clone->Release() == 0);
 
-    CHECK(formats->Skip(3) == S_FALSE);                 // past the end: stays
+    CHECK(formats->Skip(3) == S_FALSE);  // past the end: stays
     CHECK(formats->Next(1, out, NULL) == S_OK);
     CHECK(out[0].cfFormat == CF_BITMAP);
     CHECK(formats->Skip(1) == S_OK);
@@ -471,7 +486,11 @@ TEST_CASE("drag-and-drop objects answer for IUnknown and their own interface onl
     CIDropSource* source = new CIDropSource;
     CFormatEtcList none;
     CEnumFormatEtc* formats = CEnumFormatEtc::Create(none);
-    struct Case { IUnknown* object; const IID* own; };
+    struct Case
+    {
+        IUnknown* object;
+        const IID* own;
+    };
     const Case cases[] = {
         {static_cast<IDropTarget*>(&target), &IID_IDropTarget},
         {static_cast<IDataObject*>(data), &IID_IDataObject},
@@ -496,7 +515,13 @@ TEST_CASE("drag-and-drop objects answer for IUnknown and their own interface onl
 
 TEST_CASE("drop source: the drag ends when the buttons are up, Escape cancels it")
 {
-    struct Case { BOOL escape; DWORD keys; HRESULT result; bool dropped; };
+    struct Case
+    {
+        BOOL escape;
+        DWORD keys;
+        HRESULT result;
+        bool dropped;
+    };
     const Case cases[] = {
         {TRUE, MK_LBUTTON, DRAGDROP_S_CANCEL, false},
         {FALSE, MK_LBUTTON, S_OK, false},

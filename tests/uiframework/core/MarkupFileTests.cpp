@@ -38,17 +38,21 @@ std::wstring LoadError(const wchar_t* fileName)
     return doc.GetErrorMessage();
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("Skin source settings")
 {
     SkinSourceReset reset;
-    struct Case { const wchar_t* path; const wchar_t* stored; };
+    struct Case
+    {
+        const wchar_t* path;
+        const wchar_t* stored;
+    };
     const Case cases[] = {
-        { L"skin", L"skin\\" },
-        { L"skin\\", L"skin\\" },
-        { L"skin/", L"skin/" },
-        { L"", L"" },
+        {L"skin", L"skin\\"},
+        {L"skin\\", L"skin\\"},
+        {L"skin/", L"skin/"},
+        {L"", L""},
     };
     for (const Case& c : cases) {
         CPaintManagerUI::SetSkinFolder(c.path);
@@ -91,12 +95,16 @@ TEST_CASE("Markup files from the skin folder")
     REQUIRE(doc.LoadFromFile(L"sub\\menu.xml"));
     CHECK(std::wstring(doc.GetRoot().GetName()) == L"Menu");
 
-    struct Case { const wchar_t* file; const wchar_t* result; };
+    struct Case
+    {
+        const wchar_t* file;
+        const wchar_t* result;
+    };
     const Case cases[] = {
-        { L"exact.xml", L"(loaded)" },     // exactly 4 MiB
-        { L"large.xml", L"File too large" },
-        { L"empty.xml", L"File is empty" },
-        { L"missing.xml", L"Error opening file" },
+        {L"exact.xml", L"(loaded)"},  // exactly 4 MiB
+        {L"large.xml", L"File too large"},
+        {L"empty.xml", L"File is empty"},
+        {L"missing.xml", L"Error opening file"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.result);
@@ -104,7 +112,7 @@ TEST_CASE("Markup files from the skin folder")
     }
     CHECK(std::wstring(doc.GetErrorLocation()).empty());
 
-    for (const wchar_t* name : { L"skin.xml", L"empty.xml", L"exact.xml", L"large.xml", L"sub\\menu.xml" })
+    for (const wchar_t* name : {L"skin.xml", L"empty.xml", L"exact.xml", L"large.xml", L"sub\\menu.xml"})
         DeleteFileW((folder + name).c_str());
     RemoveDirectoryW((folder + L"sub").c_str());
     RemoveDirectoryW(folder.c_str());
@@ -124,14 +132,18 @@ TEST_CASE("Markup files from the skin zip")
     CPaintManagerUI::SetSkinFolder(folder.c_str());
     REQUIRE(SkinTest::WriteBytes(folder + L"skin.zip", zip));
 
-    struct Case { const wchar_t* file; const wchar_t* result; };
+    struct Case
+    {
+        const wchar_t* file;
+        const wchar_t* result;
+    };
     const Case cases[] = {
-        { L"skin.xml", L"(loaded)" },
-        { L"SKIN.XML", L"(loaded)" },          // names match ignoring case
-        { L"sub\\menu.xml", L"(loaded)" },     // backslashes become slashes
-        { L"missing.xml", L"Could not find ziped file" },
-        { L"empty.xml", L"File is empty" },
-        { L"broken.xml", L"Expected attribute value" },
+        {L"skin.xml", L"(loaded)"},
+        {L"SKIN.XML", L"(loaded)"},       // names match ignoring case
+        {L"sub\\menu.xml", L"(loaded)"},  // backslashes become slashes
+        {L"missing.xml", L"Could not find ziped file"},
+        {L"empty.xml", L"File is empty"},
+        {L"broken.xml", L"Expected attribute value"},
     };
 
     SUBCASE("held in memory")
@@ -181,7 +193,7 @@ TEST_CASE("Markup files from the skin zip")
 
         // The skin password reaches the reader, held open or opened by each load; the
         // decrypted item is plain text, so the parser is the one to refuse it.
-        for (bool cached : { true, false }) {
+        for (bool cached : {true, false}) {
             CAPTURE(cached);
             CPaintManagerUI::OpenSkinZipFile(L"encrypted.zip", cached, NULL);
             CHECK(LoadError(L"stored.txt") == L"Could not unzip file");

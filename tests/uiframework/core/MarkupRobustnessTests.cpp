@@ -68,7 +68,7 @@ void LoadAndWalk(CXmlDocument& doc, bool loaded)
     CHECK(visited < 100000);
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("Markup robustness: every truncation of a valid skin")
 {
@@ -92,9 +92,9 @@ TEST_CASE("Markup robustness: every truncation of a valid skin")
 TEST_CASE("Markup robustness: thousands of deterministic mutations")
 {
     const std::wstring text = kValidSkin;
-    const wchar_t interesting[] = { L'<', L'>', L'/', L'"', L'=', L'&', L';', L'!', L'?', L'-',
-                                    L' ', L'\0', L'a', L'\'', L'\xD800', L'\xFFFF', L'\t' };
-    Lcg random = { 12345u };
+    const wchar_t interesting[] = {L'<', L'>', L'/',  L'"', L'=',  L'&',      L';',      L'!', L'?',
+                                   L'-', L' ', L'\0', L'a', L'\'', L'\xD800', L'\xFFFF', L'\t'};
+    Lcg random = {12345u};
     int loadedCount = 0;
     for (int round = 0; round < 4000; ++round) {
         std::wstring mutated = text;
@@ -103,9 +103,15 @@ TEST_CASE("Markup robustness: thousands of deterministic mutations")
             const size_t pos = random.Next() % mutated.size();
             const wchar_t ch = interesting[random.Next() % (sizeof(interesting) / sizeof(interesting[0]))];
             switch (random.Next() % 3) {
-            case 0: mutated[pos] = ch; break;
-            case 1: mutated.insert(pos, 1, ch); break;
-            default: mutated.erase(pos, 1 + random.Next() % 8); break;
+            case 0:
+                mutated[pos] = ch;
+                break;
+            case 1:
+                mutated.insert(pos, 1, ch);
+                break;
+            default:
+                mutated.erase(pos, 1 + random.Next() % 8);
+                break;
             }
         }
         CXmlDocument doc;

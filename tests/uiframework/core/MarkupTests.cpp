@@ -10,17 +10,16 @@ using namespace SkinUI;
 
 namespace {
 
-const wchar_t kSkin[] =
-    L"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-    L"<!-- main window -->\r\n"
-    L"<Window size=\"500,50\" caption=\"0,0,0,30\">\r\n"
-    L"  <Font id=\"0\" name=\"\x5FAE\x8F6F\x96C5\x9ED1\" size=\"12\"/>\r\n"
-    L"  <VerticalLayout bkcolor=\"#FFFFFFFF\">\r\n"
-    L"    <Label name=\"title\" text=\"Say &quot;hi&quot; &amp; go\"/>\r\n"
-    L"    <Text name=\"body\">x &lt; y</Text>\r\n"
-    L"    <Button name = \"ok\" />\r\n"
-    L"  </VerticalLayout>\r\n"
-    L"</Window>\r\n";
+const wchar_t kSkin[] = L"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                        L"<!-- main window -->\r\n"
+                        L"<Window size=\"500,50\" caption=\"0,0,0,30\">\r\n"
+                        L"  <Font id=\"0\" name=\"\x5FAE\x8F6F\x96C5\x9ED1\" size=\"12\"/>\r\n"
+                        L"  <VerticalLayout bkcolor=\"#FFFFFFFF\">\r\n"
+                        L"    <Label name=\"title\" text=\"Say &quot;hi&quot; &amp; go\"/>\r\n"
+                        L"    <Text name=\"body\">x &lt; y</Text>\r\n"
+                        L"    <Button name = \"ok\" />\r\n"
+                        L"  </VerticalLayout>\r\n"
+                        L"</Window>\r\n";
 
 // Names, attributes and character data of a whole tree, to compare loads.
 void DescribeTree(const CXmlNode& node, std::wstring& out, int budget = 10000)
@@ -67,7 +66,7 @@ std::string Narrow(const wchar_t* text)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("Markup: elements, attributes, data and navigation")
 {
@@ -115,25 +114,29 @@ TEST_CASE("Markup: elements, attributes, data and navigation")
 
 TEST_CASE("Markup: documents that load")
 {
-    struct Case { const wchar_t* markup; const wchar_t* tree; };
+    struct Case
+    {
+        const wchar_t* markup;
+        const wchar_t* tree;
+    };
     const Case cases[] = {
-        { L"<?xml version=\"1.0\"?>  \r\n ", L"" },
-        { L"", L"" },
-        { L"<a>", L"<a>/" },                                  // top level left open
-        { L"<a><b/>", L"<a><b>//" },
-        { L"<a><b>text", L"<a><b>text//" },
-        { L"<!-- one --><a/><!-- two -->", L"<a>/" },
+        {L"<?xml version=\"1.0\"?>  \r\n ", L""},
+        {L"", L""},
+        {L"<a>", L"<a>/"},  // top level left open
+        {L"<a><b/>", L"<a><b>//"},
+        {L"<a><b>text", L"<a><b>text//"},
+        {L"<!-- one --><a/><!-- two -->", L"<a>/"},
         // An arrow inside a comment does not end it; only "-->" does.
-        { L"<w><!-- caption bar -> buttons --><b/></w>", L"<w><b>//" },
-        { L"<w><!--a->b->--><b/><!----></w>", L"<w><b>//" },
-        { L"<!DOCTYPE w -><w/>", L"<w>/" },
-        { L"<a v=\"&lt;b&gt;\" w=\"&#65;\" x=\"&AMP;\"/>", L"<a v=<b> w=&#65; x=&AMP;>/" },
-        { L"<a>x &amp; y</a>", L"<a>x & y/" },
-        { L"<a>&apos;&quot;</a>", L"<a>'\"/" },
-        { L"<a x=\"\"></a >", L"<a x=>/" },
-        { L"<a>\xD83D\xDE00</a>", L"<a>\xD83D\xDE00/" },
-        { L"<a/><b/>", L"<a>/<b>/" },                        // siblings at the top
-        { L"<ns:a_1 k:v=\"1\"/>", L"<ns:a_1 k:v=1>/" },
+        {L"<w><!-- caption bar -> buttons --><b/></w>", L"<w><b>//"},
+        {L"<w><!--a->b->--><b/><!----></w>", L"<w><b>//"},
+        {L"<!DOCTYPE w -><w/>", L"<w>/"},
+        {L"<a v=\"&lt;b&gt;\" w=\"&#65;\" x=\"&AMP;\"/>", L"<a v=<b> w=&#65; x=&AMP;>/"},
+        {L"<a>x &amp; y</a>", L"<a>x & y/"},
+        {L"<a>&apos;&quot;</a>", L"<a>'\"/"},
+        {L"<a x=\"\"></a >", L"<a x=>/"},
+        {L"<a>\xD83D\xDE00</a>", L"<a>\xD83D\xDE00/"},
+        {L"<a/><b/>", L"<a>/<b>/"},  // siblings at the top
+        {L"<ns:a_1 k:v=\"1\"/>", L"<ns:a_1 k:v=1>/"},
     };
     for (const Case& c : cases) {
         CAPTURE(Narrow(c.markup));
@@ -148,24 +151,28 @@ TEST_CASE("Markup: malformed documents fail with their error texts")
     std::wstring tooDeep;
     for (int i = 0; i <= CXmlDocument::kMaxNestingDepth + 1; ++i)
         tooDeep += L"<a>";
-    struct Case { std::wstring markup; const wchar_t* error; };
+    struct Case
+    {
+        std::wstring markup;
+        const wchar_t* error;
+    };
     const Case cases[] = {
-        { L"text", L"Expected start tag" },
-        { L"<a><b><c/>", L"Expected start tag" },             // nested and left open
-        { L"<a x='1'/>", L"Expected attribute value" },
-        { L"<a x-y=\"1\"/>", L"Error while parsing attributes" },
-        { L"<a x=\"1\" b>", L"Error while parsing attributes" },
-        { L"<a x=\"1/>", L"Error while parsing attribute string" },
-        { L"<a", L"Error parsing element name" },
-        { L"<a x=\"1\"/ >", L"Expected start-tag closing" },
-        { L"<a><b><c>text", L"Expected end-tag start" },
-        { L"<a></b>", L"Unmatched closing tag" },
-        { L"<a></ab>", L"Unmatched closing tag" },
-        { L"<a></a", L"Unmatched closing tag" },
-        { L"<a/><!-- never closed <b/>", L"Comment not closed" },
-        { L"<a/><!-- ends only at an arrow -> <b/>", L"Comment not closed" },
-        { L"<?xml version=\"1.0\"", L"Declaration not closed" },
-        { tooDeep, L"Elements nested too deeply" },
+        {L"text", L"Expected start tag"},
+        {L"<a><b><c/>", L"Expected start tag"},  // nested and left open
+        {L"<a x='1'/>", L"Expected attribute value"},
+        {L"<a x-y=\"1\"/>", L"Error while parsing attributes"},
+        {L"<a x=\"1\" b>", L"Error while parsing attributes"},
+        {L"<a x=\"1/>", L"Error while parsing attribute string"},
+        {L"<a", L"Error parsing element name"},
+        {L"<a x=\"1\"/ >", L"Expected start-tag closing"},
+        {L"<a><b><c>text", L"Expected end-tag start"},
+        {L"<a></b>", L"Unmatched closing tag"},
+        {L"<a></ab>", L"Unmatched closing tag"},
+        {L"<a></a", L"Unmatched closing tag"},
+        {L"<a/><!-- never closed <b/>", L"Comment not closed"},
+        {L"<a/><!-- ends only at an arrow -> <b/>", L"Comment not closed"},
+        {L"<?xml version=\"1.0\"", L"Declaration not closed"},
+        {tooDeep, L"Elements nested too deeply"},
     };
     for (const Case& c : cases) {
         CAPTURE(Narrow(c.markup.substr(0, 40).c_str()));
@@ -208,11 +215,11 @@ TEST_CASE("Markup: attribute limits, copying and whitespace folding")
     REQUIRE(doc.LoadFromText(L"<a Name=\"abcdef\" name=\"second\"/>"));
     node = doc.GetRoot();
     wmemset(buffer, L'#', 8);
-    CHECK(node.CopyAttributeValue(L"NAME", buffer, 3));       // first match, case ignored
-    CHECK(std::wstring(buffer, 4) == L"abc#");                // no terminator when it fills
+    CHECK(node.CopyAttributeValue(L"NAME", buffer, 3));  // first match, case ignored
+    CHECK(std::wstring(buffer, 4) == L"abc#");           // no terminator when it fills
     CHECK(node.CopyAttributeValue(L"name", buffer, 8));
     CHECK(std::wstring(buffer) == L"abcdef");
-    CHECK(buffer[7] == L'\0');                                // padded with terminators
+    CHECK(buffer[7] == L'\0');  // padded with terminators
     CHECK_FALSE(node.CopyAttributeValue(L"missing", buffer, 8));
 
     CXmlDocument folding;
@@ -231,13 +238,18 @@ TEST_CASE("Markup: UTF-8 with and without BOM, UTF-16 LE and BE, ANSI")
     const std::wstring expected = Describe(reference);
 
     const std::string utf8 = SkinTest::ToUtf8(kSkin);
-    struct Case { const char* name; std::string bytes; int encoding; };
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        int encoding;
+    };
     const Case cases[] = {
-        { "UTF-8", utf8, XML_ENCODING_UTF8 },
-        { "UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, XML_ENCODING_UTF8 },
-        { "UTF-16 LE", Utf16Bytes(kSkin, false), XML_ENCODING_UTF16 },
-        { "UTF-16 BE", Utf16Bytes(kSkin, true), XML_ENCODING_UTF16 },
-        { "UTF-16 LE, odd last byte", Utf16Bytes(kSkin, false) + "x", XML_ENCODING_UTF16 },
+        {"UTF-8", utf8, XML_ENCODING_UTF8},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, XML_ENCODING_UTF8},
+        {"UTF-16 LE", Utf16Bytes(kSkin, false), XML_ENCODING_UTF16},
+        {"UTF-16 BE", Utf16Bytes(kSkin, true), XML_ENCODING_UTF16},
+        {"UTF-16 LE, odd last byte", Utf16Bytes(kSkin, false) + "x", XML_ENCODING_UTF16},
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
@@ -261,8 +273,8 @@ TEST_CASE("Markup: UTF-8 with and without BOM, UTF-16 LE and BE, ANSI")
     CXmlDocument doc;
     CHECK(doc.LoadFromBytes("<a b=\"c\"/>", 10, XML_ENCODING_ANSI));
     CHECK(std::wstring(doc.GetRoot().GetAttributeValue(0)) == L"c");
-    CHECK_FALSE(doc.LoadFromBytes("<\0a\0/\0>\0", 8, XML_ENCODING_UTF16));   // no BOM
+    CHECK_FALSE(doc.LoadFromBytes("<\0a\0/\0>\0", 8, XML_ENCODING_UTF16));  // no BOM
     CHECK_FALSE(doc.LoadFromBytes("\xFF", 1, XML_ENCODING_UTF16));
-    CHECK(doc.LoadFromBytes("\xFF\xFE", 2, XML_ENCODING_UTF16));           // empty text
+    CHECK(doc.LoadFromBytes("\xFF\xFE", 2, XML_ENCODING_UTF16));  // empty text
     CHECK_FALSE(doc.GetRoot().IsValid());
 }

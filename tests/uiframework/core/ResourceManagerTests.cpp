@@ -27,7 +27,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_CASE("Resource index: images and markup paths")
 {
@@ -46,17 +46,18 @@ TEST_CASE("Resource index: images and markup paths")
         L"  <Font id=\"font\" path=\"x.ttf\"/>"
         L"</Res>"));
 
-    struct Case { const wchar_t* id; const wchar_t* path; };
+    struct Case
+    {
+        const wchar_t* id;
+        const wchar_t* path;
+    };
     const Case images[] = {
-        { L"logo", L"img/logo.png" },       // the first definition wins
-        { L"case", L"img/case.png" },       // element and attribute names ignore case
-        { L"twice", L"second.png" },        // the later attribute counts
-        { L"nested", L"img/nested.png" },   // groups are walked
-        { L"group", L"(null)" },            // an Image with a child is a group
-        { L"inner", L"img/inner.png" },
-        { L"onlyid", L"(null)" },
-        { L"menu", L"(null)" },
-        { L"font", L"(null)" },
+        {L"logo", L"img/logo.png"},      // the first definition wins
+        {L"case", L"img/case.png"},      // element and attribute names ignore case
+        {L"twice", L"second.png"},       // the later attribute counts
+        {L"nested", L"img/nested.png"},  // groups are walked
+        {L"group", L"(null)"},           // an Image with a child is a group
+        {L"inner", L"img/inner.png"},   {L"onlyid", L"(null)"}, {L"menu", L"(null)"}, {L"font", L"(null)"},
     };
     for (const Case& c : images) {
         CAPTURE(std::string(c.id, c.id + wcslen(c.id)));
@@ -66,7 +67,8 @@ TEST_CASE("Resource index: images and markup paths")
     CHECK(OrNull(manager.GetXmlPath(L"logo")) == L"(null)");
 
     // A second index only adds: known ids keep their first path.
-    REQUIRE(manager.LoadIndex(L"<Res><Image id=\"logo\" path=\"new.png\"/><Image id=\"fresh\" path=\"fresh.png\"/></Res>"));
+    REQUIRE(
+        manager.LoadIndex(L"<Res><Image id=\"logo\" path=\"new.png\"/><Image id=\"fresh\" path=\"fresh.png\"/></Res>"));
     CHECK(OrNull(manager.GetImagePath(L"logo")) == L"img/logo.png");
     CHECK(OrNull(manager.GetImagePath(L"fresh")) == L"fresh.png");
 }
@@ -85,7 +87,7 @@ TEST_CASE("Resource index: sources that fail")
     CHECK_FALSE(manager.LoadIndex(nullptr));
     CHECK_FALSE(manager.LoadIndex(L"<Res><Image id=\"a\" path='a.png'/></Res>"));
     CPaintManagerUI::SetModuleInstance(GetModuleHandleW(NULL));
-    CHECK_FALSE(manager.LoadIndex(MAKEINTRESOURCEW(110), L"ZIPRES"));   // no such resource
+    CHECK_FALSE(manager.LoadIndex(MAKEINTRESOURCEW(110), L"ZIPRES"));  // no such resource
     CPaintManagerUI::SetModuleInstance(NULL);
     CHECK_FALSE(manager.LoadIndex(L"no_such_index.xml"));
 }
@@ -94,7 +96,7 @@ TEST_CASE("Resource index from a resource of the resource module")
 {
     // A copy of this program with the index added as a resource, loaded as data: the
     // index is read from read-only image memory, as the programs read theirs.
-    wchar_t self[MAX_PATH] = { 0 };
+    wchar_t self[MAX_PATH] = {0};
     REQUIRE(GetModuleFileNameW(NULL, self, MAX_PATH) > 0);
     const std::wstring folder = SkinTest::MakeScratchFolder(L"skinui_resmod");
     const std::wstring copy = folder + L"resources.dll";
@@ -111,7 +113,7 @@ TEST_CASE("Resource index from a resource of the resource module")
     CPaintManagerUI::SetResourceModule(module);
     CResourceManager manager;
     CHECK(manager.LoadIndex(MAKEINTRESOURCEW(120), L"XML"));
-    CHECK(OrNull(manager.GetImagePath(L"logo")) == L"img/\x56FE.png");   // read as UTF-8
+    CHECK(OrNull(manager.GetImagePath(L"logo")) == L"img/\x56FE.png");  // read as UTF-8
     CHECK_FALSE(manager.LoadIndex(MAKEINTRESOURCEW(121), L"XML"));
     CHECK_FALSE(manager.LoadIndex(MAKEINTRESOURCEW(120), L"ZIPRES"));
     CPaintManagerUI::SetResourceModule(NULL);
@@ -138,16 +140,16 @@ TEST_CASE("Resource texts by id")
 {
     CResourceManager manager;
     CHECK(manager.GetTextById(nullptr).IsEmpty());
-    CHECK(manager.GetTextById(L"ok_text") == L"ok_text");   // no callback: the id itself
+    CHECK(manager.GetTextById(L"ok_text") == L"ok_text");  // no callback: the id itself
 
     CountingTextQuery query;
     manager.SetTextQuery(&query);
     CHECK(manager.GetTextById(L"ok_text") == L"translated");
     CHECK(manager.GetTextById(L"ok_text") == L"translated");
-    CHECK(query.calls == 1);                                 // cached after the first answer
+    CHECK(query.calls == 1);  // cached after the first answer
     CHECK(manager.GetTextById(L"unknown").IsEmpty());
     CHECK(manager.GetTextById(L"unknown").IsEmpty());
-    CHECK(query.calls == 2);                                 // an empty answer is cached too
+    CHECK(query.calls == 2);  // an empty answer is cached too
     manager.SetTextQuery(nullptr);
 }
 
@@ -156,7 +158,7 @@ namespace {
 // A 3 x 2 picture as a 24-bit bottom-up BMP file: no outside tool needed to make it.
 std::string TinyBitmapFile()
 {
-    const int width = 3, height = 2, stride = 12;   // 9 bytes of pixels padded to 4
+    const int width = 3, height = 2, stride = 12;  // 9 bytes of pixels padded to 4
     std::string bytes(54 + stride * height, '\0');
     auto put32 = [&bytes](size_t at, unsigned value) {
         for (int i = 0; i < 4; ++i)
@@ -165,18 +167,18 @@ std::string TinyBitmapFile()
     bytes[0] = 'B';
     bytes[1] = 'M';
     put32(2, static_cast<unsigned>(bytes.size()));
-    put32(10, 54);                  // pixel offset
-    put32(14, 40);                  // BITMAPINFOHEADER
+    put32(10, 54);  // pixel offset
+    put32(14, 40);  // BITMAPINFOHEADER
     put32(18, width);
     put32(22, height);
-    put32(26, 1 | (24 << 16));      // one plane, 24 bits per pixel
+    put32(26, 1 | (24 << 16));  // one plane, 24 bits per pixel
     put32(34, stride * height);
     for (size_t i = 54; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(0x80);
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 // The framework's loaders reach the index through GetInstance: an index loaded there is the
 // one an image name is looked up in, for the rest of the process.
@@ -187,8 +189,9 @@ TEST_CASE("Resource manager: the process's one instance is the index the image l
     const CUIString previousFolder = CPaintManagerUI::GetSkinFolder();
     CPaintManagerUI::SetSkinFolder(folder.c_str());
 
-    CHECK(CUIRender::LoadImageByName(L"instance_logo") == NULL);   // no file of that name
-    REQUIRE(CResourceManager::GetInstance().LoadIndex(L"<Res><Image id=\"instance_logo\" path=\"picture.bmp\"/></Res>"));
+    CHECK(CUIRender::LoadImageByName(L"instance_logo") == NULL);  // no file of that name
+    REQUIRE(
+        CResourceManager::GetInstance().LoadIndex(L"<Res><Image id=\"instance_logo\" path=\"picture.bmp\"/></Res>"));
     CHECK(OrNull(CResourceManager::GetInstance().GetImagePath(L"instance_logo")) == L"picture.bmp");
     ImageInfo* image = CUIRender::LoadImageByName(L"instance_logo");
     REQUIRE(image != NULL);

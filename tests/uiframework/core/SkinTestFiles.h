@@ -13,7 +13,7 @@ namespace SkinTest {
 
 inline std::wstring MakeScratchFolder(const wchar_t* name)
 {
-    wchar_t temp[MAX_PATH] = { 0 };
+    wchar_t temp[MAX_PATH] = {0};
     GetTempPathW(MAX_PATH, temp);
     std::wstring folder = std::wstring(temp) + name + L"_" + std::to_wstring(GetCurrentProcessId()) + L"\\";
     CreateDirectoryW(folder.c_str(), NULL);
@@ -53,21 +53,21 @@ public:
         const unsigned int offset = (unsigned int)m_archive.size();
         // Local file header.
         Put32(m_archive, 0x04034b50);
-        Put16(m_archive, 10);               // version needed
-        Put16(m_archive, 0);                // flags
-        Put16(m_archive, 0);                // method: stored
-        Put16(m_archive, 0);                // DOS time
-        Put16(m_archive, 0x21);             // DOS date: 1980-01-01
+        Put16(m_archive, 10);    // version needed
+        Put16(m_archive, 0);     // flags
+        Put16(m_archive, 0);     // method: stored
+        Put16(m_archive, 0);     // DOS time
+        Put16(m_archive, 0x21);  // DOS date: 1980-01-01
         Put32(m_archive, crc);
         Put32(m_archive, (unsigned int)data.size());
         Put32(m_archive, (unsigned int)data.size());
         Put16(m_archive, (unsigned short)name.size());
-        Put16(m_archive, 0);                // extra length
+        Put16(m_archive, 0);  // extra length
         m_archive += name;
         m_archive += data;
         // Central directory record.
         Put32(m_directory, 0x02014b50);
-        Put16(m_directory, 20);             // made by: DOS host
+        Put16(m_directory, 20);  // made by: DOS host
         Put16(m_directory, 10);
         Put16(m_directory, 0);
         Put16(m_directory, 0);
@@ -77,11 +77,11 @@ public:
         Put32(m_directory, (unsigned int)data.size());
         Put32(m_directory, (unsigned int)data.size());
         Put16(m_directory, (unsigned short)name.size());
-        Put16(m_directory, 0);              // extra
-        Put16(m_directory, 0);              // comment
-        Put16(m_directory, 0);              // disk
-        Put16(m_directory, 0);              // internal attributes
-        Put32(m_directory, 0x20);           // external attributes: archive
+        Put16(m_directory, 0);     // extra
+        Put16(m_directory, 0);     // comment
+        Put16(m_directory, 0);     // disk
+        Put16(m_directory, 0);     // internal attributes
+        Put32(m_directory, 0x20);  // external attributes: archive
         Put32(m_directory, offset);
         m_directory += name;
         ++m_count;
@@ -128,4 +128,4 @@ private:
     int m_count = 0;
 };
 
-} // namespace SkinTest
+}  // namespace SkinTest

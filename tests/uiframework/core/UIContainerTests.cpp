@@ -16,7 +16,7 @@ void* Ptr(int n)
     return reinterpret_cast<void*>(static_cast<intptr_t>(n));
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("CUIPtrArray growth, insertion and removal")
 {
@@ -28,9 +28,9 @@ TEST_CASE("CUIPtrArray growth, insertion and removal")
     for (int i = 2; i <= 11; ++i)
         CHECK(a.Add(Ptr(i)));
     CHECK(a.GetSize() == 11);
-    CHECK(a.GetCapacity() == 22);   // always one spare slot
+    CHECK(a.GetCapacity() == 22);  // always one spare slot
 
-    CHECK(a.InsertAt(a.GetSize(), Ptr(12)));   // = count appends
+    CHECK(a.InsertAt(a.GetSize(), Ptr(12)));  // = count appends
     CHECK(a[11] == Ptr(12));
     CHECK_FALSE(a.InsertAt(a.GetSize() + 1, Ptr(99)));
     CHECK_FALSE(a.InsertAt(-1, Ptr(99)));
@@ -96,7 +96,7 @@ TEST_CASE("CUIStringMap buckets, insert, set and remove")
     CHECK(map.Find(L"font") == Ptr(3));
     CHECK(map.Set(L"image", Ptr(4)) == nullptr);
     CHECK(map.GetSize() == 2);
-    CHECK(map.Find(L"Font") == nullptr);   // keys are case-sensitive
+    CHECK(map.Find(L"Font") == nullptr);  // keys are case-sensitive
     CHECK(map.Remove(L"font"));
     CHECK_FALSE(map.Remove(L"font"));
     CHECK(map.GetSize() == 1);
@@ -116,10 +116,10 @@ TEST_CASE("CUIStringMap chains, move-to-front and iteration order")
 {
     // With 16 buckets, keys whose hashes agree modulo 16 share a chain.
     CUIStringMap map(16);
-    const wchar_t* keys[] = { L"a", L"q", L"\x0081" };   // 97, 113, 129: all bucket 1
+    const wchar_t* keys[] = {L"a", L"q", L"\x0081"};  // 97, 113, 129: all bucket 1
     for (const wchar_t* k : keys)
         CHECK(map.Insert(k, const_cast<wchar_t*>(k)));
-    CHECK(map.Insert(L"b", Ptr(2)));   // bucket 2
+    CHECK(map.Insert(L"b", Ptr(2)));  // bucket 2
 
     // Iteration: last bucket first, each chain from its head (the newest insert).
     CHECK(std::wstring(map.GetAt(0)) == L"b");
@@ -129,13 +129,13 @@ TEST_CASE("CUIStringMap chains, move-to-front and iteration order")
     CHECK(map.GetAt(4) == nullptr);
 
     CHECK(map.Find(L"a", false) == keys[0]);
-    CHECK(std::wstring(map.GetAt(1)) == L"\x0081");   // unchanged without moving
+    CHECK(std::wstring(map.GetAt(1)) == L"\x0081");  // unchanged without moving
     CHECK(map.Find(L"a", true) == keys[0]);
-    CHECK(std::wstring(map.GetAt(1)) == L"a");        // moved to the head
+    CHECK(std::wstring(map.GetAt(1)) == L"a");  // moved to the head
     CHECK(std::wstring(map.GetAt(2)) == L"\x0081");
     CHECK(std::wstring(map.GetAt(3)) == L"q");
 
-    CHECK(map.Remove(L"\x0081"));   // from the middle of the chain
+    CHECK(map.Remove(L"\x0081"));  // from the middle of the chain
     CHECK(map.Find(L"q") == keys[1]);
     CHECK(map.Find(L"a") == keys[0]);
     CHECK(map.GetSize() == 3);
@@ -143,7 +143,7 @@ TEST_CASE("CUIStringMap chains, move-to-front and iteration order")
     std::set<std::wstring> seen;
     for (int i = 0; i < map.GetSize(); ++i)
         seen.insert(map.GetAt(i));
-    CHECK(seen == std::set<std::wstring>{ L"a", L"q", L"b" });
+    CHECK(seen == std::set<std::wstring>{L"a", L"q", L"b"});
 }
 
 TEST_CASE("CUIRect, CUISize and CUIPoint helpers")
@@ -160,18 +160,18 @@ TEST_CASE("CUIRect, CUISize and CUIPoint helpers")
     CHECK((r.left == 10 && r.top == 35 && r.right == 100 && r.bottom == 65));
     r.MoveToOrigin();
     CHECK((r.left == 0 && r.top == 0 && r.right == 90 && r.bottom == 30));
-    RECT other = { -5, 10, 50, 100 };
+    RECT other = {-5, 10, 50, 100};
     r.Join(other);
     CHECK((r.left == -5 && r.top == 0 && r.right == 90 && r.bottom == 100));
     CUIRect fromPlatform(other);
     CHECK(fromPlatform.GetWidth() == 55);
     CHECK(sizeof(CUIRect) == sizeof(RECT));
 
-    SIZE sz = { 3, 4 };
+    SIZE sz = {3, 4};
     CUISize s(sz);
     CHECK((s.cx == 3 && s.cy == 4));
     CHECK((CUISize().cx == 0 && CUISize(1, 2).cy == 2));
-    POINT pt = { 7, 8 };
+    POINT pt = {7, 8};
     CUIPoint p(pt);
     CHECK((p.x == 7 && p.y == 8));
     CHECK((CUIPoint().x == 0 && CUIPoint(5, 6).y == 6));

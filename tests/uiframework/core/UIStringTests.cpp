@@ -13,7 +13,7 @@ std::wstring Repeat(wchar_t ch, int count)
     return std::wstring((size_t)count, ch);
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("CUIString keeps up to 62 characters inline and moves to the heap at 63")
 {
@@ -91,7 +91,7 @@ TEST_CASE("CUIString comparisons")
     CHECK(s.CompareNoCase(L"LABEL") == 0);
     CHECK(s.CompareNoCase(L"labels") < 0);
     const wchar_t copy[] = L"Label";
-    CHECK(copy == s);                 // texts, not pointers
+    CHECK(copy == s);  // texts, not pointers
     CHECK(L"label" != s);
     CHECK(s == CUIString(copy));
 }
@@ -99,18 +99,18 @@ TEST_CASE("CUIString comparisons")
 TEST_CASE("CUIString Left, Right and Mid")
 {
     const CUIString abcdef(L"abcdef");
-    struct Case { const wchar_t* call; CUIString result; const wchar_t* expected; };
+    struct Case
+    {
+        const wchar_t* call;
+        CUIString result;
+        const wchar_t* expected;
+    };
     const Case cases[] = {
-        { L"Mid(2, -1)", abcdef.Mid(2, -1), L"cdef" },
-        { L"Mid(4, 10)", abcdef.Mid(4, 10), L"ef" },
-        { L"Mid(0, 0)", abcdef.Mid(0, 0), L"" },
-        { L"Mid(6, 1)", abcdef.Mid(6, 1), L"" },
-        { L"Mid(1, 2)", abcdef.Mid(1, 2), L"bc" },
-        { L"Left(-3)", abcdef.Left(-3), L"" },
-        { L"Left(2)", abcdef.Left(2), L"ab" },
-        { L"Left(10)", abcdef.Left(10), L"abcdef" },
-        { L"Right(2)", abcdef.Right(2), L"ef" },
-        { L"Right(10) of abc", CUIString(L"abc").Right(10), L"abc" },
+        {L"Mid(2, -1)", abcdef.Mid(2, -1), L"cdef"}, {L"Mid(4, 10)", abcdef.Mid(4, 10), L"ef"},
+        {L"Mid(0, 0)", abcdef.Mid(0, 0), L""},       {L"Mid(6, 1)", abcdef.Mid(6, 1), L""},
+        {L"Mid(1, 2)", abcdef.Mid(1, 2), L"bc"},     {L"Left(-3)", abcdef.Left(-3), L""},
+        {L"Left(2)", abcdef.Left(2), L"ab"},         {L"Left(10)", abcdef.Left(10), L"abcdef"},
+        {L"Right(2)", abcdef.Right(2), L"ef"},       {L"Right(10) of abc", CUIString(L"abc").Right(10), L"abc"},
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         CAPTURE(i);
@@ -123,11 +123,11 @@ TEST_CASE("CUIString Find and ReverseFind")
     const CUIString s(L"a.b.c");
     CHECK(s.Find(L'.') == 1);
     CHECK(s.Find(L'.', 2) == 3);
-    CHECK(s.Find(L'.', 5) == -1);   // start = length
+    CHECK(s.Find(L'.', 5) == -1);  // start = length
     CHECK(s.Find(L'.', -1) == -1);
     CHECK(s.Find(L'x') == -1);
     CHECK(s.Find(L"b.c") == 2);
-    CHECK(s.Find(L"b", 5) == -1);   // the empty tail
+    CHECK(s.Find(L"b", 5) == -1);  // the empty tail
     CHECK(s.Find(L"b", 6) == -1);
     CHECK(s.Find(L"") == 0);
     CHECK(s.ReverseFind(L'.') == 3);
@@ -137,14 +137,21 @@ TEST_CASE("CUIString Find and ReverseFind")
 
 TEST_CASE("CUIString Replace skips inserted text and ignores an empty text to find")
 {
-    struct Case { const wchar_t* text; const wchar_t* find; const wchar_t* with; int count; const wchar_t* expected; };
+    struct Case
+    {
+        const wchar_t* text;
+        const wchar_t* find;
+        const wchar_t* with;
+        int count;
+        const wchar_t* expected;
+    };
     const Case cases[] = {
-        { L"aaa", L"a", L"aa", 3, L"aaaaaa" },
-        { L"a-b-c", L"-", L"", 2, L"abc" },
-        { L"img\\a\\b.png", L"\\", L"/", 2, L"img/a/b.png" },
-        { L"abc", L"", L"x", 0, L"abc" },
-        { L"abc", L"zz", L"x", 0, L"abc" },
-        { L"", L"a", L"b", 0, L"" },
+        {L"aaa", L"a", L"aa", 3, L"aaaaaa"},
+        {L"a-b-c", L"-", L"", 2, L"abc"},
+        {L"img\\a\\b.png", L"\\", L"/", 2, L"img/a/b.png"},
+        {L"abc", L"", L"x", 0, L"abc"},
+        {L"abc", L"zz", L"x", 0, L"abc"},
+        {L"", L"a", L"b", 0, L""},
     };
     for (const Case& c : cases) {
         CUIString s(c.text);

@@ -25,8 +25,7 @@ std::wstring FixturePath(const wchar_t* name)
 std::vector<BYTE> ReadFixture(const wchar_t* name)
 {
     std::vector<BYTE> bytes;
-    HANDLE file = CreateFileW(FixturePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, NULL,
-                              OPEN_EXISTING, 0, NULL);
+    HANDLE file = CreateFileW(FixturePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     REQUIRE(file != INVALID_HANDLE_VALUE);
     bytes.resize(GetFileSize(file, NULL));
     DWORD got = 0;
@@ -108,16 +107,17 @@ ULONGLONG UnixTimeAsFileTime(ULONGLONG seconds)
 
 bool IsKnownResult(ZipResult result)
 {
-    static const ZipResult known[] = {ZIP_OK, ZIP_CANNOT_OPEN, ZIP_NOT_FOUND, ZIP_MORE_DATA,
-        ZIP_CORRUPT_HEADER, ZIP_EXTRA_FIELD_FAILED, ZIP_BAD_PASSWORD, ZIP_BAD_ARGUMENT,
-        ZIP_WRONG_HANDLE_KIND, ZIP_ALREADY_OPEN, ZIP_INFLATE_FAILED};
+    static const ZipResult known[] = {ZIP_OK,           ZIP_CANNOT_OPEN,    ZIP_NOT_FOUND,
+                                      ZIP_MORE_DATA,    ZIP_CORRUPT_HEADER, ZIP_EXTRA_FIELD_FAILED,
+                                      ZIP_BAD_PASSWORD, ZIP_BAD_ARGUMENT,   ZIP_WRONG_HANDLE_KIND,
+                                      ZIP_ALREADY_OPEN, ZIP_INFLATE_FAILED};
     for (ZipResult code : known)
         if (code == result)
             return true;
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("zip reader reads stored and deflated items from a file and from memory")
 {
@@ -139,7 +139,8 @@ TEST_CASE("zip reader reads stored and deflated items from a file and from memor
         CHECK(static_cast<unsigned char>(pixels[256]) == 0);
 
         OpenedArchive deflated(L"deflated.zip", fromMemory);
-        CHECK(ExtractWhole(deflated.zip, L"long.txt", &result) == LongText("line %05d of the skin markup fixture\n", 4000));
+        CHECK(ExtractWhole(deflated.zip, L"long.txt", &result) ==
+              LongText("line %05d of the skin markup fixture\n", 4000));
         CHECK(result == ZIP_OK);
         CHECK(ExtractWhole(deflated.zip, L"empty.txt", &result).empty());
         CHECK(result == ZIP_OK);
@@ -151,23 +152,26 @@ TEST_CASE("zip reader extracts in chunks and continues with the same index")
     OpenedArchive deflated(L"deflated.zip", true);
     const std::string expected = LongText("line %05d of the skin markup fixture\n", 4000);
 
-    SUBCASE("small buffer: more data until the end") {
+    SUBCASE("small buffer: more data until the end")
+    {
         ZipResult result;
         int calls = 0;
-        const DWORD chunk = 999;   // the item does not end on a chunk boundary
+        const DWORD chunk = 999;  // the item does not end on a chunk boundary
         std::string data = Extract(deflated.zip, 0, static_cast<DWORD>(expected.size()), chunk, &result, &calls);
         CHECK(result == ZIP_OK);
         CHECK(calls == static_cast<int>((expected.size() + chunk - 1) / chunk));
         CHECK(data == expected);
     }
-    SUBCASE("a half-size buffer twice gives the whole item") {
+    SUBCASE("a half-size buffer twice gives the whole item")
+    {
         std::string data(expected.size(), '\0');
         const DWORD half = static_cast<DWORD>(expected.size() / 2);
         CHECK(UnzipItemToMemory(deflated.zip, 0, &data[0], half) == ZIP_MORE_DATA);
         CHECK(UnzipItemToMemory(deflated.zip, 0, &data[half], static_cast<DWORD>(expected.size()) - half) == ZIP_OK);
         CHECK(data == expected);
     }
-    SUBCASE("another item's query restarts the open item") {
+    SUBCASE("another item's query restarts the open item")
+    {
         char head[16];
         CHECK(UnzipItemToMemory(deflated.zip, 0, head, sizeof(head)) == ZIP_MORE_DATA);
         ZipEntry other;
@@ -181,12 +185,16 @@ TEST_CASE("zip reader extracts in chunks and continues with the same index")
 TEST_CASE("zip item lookup by name, with and without case")
 {
     OpenedArchive deflated(L"deflated.zip", true);
-    struct Case { const wchar_t* name; bool ignoreCase; ZipResult result; int index; };
+    struct Case
+    {
+        const wchar_t* name;
+        bool ignoreCase;
+        ZipResult result;
+        int index;
+    };
     const Case cases[] = {
-        {L"Menu.XML", false, ZIP_OK, 1},
-        {L"menu.xml", true, ZIP_OK, 1},
-        {L"menu.xml", false, ZIP_NOT_FOUND, -1},
-        {L"LONG.TXT", true, ZIP_OK, 0},
+        {L"Menu.XML", false, ZIP_OK, 1},           {L"menu.xml", true, ZIP_OK, 1},
+        {L"menu.xml", false, ZIP_NOT_FOUND, -1},   {L"LONG.TXT", true, ZIP_OK, 0},
         {L"missing.png", true, ZIP_NOT_FOUND, -1},
     };
     for (const Case& c : cases) {
@@ -210,10 +218,11 @@ TEST_CASE("zip item lookup by name, with and without case")
 
 TEST_CASE("zip item names never climb out of a target folder")
 {
-    SUBCASE("names stored in an archive") {
+    SUBCASE("names stored in an archive")
+    {
         OpenedArchive names(L"names.zip", true);
-        const wchar_t* expected[] = {L"\u76ae\u80a4/\u56fe.png", L"x", L"x", L"x", L"file.txt",
-                                     L"rooted.txt", L"b/c.txt", L""};
+        const wchar_t* expected[] = {
+            L"\u76ae\u80a4/\u56fe.png", L"x", L"x", L"x", L"file.txt", L"rooted.txt", L"b/c.txt", L""};
         for (int i = 0; i < 8; ++i) {
             CAPTURE(i);
             ZipEntry entry;
@@ -224,8 +233,13 @@ TEST_CASE("zip item names never climb out of a target folder")
         CHECK(ExtractWhole(names.zip, L"\u76ae\u80a4/\u56fe.png", &result) == "utf8");
         CHECK(result == ZIP_OK);
     }
-    SUBCASE("the clean-up rules") {
-        struct Case { const wchar_t* stored; const wchar_t* cleaned; };
+    SUBCASE("the clean-up rules")
+    {
+        struct Case
+        {
+            const wchar_t* stored;
+            const wchar_t* cleaned;
+        };
         const Case cases[] = {
             {L"C:\\..\\folder/../file.txt", L"file.txt"},
             {L"/rooted.txt", L"rooted.txt"},
@@ -254,11 +268,11 @@ TEST_CASE("zip item attributes follow the host system")
 {
     OpenedArchive archive(L"attributes.zip", false);
     const DWORD expected[] = {
-        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE,   // DOS bits
-        FILE_ATTRIBUTE_DIRECTORY,                                                    // DOS directory
-        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE,                            // Unix 0444
-        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE,                           // Unix 0755 dir
-        FILE_ATTRIBUTE_ARCHIVE,                                                      // Unix 0644
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE,  // DOS bits
+        FILE_ATTRIBUTE_DIRECTORY,                                                  // DOS directory
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE,                          // Unix 0444
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE,                         // Unix 0755 dir
+        FILE_ATTRIBUTE_ARCHIVE,                                                    // Unix 0644
     };
     for (int i = 0; i < 5; ++i) {
         CAPTURE(i);
@@ -271,7 +285,8 @@ TEST_CASE("zip item attributes follow the host system")
 TEST_CASE("zip item times: DOS time as local time, or the extended timestamp block")
 {
     OpenedArchive archive(L"attributes.zip", true);
-    SUBCASE("no timestamp block: all three are the DOS time in UTC") {
+    SUBCASE("no timestamp block: all three are the DOS time in UTC")
+    {
         ZipEntry entry;
         REQUIRE(GetZipItem(archive.zip, 0, &entry) == ZIP_OK);
         SYSTEMTIME written = {2020, 5, 0, 17, 10, 30, 42, 0};
@@ -282,14 +297,16 @@ TEST_CASE("zip item times: DOS time as local time, or the extended timestamp blo
         CHECK(AsNumber(entry.accessTime) == AsNumber(utc));
         CHECK(AsNumber(entry.creationTime) == AsNumber(utc));
     }
-    SUBCASE("a block with all three times") {
+    SUBCASE("a block with all three times")
+    {
         ZipEntry entry;
         REQUIRE(GetZipItem(archive.zip, 4, &entry) == ZIP_OK);
         CHECK(AsNumber(entry.modificationTime) == UnixTimeAsFileTime(1600000000));
         CHECK(AsNumber(entry.accessTime) == UnixTimeAsFileTime(1600000100));
         CHECK(AsNumber(entry.creationTime) == UnixTimeAsFileTime(1500000000));
     }
-    SUBCASE("Debian's zip writes modification and access times") {
+    SUBCASE("Debian's zip writes modification and access times")
+    {
         OpenedArchive encrypted(L"encrypted.zip", true);
         ZipEntry entry;
         REQUIRE(GetZipItem(encrypted.zip, 0, &entry) == ZIP_OK);
@@ -302,7 +319,11 @@ TEST_CASE("zip item times: DOS time as local time, or the extended timestamp blo
 TEST_CASE("zip reader decrypts with the right password and refuses a wrong one")
 {
     const std::string packed = LongText("encrypted line %05d\n", 3000);
-    struct Case { const char* password; ZipResult result; };
+    struct Case
+    {
+        const char* password;
+        ZipResult result;
+    };
     const Case cases[] = {{"secret", ZIP_OK}, {"Secret", ZIP_BAD_PASSWORD}, {NULL, ZIP_BAD_PASSWORD}};
     for (const Case& c : cases) {
         CAPTURE(c.password ? c.password : "(none)");
@@ -326,7 +347,7 @@ TEST_CASE("a wrong password that passes the header check is still a wrong passwo
     const std::vector<BYTE> bytes = ReadFixture(L"encrypted.zip");
     auto read16 = [&bytes](size_t at) { return static_cast<unsigned>(bytes[at] | (bytes[at + 1] << 8)); };
     auto read32 = [&](size_t at) { return read16(at) | (static_cast<unsigned long>(read16(at + 2)) << 16); };
-    const size_t endRecord = bytes.size() - 22;   // no archive comment
+    const size_t endRecord = bytes.size() - 22;  // no archive comment
     REQUIRE(read32(endRecord) == 0x06054b50);
     size_t record = read32(endRecord + 16);
     for (unsigned item = 0; item < read16(endRecord + 10); ++item) {
@@ -343,7 +364,7 @@ TEST_CASE("a wrong password that passes the header check is still a wrong passwo
                 password = candidate;
         }
         REQUIRE_FALSE(password.empty());
-        REQUIRE(ZipPasswordMatches("secret", header, check));   // the right one passes too
+        REQUIRE(ZipPasswordMatches("secret", header, check));  // the right one passes too
 
         HZIP zip = OpenZipFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()), password.c_str());
         REQUIRE(zip != NULL);
@@ -360,12 +381,14 @@ TEST_CASE("zip reader refuses bad handles, arguments and archives")
 {
     std::vector<BYTE> bytes = ReadFixture(L"stored.zip");
 
-    SUBCASE("a reader that is already open") {
+    SUBCASE("a reader that is already open")
+    {
         CZipReader reader(NULL);
         REQUIRE(reader.OpenSource(bytes.data(), static_cast<DWORD>(bytes.size()), ZIP_SOURCE_MEMORY) == ZIP_OK);
         CHECK(reader.OpenSource(bytes.data(), static_cast<DWORD>(bytes.size()), ZIP_SOURCE_MEMORY) == ZIP_ALREADY_OPEN);
     }
-    SUBCASE("null and foreign handles") {
+    SUBCASE("null and foreign handles")
+    {
         ZipHandle foreign = {2, NULL};
         ZipEntry entry;
         int index;
@@ -376,7 +399,8 @@ TEST_CASE("zip reader refuses bad handles, arguments and archives")
         CHECK(FindZipItem(&foreign, L"skin.xml", true, &index, &entry) == ZIP_WRONG_HANDLE_KIND);
         CHECK(UnzipItemToMemory(&foreign, 0, buffer, sizeof(buffer)) == ZIP_WRONG_HANDLE_KIND);
     }
-    SUBCASE("indexes and targets out of range") {
+    SUBCASE("indexes and targets out of range")
+    {
         HZIP zip = OpenZipFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()), NULL);
         REQUIRE(zip != NULL);
         ZipEntry entry;
@@ -388,7 +412,8 @@ TEST_CASE("zip reader refuses bad handles, arguments and archives")
         CHECK(UnzipItem(zip, 0, buffer, sizeof(buffer), 1) == ZIP_BAD_ARGUMENT);
         CHECK(CloseZip(zip) == ZIP_OK);
     }
-    SUBCASE("archives that cannot be opened") {
+    SUBCASE("archives that cannot be opened")
+    {
         const BYTE garbage[] = "this is not a zip archive at all, just text";
         std::vector<BYTE> truncated = ReadFixture(L"truncated.zip");
         CHECK(OpenZipFile(FixturePath(L"missing.zip").c_str(), NULL) == NULL);
@@ -413,7 +438,7 @@ TEST_CASE("zip byte source over memory")
     BYTE out[8] = {};
     CHECK(ZipSourceSeek(source, -3, ZIP_SEEK_END) == 0);
     CHECK(ZipSourceTell(source) == 7);
-    CHECK(ZipSourceRead(source, out, 2, 2) == 1);     // three bytes left: one whole pair
+    CHECK(ZipSourceRead(source, out, 2, 2) == 1);  // three bytes left: one whole pair
     CHECK(out[0] == 7);
     CHECK(out[1] == 8);
     CHECK(ZipSourceSeek(source, 2, ZIP_SEEK_SET) == 0);
@@ -434,14 +459,19 @@ TEST_CASE("zip byte source over memory")
 
 TEST_CASE("zip reader reports damaged item data instead of handing it out")
 {
-    struct Case { const wchar_t* archive; const wchar_t* item; const char* marker; };
+    struct Case
+    {
+        const wchar_t* archive;
+        const wchar_t* item;
+        const char* marker;
+    };
     const Case cases[] = {
-        {L"stored.zip", L"skin.xml", "<Window size"},   // caught by the CRC alone
-        {L"deflated.zip", L"long.txt", NULL},           // caught by inflate or the CRC
+        {L"stored.zip", L"skin.xml", "<Window size"},  // caught by the CRC alone
+        {L"deflated.zip", L"long.txt", NULL},          // caught by inflate or the CRC
     };
     for (const Case& c : cases) {
         std::vector<BYTE> bytes = ReadFixture(c.archive);
-        size_t at = bytes.size() / 3;   // inside the first item's compressed data
+        size_t at = bytes.size() / 3;  // inside the first item's compressed data
         if (c.marker != NULL) {
             std::string text(bytes.begin(), bytes.end());
             at = text.find(c.marker) + 3;
@@ -463,7 +493,10 @@ TEST_CASE("zip reader survives thousands of truncated and mutated archives")
 {
     const wchar_t* archives[] = {L"stored.zip", L"deflated.zip", L"attributes.zip", L"names.zip", L"encrypted.zip"};
     unsigned seed = 12345;
-    auto next = [&seed]() { seed = seed * 1103515245u + 12345u; return seed >> 8; };
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
     int opened = 0, attempts = 0;
     std::vector<char> buffer(4096);
 

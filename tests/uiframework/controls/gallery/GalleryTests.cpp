@@ -169,9 +169,8 @@ TEST_CASE("the gallery skin builds one of each control and paints them")
     // Extended-list rows take their column texts from code, not from markup.
     CListExUI* listEx = static_cast<CListExUI*>(manager.FindControlByName(L"gallery_listex"));
     REQUIRE(listEx->GetChildCount() == 3);
-    const wchar_t* cells[3][3] = {{L"Extended list", L"Blue", L"12"},
-                                  {L"Edit in place", L"Green", L"7"},
-                                  {L"Choose a colour", L"Red", L"3"}};
+    const wchar_t* cells[3][3] = {
+        {L"Extended list", L"Blue", L"12"}, {L"Edit in place", L"Green", L"7"}, {L"Choose a colour", L"Red", L"3"}};
     for (int row = 0; row < 3; ++row) {
         CListTextExtElementUI* element = static_cast<CListTextExtElementUI*>(listEx->GetChildAt(row));
         for (int column = 0; column < 3; ++column)
