@@ -13,6 +13,7 @@
 
 #include "ControlUI.h"
 #include "TestWindow.h"
+#include "WideStringMaker.h"
 #include "VerticalLayoutUI.h"
 
 namespace SkinTest {
@@ -113,23 +114,3 @@ inline std::wstring WindowString(HWND window)
 
 }  // namespace SkinTest
 
-// Failing comparisons of texts show their code units.
-namespace doctest {
-template <>
-struct StringMaker<std::wstring>
-{
-    static String convert(const std::wstring& text)
-    {
-        std::string shown = "\"";
-        for (const wchar_t ch : text) {
-            char unit[16];
-            if (ch >= 0x20 && ch < 0x7F)
-                wsprintfA(unit, "%c", static_cast<char>(ch));
-            else
-                wsprintfA(unit, "\\u%04X", static_cast<unsigned>(ch));
-            shown += unit;
-        }
-        return (shown + "\"").c_str();
-    }
-};
-}  // namespace doctest
