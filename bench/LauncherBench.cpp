@@ -21,6 +21,7 @@
 #include "LocalSearch.h"
 #include "MainWnd.h"
 #include "PaintManagerUI.h"
+#include "ResultRowBudget.h"
 #include "RichEditUI.h"
 #include "SearchResult.h"
 #include "SearchMessages.h"
@@ -147,6 +148,80 @@ private:
     CLocalSearch* m_engine;
 };
 
+// A key pressed on the main window as the user presses it, then the window painted.
+void PressAndPaint(CMainWnd* window, UINT key)
+{
+    PostMessageW(window->GetHWND(), WM_KEYDOWN, key, 1);
+    PostMessageW(window->GetHWND(), WM_KEYUP, key, 0xC0000001);
+    PumpOnce();
+    UpdateWindow(window->GetHWND());
+}
+
+// Shows the answer to a keyword in an empty box, as typed.
+bool ShowAnswer(CMainWnd* window, const wchar_t* typed)
+{
+    Bench bench(window, NULL);
+    return bench.TypedToPainted(typed, false, true) >= 0;
+}
+
+// Memory while PageDown is held through an answer of hundreds of thousands of hits: the list
+// stops at its row budget, so memory stops growing with it.
+void PageDownMemory(CMainWnd* window, const wchar_t* typed, int presses)
+{
+    if (!ShowAnswer(window, typed)) {
+        printf("pagedown: no answer for %ls\n", typed);
+        return;
+    }
+    CListUI* list = window->GetResultList();
+    const size_t before = PrivateBytes();
+    const double start = Now();
+    double slowest = 0;
+    for (int i = 0; i < presses; ++i) {
+        const double keyStart = Now();
+        PressAndPaint(window, VK_NEXT);
+        slowest = std::max(slowest, Now() - keyStart);
+    }
+    const double elapsed = Now() - start;
+    const size_t after = PrivateBytes();
+    printf("pagedown typed=%ls hits=%lld presses=%d rows=%d private_mb_before=%.1f private_mb_after=%.1f "
+           "growth_mb=%.1f total_s=%.1f slowest_key_ms=%.1f\n",
+           typed, window->GetShownResultCount(), presses, list->GetChildCount(), before / 1048576.0,
+           after / 1048576.0, (double(after) - double(before)) / 1048576.0, elapsed / 1000.0, slowest);
+}
+
+// One Down on a list of `rows` rows, the selection moving inside the view: the time from the
+// key to the window painted, `repeat` runs of `presses` keys each.
+void DownAtRows(CMainWnd* window, const wchar_t* typed, int rows, int repeat)
+{
+    if (!ShowAnswer(window, typed))
+        return;
+    CListUI* list = window->GetResultList();
+    for (int i = 0; i < 100000 && list->GetChildCount() < rows; ++i) {
+        const int before = list->GetChildCount();
+        PressAndPaint(window, VK_NEXT);
+        if (list->GetChildCount() == before && window->QueuedResultCount() == 0)
+            break;
+    }
+    const int shown = list->GetChildCount();
+    const int presses = 20;
+    std::vector<double> perKey;
+    for (int run = 0; run < repeat; ++run) {
+        // From a row some way above the end, so each Down moves inside what is shown.
+        const int from = std::max(1, shown - 2 - presses - 5);
+        list->SelectItem(from, false);
+        PressAndPaint(window, VK_UP);
+        PressAndPaint(window, VK_DOWN);
+        const double start = Now();
+        for (int i = 0; i < presses; ++i)
+            PressAndPaint(window, VK_DOWN);
+        perKey.push_back((Now() - start) / presses);
+    }
+    std::vector<double> sorted = perKey;
+    std::sort(sorted.begin(), sorted.end());
+    printf("down rows=%d median_ms=%.2f min_ms=%.2f max_ms=%.2f runs=%d keys_per_run=%d\n", shown, Median(perKey),
+           sorted.front(), sorted.back(), repeat, presses);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -226,13 +301,19 @@ int wmain(int argc, wchar_t** argv)
         printf("%-14s %10.1f %10.1f %10.1f %6s %14.1f\n", keyword.c_str(), paintedMs, engineMs, engineMs + 30,
                met ? "yes" : "NO", Median(fromEmpty));
     }
+    DownAtRows(window, L"s", 50, repeat);
+    DownAtRows(window, L"s", ResultRowBudget::kDefaultRows, repeat);
+    PageDownMemory(window, L"s", 10000);
     printf("launcher targets missed: %d\n", missed);
     printf("painted_ms: median time from the text set in the box (which showed the answer to another text) to\n"
            "the window painted with its first rows; from_empty_ms: the same from an empty box, the window\n"
            "growing into its list layout on the way;\n"
            "engine_ms: CLocalSearch::Search for the same keyword on its own (the calculator's evaluation for an\n"
            "expression); launcher_bytes_per_entry: private bytes with the index and the window up, less those of\n"
-           "the emulated volume, per entry.\n");
+           "the emulated volume, per entry.\n"
+           "down: the time from a Down key to the window painted, the selection moving inside the view, on a list\n"
+           "of that many rows; pagedown: private bytes before and after that many PageDown keys through the\n"
+           "answer, each painted, the list stopping at its row budget.\n");
     engine->Stop();
     ExitProcess(0);
 }

@@ -3,7 +3,6 @@
 
 #include <winhttp.h>
 
-#include <vector>
 
 namespace {
 
@@ -67,9 +66,23 @@ bool SplitUrl(const std::wstring& url, UrlParts& parts)
     return true;
 }
 
+// Gives the request's next waits the smaller of their own limit and what is left of the
+// whole exchange; false once nothing is left.
+bool LimitNextWaits(HINTERNET request, ULONGLONG deadline, DWORD each)
+{
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline)
+        return false;
+    DWORD wait = deadline - now < each ? static_cast<DWORD>(deadline - now) : each;
+    const int limit = static_cast<int>(wait);
+    WinHttpSetTimeouts(request, limit, limit, limit, limit);
+    WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &wait, sizeof(wait));
+    return true;
+}
+
 // Sends one request and waits for its headers; true when the status is 200.
 bool SendForStatus200(HINTERNET connection, const UrlParts& parts, const wchar_t* verb, DWORD timeout,
-                      InternetHandle& request)
+                      ULONGLONG deadline, InternetHandle& request)
 {
     DWORD flags = WINHTTP_FLAG_REFRESH;
     if (parts.secure)
@@ -80,11 +93,9 @@ bool SendForStatus200(HINTERNET connection, const UrlParts& parts, const wchar_t
         return false;
     request.Reset(opened);
     // Every wait of the request has the limit, the wait for the reply's headers included.
-    const int each = static_cast<int>(timeout);
-    WinHttpSetTimeouts(opened, each, each, each, each);
-    WinHttpSetOption(opened, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &timeout, sizeof(timeout));
-    if (!WinHttpSendRequest(opened, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !WinHttpReceiveResponse(opened, NULL))
+    if (!LimitNextWaits(opened, deadline, timeout) ||
+        !WinHttpSendRequest(opened, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        !LimitNextWaits(opened, deadline, timeout) || !WinHttpReceiveResponse(opened, NULL))
         return false;
     DWORD status = 0;
     DWORD size = sizeof(status);
@@ -143,29 +154,37 @@ bool HttpGet(const std::wstring& url, std::string& body, const HttpGetLimits& li
 
     {
         InternetHandle head;
-        if (!SendForStatus200(connection.Get(), parts, L"HEAD", limits.timeoutMilliseconds, head) ||
+        if (!SendForStatus200(connection.Get(), parts, L"HEAD", limits.timeoutMilliseconds, deadline, head) ||
             !AnnouncedLengthFits(head.Get(), limits.maxBodyBytes))
             return false;
     }
 
     InternetHandle get;
-    if (GetTickCount64() > deadline ||
-        !SendForStatus200(connection.Get(), parts, L"GET", limits.timeoutMilliseconds, get) ||
+    if (!SendForStatus200(connection.Get(), parts, L"GET", limits.timeoutMilliseconds, deadline, get) ||
         !AnnouncedLengthFits(get.Get(), limits.maxBodyBytes))
         return false;
+    // A read asks only for what has arrived: a read of more waits until its whole buffer
+    // fills, which a server sending a byte now and then can stretch over hours. Each wait
+    // for more ends with the whole exchange's deadline at the latest, and the request is
+    // closed then (on return).
     std::string received;
-    std::vector<char> chunk(8192);
     for (;;) {
-        DWORD read = 0;
-        if (!WinHttpReadData(get.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &read))
+        DWORD available = 0;
+        if (!LimitNextWaits(get.Get(), deadline, limits.timeoutMilliseconds) ||
+            !WinHttpQueryDataAvailable(get.Get(), &available))
             return false;
+        if (available == 0)
+            break;
+        if (available > limits.maxBodyBytes - received.size())
+            return false;
+        const size_t had = received.size();
+        received.resize(had + available);
+        DWORD read = 0;
+        if (!WinHttpReadData(get.Get(), &received[had], available, &read))
+            return false;
+        received.resize(had + read);
         if (read == 0)
             break;
-        if (GetTickCount64() > deadline)
-            return false;
-        if (read > limits.maxBodyBytes - received.size())
-            return false;
-        received.append(chunk.data(), read);
     }
     body.swap(received);
     return true;

@@ -12,8 +12,8 @@ struct HttpGetLimits
     size_t maxBodyBytes;
     // For each of name resolution, connecting, sending and each wait for data.
     DWORD timeoutMilliseconds;
-    // For the whole fetch: a server that sends a byte now and then is given up on. (One
-    // wait that began before the end may still run its course.)
+    // For the whole fetch, every wait included: a server that sends a byte now and then is
+    // given up on when this time is over.
     DWORD totalMilliseconds;
 };
 

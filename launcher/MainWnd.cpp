@@ -17,6 +17,7 @@
 #include "ShellOpen.h"
 #include "TextUtil.h"
 #include "ThemeSettings.h"
+#include "WorkArea.h"
 
 using namespace SkinUI;
 
@@ -281,13 +282,19 @@ void CMainWnd::ResizeHeight(int height)
     RECT rect;
     GetWindowRect(m_hWnd, &rect);
     const int scaled = m_pm.GetDPIScaler() != NULL ? m_pm.GetDPIScaler()->Scale(height) : height;
-    SetWindowPos(m_hWnd, NULL, 0, 0, rect.right - rect.left, scaled, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const bool grows = scaled > rect.bottom - rect.top;
+    rect.bottom = rect.top + scaled;
+    // Grown downwards from a box centred on a small screen, the list would run off its
+    // bottom: it moves up as far as needed. Shrinking back, it stays where it is.
+    if (grows)
+        rect = KeptInsideWorkArea(rect, m_services.workAreaOf != nullptr ? m_services.workAreaOf(m_hWnd)
+                                                                         : WorkAreaOf(m_hWnd));
+    SetWindowPos(m_hWnd, NULL, rect.left, rect.top, rect.right - rect.left, scaled, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainWnd::ClearResults()
 {
-    if (m_resultList != NULL)
-        m_resultList->RemoveAllChildren();
+    EmptyResultList();
     m_lastKeyword.clear();
     m_applicationPaths.clear();
     DropQueuedResults();
@@ -414,8 +421,8 @@ CControlUI* CMainWnd::RowAt(int index) const
 
 void CMainWnd::SelectRow(int index)
 {
+    // The rows that lose and gain the selection set their own colours; no other row changes.
     m_resultList->SelectItem(index, false);
-    ApplyRowColors();
 }
 
 bool CMainWnd::SelectFirstItem()
@@ -441,7 +448,6 @@ bool CMainWnd::SelectPreviousItem()
     if (IsHeaderRow(previous)) {
         if (current < 3) {
             m_resultList->UnSelectAllItems();
-            ApplyRowColors();
             m_resultList->ScrollToTop();
         } else {
             SelectRow(current - 2);
@@ -549,16 +555,8 @@ void CMainWnd::OnControlSetFocus(NotifyMessage& message)
     }
 }
 
-void CMainWnd::OnItemSelect(NotifyMessage&)
-{
-    ApplyRowColors();
-}
-
-void CMainWnd::OnItemUnselect(NotifyMessage&)
-{
-    ApplyRowColors();
-}
-
+void CMainWnd::OnItemSelect(NotifyMessage&) {}
+void CMainWnd::OnItemUnselect(NotifyMessage&) {}
 void CMainWnd::OnSelectChanged(NotifyMessage&) {}
 void CMainWnd::OnControlKillFocus(NotifyMessage&) {}
 void CMainWnd::OnTabSelect(NotifyMessage&) {}

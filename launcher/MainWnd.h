@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Autorun.h"
+#include "ResultRowBudget.h"
 #include "TrayIcon.h"
 #include "UIStringMap.h"
 #include "UpdateInfo.h"
@@ -56,6 +57,10 @@ struct MainWndServices
     // null: the launcher's own.
     const AutorunPlaces* autorun = nullptr;
     CountdownProcess* countdown = nullptr;
+    // The most rows the result list holds (see ResultRowBudget).
+    int resultRowBudget = ResultRowBudget::kDefaultRows;
+    // The work area of the window's monitor; null: the system's.
+    RECT (*workAreaOf)(HWND window) = nullptr;
 };
 
 class CMainWnd : public SkinUI::WindowImplBase
@@ -168,6 +173,12 @@ private:
     void SetEditText(SkinUI::CRichEditUI* edit, const std::wstring& text);
     void ResizeHeight(int height);
     void ClearResults();
+    // Removes every row; the next answer shows from the list's top.
+    void EmptyResultList();
+    // The closing row of a list that shows fewer hits than the answer has.
+    void AddMoreHitsRow(long long notShown);
+    // Names, icon and colours of a result row already in the list.
+    void FillFileItem(CFileListContainerElementUI* row, const ResultItem& item);
     void DropQueuedResults();
     void ReleaseQueuedResults();
     // Ends the search side and the indexing thread; caches are saved by the worker.

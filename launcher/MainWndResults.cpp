@@ -4,6 +4,8 @@
 
 #include <stdio.h>
 
+#include <new>
+
 #include "CaptureLibrary.h"
 #include "DialogBuilder.h"
 #include "FileListContainerElementUI.h"
@@ -40,6 +42,14 @@ Row* BuildRow(CDialogBuilder& builder, const wchar_t* skinFile, IDialogBuilderCa
     if (row == NULL)
         delete control;
     return row;
+}
+
+// A row whose building ran out of memory half-way: out of the list (which frees it) when
+// it got there.
+void RemoveUnfinishedRow(CListUI* list, CControlUI* row)
+{
+    if (row != NULL && list->GetChildIndex(row) >= 0)
+        list->RemoveChild(row);
 }
 
 }  // namespace
@@ -134,7 +144,7 @@ void CMainWnd::OnApplicationResults(SearchResultList* results)
     m_resultList->SetBkImage(L"");
     if (m_searchingLabel != NULL)
         m_searchingLabel->SetVisible(false);
-    m_resultList->RemoveAllChildren();
+    EmptyResultList();
     m_applicationPaths.clear();
     for (const SearchResult& hit : *results)
         m_applicationPaths.push_back(hit.Path());
@@ -212,10 +222,33 @@ void CMainWnd::AppendQueuedResults()
 {
     if (m_queuedResults == NULL || m_resultList == NULL)
         return;
-    for (int added = 0; added < kRowsPerBatch && m_nextQueuedResult < m_queuedResults->size(); ++added)
-        AddFileItem(ResultItem::FromPath((*m_queuedResults)[m_nextQueuedResult++].Path(), ResultItem::kFile));
-    if (m_nextQueuedResult >= m_queuedResults->size())
+    const size_t fit =
+        ResultRowBudget(m_services.resultRowBudget).HitsThatFit(m_resultList->GetChildCount(), QueuedResultCount());
+    const size_t batch = fit < size_t(kRowsPerBatch) ? fit : size_t(kRowsPerBatch);
+    bool failed = false;
+    for (size_t added = 0; added < batch && !failed; ++added) {
+        try {
+            failed = AddFileItem(ResultItem::FromPath((*m_queuedResults)[m_nextQueuedResult].Path(),
+                                                      ResultItem::kFile)) < 0;
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+        if (!failed)
+            ++m_nextQueuedResult;
+    }
+    const size_t left = QueuedResultCount();
+    if (left == 0) {
         ReleaseQueuedResults();
+    } else if (failed || (batch == fit && fit < left + batch)) {
+        // The budget is spent, or the heap is: the rest is let go of, and the list says so.
+        ReleaseQueuedResults();
+        AddMoreHitsRow(static_cast<long long>(left));
+    }
+}
+
+void CMainWnd::AddMoreHitsRow(long long notShown)
+{
+    AddHeaderItem(ResultRowBudget::MoreHitsTitle().c_str(), ResultRowBudget::MoreHitsText(notShown).c_str());
 }
 
 void CMainWnd::OnScroll(NotifyMessage&)
@@ -230,31 +263,48 @@ void CMainWnd::AddHeaderItem(const wchar_t* title, const wchar_t* summary)
 {
     if (m_resultList == NULL)
         return;
-    CFileHeaderListContainerElementUI* header =
-        BuildRow<CFileHeaderListContainerElementUI>(m_headerBuilder, L"file_header.xml", this, &m_pm);
-    if (header == NULL)
-        return;
-    if (!m_resultList->AddChild(header)) {
-        delete header;
-        return;
+    CFileHeaderListContainerElementUI* header = NULL;
+    try {
+        header = BuildRow<CFileHeaderListContainerElementUI>(m_headerBuilder, L"file_header.xml", this, &m_pm);
+        if (header == NULL)
+            return;
+        if (!m_resultList->AddChild(header)) {
+            delete header;
+            return;
+        }
+        header->BindChildren();
+        header->SetTexts(title, summary);
+        header->UpdateColors();
+    } catch (const std::bad_alloc&) {
+        RemoveUnfinishedRow(m_resultList, header);
     }
-    header->BindChildren();
-    header->SetTexts(title, summary);
-    header->UpdateColors();
 }
 
 int CMainWnd::AddFileItem(const ResultItem& item)
 {
     if (m_resultList == NULL)
         return -1;
-    CFileListContainerElementUI* row =
-        BuildRow<CFileListContainerElementUI>(m_rowBuilder, L"file_item.xml", this, &m_pm);
-    if (row == NULL)
-        return -1;
-    if (!m_resultList->AddChild(row)) {
-        delete row;
+    CFileListContainerElementUI* row = NULL;
+    try {
+        row = BuildRow<CFileListContainerElementUI>(m_rowBuilder, L"file_item.xml", this, &m_pm);
+        if (row == NULL)
+            return -1;
+        if (!m_resultList->AddChild(row)) {
+            delete row;
+            return -1;
+        }
+        FillFileItem(row, item);
+    } catch (const std::bad_alloc&) {
+        // A 32-bit process can run out of address space in a long list: the row is not
+        // shown, and the caller stops adding more.
+        RemoveUnfinishedRow(m_resultList, row);
         return -1;
     }
+    return m_resultList->GetChildCount() - 1;
+}
+
+void CMainWnd::FillFileItem(CFileListContainerElementUI* row, const ResultItem& item)
+{
     row->BindChildren();
     if (item.kind == ResultItem::kCalculator) {
         row->SetKind(CFileListContainerElementUI::kCalculatorKind);
@@ -274,14 +324,24 @@ int CMainWnd::AddFileItem(const ResultItem& item)
         row->SetFile(Utf8ToWide(item.fullPath));
     }
     row->UpdateColors();
-    return m_resultList->GetChildCount() - 1;
+}
+
+void CMainWnd::EmptyResultList()
+{
+    if (m_resultList == NULL)
+        return;
+    m_resultList->RemoveAllChildren();
+    // The scroll bar keeps its place until the next layout; the rows of the next answer
+    // may come before it, and would be shown scrolled as far as the last answer was.
+    const SIZE top = {m_resultList->GetScrollPos().cx, 0};
+    m_resultList->SetScrollPos(top, false);
 }
 
 void CMainWnd::ShowSearching()
 {
     if (m_resultList == NULL)
         return;
-    m_resultList->RemoveAllChildren();
+    EmptyResultList();
     m_resultList->SetBkImage(ThemeSettings::Instance().SearchingImage().c_str());
     if (m_searchingLabel != NULL) {
         // "正在搜索名字“" + text + "”的文件"

@@ -5,7 +5,7 @@
 #include <ws2tcpip.h>
 
 LocalHttpServer::LocalHttpServer(const PreparedReply& reply)
-    : m_reply(reply), m_listener(INVALID_SOCKET), m_port(0), m_stopping(false)
+    : m_reply(reply), m_listener(INVALID_SOCKET), m_port(0), m_stopping(false), m_bodyBytesSent(0)
 {
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
@@ -159,7 +159,11 @@ void LocalHttpServer::Serve(SOCKET client)
         const size_t pieceSize = (m_reply.body.size() + pieces - 1) / pieces;
         bool sent = true;
         for (size_t offset = 0; sent && offset < m_reply.body.size(); offset += pieceSize) {
-            sent = SendAll(client, m_reply.body.substr(offset, pieceSize)) && Pause(m_reply.pauseAfterPiece);
+            const std::string piece = m_reply.body.substr(offset, pieceSize);
+            sent = SendAll(client, piece);
+            if (sent)
+                m_bodyBytesSent += piece.size();
+            sent = sent && Pause(m_reply.pauseAfterPiece);
         }
         if (!sent || closeAfter)
             break;

@@ -40,6 +40,8 @@ public:
     bool IsListening() const { return m_listener != INVALID_SOCKET; }
     // The request lines received so far ("HEAD /check_update HTTP/1.1").
     std::vector<std::string> RequestLines();
+    // Bytes of GET bodies sent so far, over every connection.
+    size_t BodyBytesSent() const { return m_bodyBytesSent; }
 
 private:
     void AcceptLoop();
@@ -52,6 +54,7 @@ private:
     SOCKET m_listener;
     unsigned short m_port;
     std::atomic<bool> m_stopping;
+    std::atomic<size_t> m_bodyBytesSent;
     std::thread m_acceptor;
     std::mutex m_lock;
     std::vector<std::thread> m_workers;

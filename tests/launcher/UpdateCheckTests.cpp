@@ -128,6 +128,37 @@ TEST_CASE("a service that sends its reply a little at a time is given up on at t
     CHECK(info.GetVersion() == "9.9.9");
 }
 
+TEST_CASE("the overall limit holds inside a read: the check ends while the service still drips")
+{
+    struct Case
+    {
+        const char* name;
+        int pieces;
+        DWORD pauseAfterPiece;
+        DWORD waitBeforeBody;
+    };
+    // A 120-byte body: one byte every 50 ms (6 s in all), or whole after a 4 s silence that
+    // each single wait would allow.
+    const Case cases[] = {{"a byte at a time", 120, 50, 0}, {"a silence longer than what is left", 1, 0, 4000}};
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        PreparedReply reply = JsonReply("{\"version\": \"9.9.9\", \"pad\": \"" + std::string(89, 'd') + "\"}");
+        REQUIRE(reply.body.size() == 120);
+        reply.pieces = c.pieces;
+        reply.pauseAfterPiece = c.pauseAfterPiece;
+        reply.waitBeforeBody = c.waitBeforeBody;
+        LocalHttpServer server(reply);
+        HttpGetLimits limits = TestLimits();
+        limits.timeoutMilliseconds = 5000;
+        limits.totalMilliseconds = 700;
+        std::string body = "kept";
+        CHECK_FALSE(HttpGet(L"http://" + server.Host() + L"/check_update", body, limits));
+        // Given up on before the service was done: the body had not all been sent yet.
+        CHECK(server.BodyBytesSent() < reply.body.size());
+        CHECK(body == "kept");
+    }
+}
+
 TEST_CASE("hosts that are no plain host, and a closed port, give no version")
 {
     LocalHttpServer server(JsonReply("{\"version\": \"9.9.9\"}"));

@@ -10,6 +10,7 @@
 #include "RichEditUI.h"
 #include "SearchMessages.h"
 #include "SearchResult.h"
+#include "TestWindow.h"
 
 using namespace SkinUI;
 
@@ -187,6 +188,22 @@ int MainWindowFixture::WindowHeight() const
     RECT rect;
     GetWindowRect(m_handle, &rect);
     return rect.bottom - rect.top;
+}
+
+RECT MainWindowFixture::WindowRect() const
+{
+    RECT rect;
+    GetWindowRect(m_handle, &rect);
+    return rect;
+}
+
+std::vector<DWORD> MainWindowFixture::Picture(int* width) const
+{
+    UpdateWindow(m_handle);
+    const SkinTest::Pixels pixels = SkinTest::TestWindow::PixelsOfBitmap(m_window->GetPaintManager().GetOffscreenBitmap());
+    if (width != NULL)
+        *width = pixels.width;
+    return pixels.data;
 }
 
 SearchResultList* MakeResultList(const std::vector<std::string>& paths, uint32_t sequence)

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,22 @@ struct RecordedShell
     static std::wstring WindowsFolder() { return L"C:\\windows"; }
 };
 
-// Tells the test when the window object deleted itself.
+// Tells the test when the window object deleted itself, and lets it see (or fail, as an
+// exhausted heap would) each control the window makes for its rows.
 class ObservedMainWnd : public CMainWnd
 {
 public:
     ObservedMainWnd(const MainWndServices& services, bool* deleted) : CMainWnd(services), m_deleted(deleted) {}
     ~ObservedMainWnd() override { *m_deleted = true; }
+
+    SkinUI::CControlUI* CreateControl(const wchar_t* className) override
+    {
+        if (beforeCreateControl && className != NULL)
+            beforeCreateControl(className);
+        return CMainWnd::CreateControl(className);
+    }
+
+    std::function<void(const wchar_t*)> beforeCreateControl;
 
 private:
     bool* m_deleted;
@@ -52,6 +63,7 @@ public:
     static MainWndServices QuietServices();
 
     CMainWnd* Window() const { return m_window; }
+    ObservedMainWnd* Observed() const { return m_window; }
     HWND Handle() const { return m_handle; }
     bool Deleted() const { return m_deleted; }
 
@@ -79,6 +91,9 @@ public:
     std::wstring MiniText() const;
     std::wstring ListText() const;
     int WindowHeight() const;
+    RECT WindowRect() const;
+    // Paints what is invalid and reads the window's picture back (0xAARRGGBB, top row first).
+    std::vector<DWORD> Picture(int* width = NULL) const;
 
 private:
     bool m_deleted;

@@ -1,0 +1,12 @@
+// The part of a monitor that windows may use (the monitor less its task bars), and keeping a
+// window that grew inside it.
+#pragma once
+
+#include <windows.h>
+
+// The work area of the monitor the window is on (the nearest one), in screen coordinates.
+RECT WorkAreaOf(HWND window);
+
+// The window's rectangle moved up just enough to end inside the work area, and never above
+// the area's top: its size and its left and right stay as they are.
+RECT KeptInsideWorkArea(const RECT& window, const RECT& workArea);
