@@ -44,12 +44,16 @@ Row* BuildRow(CDialogBuilder& builder, const wchar_t* skinFile, IDialogBuilderCa
     return row;
 }
 
-// A row whose building ran out of memory half-way: out of the list (which frees it) when
-// it got there.
-void RemoveUnfinishedRow(CListUI* list, CControlUI* row)
+// A row whose building ran out of memory half-way: taken out of the list, which frees it,
+// or freed here when it never got there.
+void DiscardUnfinishedRow(CListUI* list, CControlUI* row)
 {
-    if (row != NULL && list->GetChildIndex(row) >= 0)
+    if (row == NULL)
+        return;
+    if (list->GetChildIndex(row) >= 0)
         list->RemoveChild(row);
+    else
+        delete row;
 }
 
 }  // namespace
@@ -276,7 +280,7 @@ void CMainWnd::AddHeaderItem(const wchar_t* title, const wchar_t* summary)
         header->SetTexts(title, summary);
         header->UpdateColors();
     } catch (const std::bad_alloc&) {
-        RemoveUnfinishedRow(m_resultList, header);
+        DiscardUnfinishedRow(m_resultList, header);
     }
 }
 
@@ -297,7 +301,7 @@ int CMainWnd::AddFileItem(const ResultItem& item)
     } catch (const std::bad_alloc&) {
         // A 32-bit process can run out of address space in a long list: the row is not
         // shown, and the caller stops adding more.
-        RemoveUnfinishedRow(m_resultList, row);
+        DiscardUnfinishedRow(m_resultList, row);
         return -1;
     }
     return m_resultList->GetChildCount() - 1;
