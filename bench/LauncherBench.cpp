@@ -301,9 +301,10 @@ int wmain(int argc, wchar_t** argv)
         printf("%-14s %10.1f %10.1f %10.1f %6s %14.1f\n", keyword.c_str(), paintedMs, engineMs, engineMs + 30,
                met ? "yes" : "NO", Median(fromEmpty));
     }
+    // Memory first, while no long list has grown the heap before.
+    PageDownMemory(window, L"s", 10000);
     DownAtRows(window, L"s", 50, repeat);
     DownAtRows(window, L"s", ResultRowBudget::kDefaultRows, repeat);
-    PageDownMemory(window, L"s", 10000);
     printf("launcher targets missed: %d\n", missed);
     printf("painted_ms: median time from the text set in the box (which showed the answer to another text) to\n"
            "the window painted with its first rows; from_empty_ms: the same from an empty box, the window\n"
