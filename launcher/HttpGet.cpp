@@ -3,7 +3,6 @@
 
 #include <winhttp.h>
 
-
 namespace {
 
 // Closes a WinHTTP handle when it goes out of scope.
