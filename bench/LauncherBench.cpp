@@ -185,8 +185,8 @@ void PageDownMemory(CMainWnd* window, const wchar_t* typed, int presses)
     const size_t after = PrivateBytes();
     printf("pagedown typed=%ls hits=%lld presses=%d rows=%d private_mb_before=%.1f private_mb_after=%.1f "
            "growth_mb=%.1f total_s=%.1f slowest_key_ms=%.1f\n",
-           typed, window->GetShownResultCount(), presses, list->GetChildCount(), before / 1048576.0,
-           after / 1048576.0, (double(after) - double(before)) / 1048576.0, elapsed / 1000.0, slowest);
+           typed, window->GetShownResultCount(), presses, list->GetChildCount(), before / 1048576.0, after / 1048576.0,
+           (double(after) - double(before)) / 1048576.0, elapsed / 1000.0, slowest);
 }
 
 // One Down on a list of `rows` rows, the selection moving inside the view: the time from the

@@ -232,8 +232,8 @@ void CMainWnd::AppendQueuedResults()
     bool failed = false;
     for (size_t added = 0; added < batch && !failed; ++added) {
         try {
-            failed = AddFileItem(ResultItem::FromPath((*m_queuedResults)[m_nextQueuedResult].Path(),
-                                                      ResultItem::kFile)) < 0;
+            failed =
+                AddFileItem(ResultItem::FromPath((*m_queuedResults)[m_nextQueuedResult].Path(), ResultItem::kFile)) < 0;
         } catch (const std::bad_alloc&) {
             failed = true;
         }

@@ -11,10 +11,10 @@ TEST_CASE("row budget: hits that fit beside the rows shown, one place kept for t
         size_t waiting;
         size_t fit;
     };
+    // The last: a budget below two still shows one hit and the closing row.
     const Case cases[] = {
-        {100, 1, 50, 50},   {100, 1, 99, 99},  {100, 1, 100, 98}, {100, 51, 1000, 48},
-        {100, 99, 1, 1},    {100, 99, 2, 0},   {100, 100, 5, 0},  {100, 150, 5, 0},
-        {0, 0, 5, 1},  // a budget below two still shows one hit and the closing row
+        {100, 1, 50, 50}, {100, 1, 99, 99}, {100, 1, 100, 98}, {100, 51, 1000, 48}, {100, 99, 1, 1},
+        {100, 99, 2, 0},  {100, 100, 5, 0}, {100, 150, 5, 0},  {0, 0, 5, 1},
     };
     for (const Case& c : cases) {
         CAPTURE(c.budget);

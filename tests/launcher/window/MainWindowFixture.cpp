@@ -200,7 +200,8 @@ RECT MainWindowFixture::WindowRect() const
 std::vector<DWORD> MainWindowFixture::Picture(int* width) const
 {
     UpdateWindow(m_handle);
-    const SkinTest::Pixels pixels = SkinTest::TestWindow::PixelsOfBitmap(m_window->GetPaintManager().GetOffscreenBitmap());
+    const SkinTest::Pixels pixels =
+        SkinTest::TestWindow::PixelsOfBitmap(m_window->GetPaintManager().GetOffscreenBitmap());
     if (width != NULL)
         *width = pixels.width;
     return pixels.data;

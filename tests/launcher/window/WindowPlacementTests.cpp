@@ -28,10 +28,10 @@ TEST_CASE("the grown window stays inside its monitor's work area: moved up, neve
     struct Case
     {
         const char* name;
-        RECT workArea;   // empty: the monitor's own
+        RECT workArea;  // empty: the monitor's own
         int dpi;
-        int miniTop;     // -1: centred in the work area
-        int grownTop;    // -1: the work area's bottom less the grown height
+        int miniTop;   // -1: centred in the work area
+        int grownTop;  // -1: the work area's bottom less the grown height
     };
     const Case cases[] = {
         {"1024 x 768", {0, 0, 1024, 768}, 96, -1, -1},
