@@ -65,6 +65,11 @@ public:
     static void BlitNineGrid(HDC dc, HBITMAP bitmap, const RECT& dest, const RECT& paint, const RECT& source,
                              const RECT& corner, bool perPixelAlpha, BYTE fade = 255, bool hole = false,
                              bool xtiled = false, bool ytiled = false);
+    // The same with the source cut by insets of its own: an image drawn at a scale the skin
+    // has no file for keeps the corners drawn in its file while the destination's grow.
+    static void BlitNineGrid(HDC dc, HBITMAP bitmap, const RECT& dest, const RECT& paint, const RECT& source,
+                             const RECT& corner, const RECT& sourceCorner, bool perPixelAlpha, BYTE fade, bool hole,
+                             bool xtiled, bool ytiled);
 
     static DWORD ShiftColorHsl(DWORD color, short hue, short saturation, short lightness);
     static void ShiftImageHsl(ImageInfo* image, short hue, short saturation, short lightness, bool on);
