@@ -10,38 +10,28 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cwctype>
 #include <string>
 #include <vector>
 
 namespace {
 
-int HexDigit(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return -1;
-}
-
 bool DecodeHexUtf8(const wchar_t* hex, std::wstring* text)
 {
     std::string bytes;
     for (const wchar_t* p = hex; *p != L'\0'; p += 2) {
-        const int high = HexDigit(p[0]);
-        const int low = p[1] != L'\0' ? HexDigit(p[1]) : -1;
-        if (high < 0 || low < 0)
+        if (!iswxdigit(p[0]) || !iswxdigit(p[1]))
             return false;
-        bytes.push_back(static_cast<char>(high * 16 + low));
+        const wchar_t pair[3] = {p[0], p[1], L'\0'};
+        bytes.push_back(static_cast<char>(wcstoul(pair, NULL, 16)));
     }
     if (bytes.empty()) {
         text->clear();
         return true;
     }
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
-                                           NULL, 0);
+    const int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), NULL, 0);
     if (length <= 0)
         return false;
     text->resize(static_cast<size_t>(length));

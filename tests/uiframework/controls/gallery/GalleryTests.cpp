@@ -178,7 +178,8 @@ TEST_CASE("the gallery skin builds one of each control and paints them")
         REQUIRE(node != NULL);
         CHECK(node->HasChildren());
         CHECK(node->GetFolderButton()->IsVisible());
-        CHECK(std::wstring(node->GetFolderButton()->GetNormalImage().GetData()).find(L"tree_expanded.png") != std::wstring::npos);
+        CHECK(std::wstring(node->GetFolderButton()->GetNormalImage().GetData()).find(L"tree_expanded.png") !=
+              std::wstring::npos);
     }
     // Extended-list rows take their column texts from code, not from markup.
     CListExUI* listEx = static_cast<CListExUI*>(manager.FindControlByName(L"gallery_listex"));
