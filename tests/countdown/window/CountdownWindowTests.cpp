@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "IdleClock.h"
 #include "LabelUI.h"
@@ -92,6 +93,19 @@ std::wstring ScratchSkinFolder(const wchar_t* markup)
     WriteFile(file, utf8, length, &written, NULL);
     CloseHandle(file);
     return path;
+}
+
+// The picture the manager last handed to the window (its off-screen bitmap's pixels).
+std::vector<DWORD> Picture(CPaintManagerUI& manager)
+{
+    DIBSECTION section = {};
+    HBITMAP bitmap = manager.GetOffscreenBitmap();
+    if (bitmap == NULL || GetObjectW(bitmap, sizeof(section), &section) != sizeof(section) ||
+        section.dsBm.bmBits == NULL)
+        return std::vector<DWORD>();
+    GdiFlush();
+    const DWORD* bits = static_cast<const DWORD*>(section.dsBm.bmBits);
+    return std::vector<DWORD>(bits, bits + section.dsBm.bmWidth * section.dsBm.bmHeight);
 }
 
 // A countdown window over stand-in idle time and shutdown, as the program creates it.
@@ -302,6 +316,49 @@ TEST_CASE("an idle user hides the window; input brings it back with the label fo
     CHECK(IsWindowVisible(lastMinute.Handle()));
     lastMinute.Tick(30);
     CHECK(IsWindowVisible(lastMinute.Handle()));
+}
+
+TEST_CASE("a window the idle user hid comes back showing the count, not the picture it had")
+{
+    struct Case
+    {
+        const char* name;
+        DWORD idleAtFirstTick;  // idle from the start: the first tick sets "30" and hides
+        int hiddenTicks;        // ticks while hidden
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {"hidden at 30, back at 29", 0, 60, L"29"},
+        {"hidden by the first tick", 10000, 3, L"30"},
+    };
+    for (const Case& c : cases) {
+        INFO(c.name);
+        CountdownWindow countdown;
+        CPaintManagerUI& manager = countdown.Window()->GetPaintManager();
+        REQUIRE(manager.IsLayered());
+        FakeSystem::idleMilliseconds = c.idleAtFirstTick;
+        countdown.Tick();
+        UpdateWindow(countdown.Handle());
+        if (c.idleAtFirstTick == 0) {
+            FakeSystem::idleMilliseconds = 10000;
+            countdown.Tick();
+        }
+        REQUIRE_FALSE(IsWindowVisible(countdown.Handle()));
+        countdown.Tick(c.hiddenTicks);
+        REQUIRE_FALSE(IsWindowVisible(countdown.Handle()));
+
+        FakeSystem::idleMilliseconds = 10;
+        countdown.Tick();
+        REQUIRE(IsWindowVisible(countdown.Handle()));
+        CHECK(countdown.Shown() == c.shown);
+        // The picture the window surface was given when it came up, before any message
+        // is pumped, is the one a full repaint of the current state makes.
+        const std::vector<DWORD> cameUp = Picture(manager);
+        REQUIRE_FALSE(cameUp.empty());
+        manager.InvalidateWholeWindow();
+        UpdateWindow(countdown.Handle());
+        CHECK(Picture(manager) == cameUp);
+    }
 }
 
 TEST_CASE("reaching zero asks for the shutdown once; after a refused one the count shows 1 and starts over")
