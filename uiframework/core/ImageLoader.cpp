@@ -217,6 +217,16 @@ Gdiplus::Image* CUIRender::GdiplusImageFromMemory(const void* bytes, DWORD lengt
         delete image;
         return NULL;
     }
+    // GDI+ reads the size from the header and decodes when drawn: a picture beyond the
+    // limits is refused before it costs its pixels.
+    if (image != NULL && (image->GetWidth() > static_cast<UINT>(kMaxImageSide) ||
+                          image->GetHeight() > static_cast<UINT>(kMaxImageSide) ||
+                          static_cast<unsigned long long>(image->GetWidth()) * image->GetHeight() >
+                              static_cast<unsigned long long>(kMaxImagePixels))) {
+        SetLastImageError(L"Image too large");
+        delete image;
+        return NULL;
+    }
     return image;
 }
 

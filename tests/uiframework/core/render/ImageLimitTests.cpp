@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <gdiplus.h>
 #include <psapi.h>
 
 #include <string>
@@ -61,6 +62,10 @@ TEST_CASE("a picture beyond the pixel limits is refused with a clear error befor
             CHECK(PeakCommit() - before < 16 * kMegabyte);
         }
         CUIRender::ReleaseImageRecord(image);
+        // The same picture for GDI+ (the ring draws through it).
+        Gdiplus::Image* forGdiplus = CUIRender::GdiplusImageFromMemory(png.data(), static_cast<DWORD>(png.size()));
+        CHECK((forGdiplus != NULL) == c.loads);
+        delete forGdiplus;
     }
 }
 
