@@ -142,9 +142,8 @@ void PutLittleEndian(std::string& out, unsigned long value, int bytes)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-}  // namespace
-
-std::string MakeBlankPng(int width, int height)
+// The signature and header of a PNG of 8-bit RGBA pixels.
+std::string PngStart(int width, int height)
 {
     std::string out("\x89PNG\r\n\x1a\n", 8);
     std::string header;
@@ -152,6 +151,14 @@ std::string MakeBlankPng(int width, int height)
     PutBigEndian(header, static_cast<unsigned long>(height));
     header += std::string("\x08\x06\x00\x00\x00", 5);
     PutChunk(out, "IHDR", header);
+    return out;
+}
+
+}  // namespace
+
+std::string MakeBlankPng(int width, int height)
+{
+    std::string out = PngStart(width, height);
     // Every row is its filter byte 0 and zero pixels: the whole raw stream is zeros.
     const size_t rawSize = static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * 4);
     std::string zlib("\x78\x01", 2);
@@ -335,12 +342,7 @@ bool Near(DWORD pixel, DWORD expected, int tolerance)
 
 std::string MakePng(int width, int height, const std::vector<DWORD>& pixels)
 {
-    std::string out("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    PutBigEndian(header, static_cast<unsigned long>(width));
-    PutBigEndian(header, static_cast<unsigned long>(height));
-    header += std::string("\x08\x06\x00\x00\x00", 5);
-    PutChunk(out, "IHDR", header);
+    std::string out = PngStart(width, height);
     std::string raw;
     for (int y = 0; y < height; ++y) {
         raw += '\0';
