@@ -320,26 +320,40 @@ TEST_CASE("an idle user hides the window; input brings it back with the label fo
 
 TEST_CASE("a window the idle user hid comes back showing the count, not the picture it had")
 {
+    enum Start {
+        HiddenAt30,      // shown at 30, hidden by the next tick
+        HiddenAtFirst,   // idle from the start: the first tick sets "30" and hides
+        HiddenAfterZero  // a run to zero shows 1, and the tick that starts over at 30 hides
+    };
     struct Case
     {
         const char* name;
-        DWORD idleAtFirstTick;  // idle from the start: the first tick sets "30" and hides
-        int hiddenTicks;        // ticks while hidden
+        Start start;
+        int hiddenTicks;
         const wchar_t* shown;
     };
     const Case cases[] = {
-        {"hidden at 30, back at 29", 0, 60, L"29"},
-        {"hidden by the first tick", 10000, 3, L"30"},
+        {"hidden at 30, back at 29", HiddenAt30, 60, L"29"},
+        {"hidden by the first tick", HiddenAtFirst, 3, L"30"},
+        {"hidden as the count starts over after zero", HiddenAfterZero, 3, L"30"},
     };
     for (const Case& c : cases) {
-        INFO(c.name);
+        CAPTURE(std::string(c.name));
         CountdownWindow countdown;
         CPaintManagerUI& manager = countdown.Window()->GetPaintManager();
         REQUIRE(manager.IsLayered());
-        FakeSystem::idleMilliseconds = c.idleAtFirstTick;
-        countdown.Tick();
-        UpdateWindow(countdown.Handle());
-        if (c.idleAtFirstTick == 0) {
+        if (c.start == HiddenAtFirst) {
+            FakeSystem::idleMilliseconds = 10000;
+            countdown.Tick();
+        } else {
+            if (c.start == HiddenAt30) {
+                countdown.Tick();
+            } else {
+                countdown.DownTo(1);
+                countdown.Tick(61);  // 1, then 0 and the refused shutdown, then 1 again
+                REQUIRE(countdown.Shown() == L"1");
+            }
+            UpdateWindow(countdown.Handle());
             FakeSystem::idleMilliseconds = 10000;
             countdown.Tick();
         }
@@ -354,7 +368,9 @@ TEST_CASE("a window the idle user hid comes back showing the count, not the pict
         // The picture the window surface was given when it came up, before any message
         // is pumped, is the one a full repaint of the current state makes.
         const std::vector<DWORD> cameUp = Picture(manager);
-        REQUIRE_FALSE(cameUp.empty());
+        CHECK_FALSE(cameUp.empty());  // it had no picture at all
+        if (cameUp.empty())
+            continue;
         manager.InvalidateWholeWindow();
         UpdateWindow(countdown.Handle());
         CHECK(Picture(manager) == cameUp);
