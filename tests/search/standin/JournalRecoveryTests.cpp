@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <winioctl.h>
 
+#include <set>
 #include <string>
 
 #include "../ScratchDirectory.h"
@@ -13,6 +14,7 @@
 #include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
 #include "Volume.h"
+#include "VolumeNameSearch.h"
 
 namespace {
 
@@ -29,6 +31,34 @@ int64_t JournalEnd(const CEmulatedVolume& emulated)
     CEmulatedVolume::JournalData journal;
     REQUIRE(emulated.QueryJournal(&journal));
     return journal.nextUsn;
+}
+
+// What a search for the keyword finds on the volume, as full paths.
+std::set<std::string> Found(CVolume& volume, const std::string& keyword)
+{
+    SearchResultList results;
+    REQUIRE(SearchVolumeNames(volume, keyword, false, std::string(), &results));
+    std::set<std::string> paths;
+    for (const SearchResult& result : results)
+        paths.insert(result.Path());
+    return paths;
+}
+
+uint64_t IndexedJournal(CVolume& volume)
+{
+    CCriticalSectionLock lock(volume.IndexLock());
+    return volume.JournalData().UsnJournalID;
+}
+
+// Retries a few milliseconds apart, so that a test meets every wait of the watcher many times
+// within its time limit.
+void UseShortDelays(CVolume& volume)
+{
+    WatcherDelays delays;
+    delays.firstRetryMs = 2;
+    delays.longestRetryMs = 16;
+    delays.journalRecheckMs = 5;
+    volume.SetWatcherDelays(delays);
 }
 
 struct EmulatedDrive
@@ -136,10 +166,64 @@ TEST_CASE("a journal deleted under a running watcher")
         drive.emulated.Dismount();
         CHECK(watcher.HasEnded());
     }
-    SUBCASE("and not created again: the watcher ends, the index stays")
+    SUBCASE("and not created again: the watcher keeps looking for a journal, the index stays")
     {
         drive.emulated.DeleteJournal();
-        CHECK(watcher.HasEnded());
+        // Looked at again and again, without ending.
+        const unsigned long queries = drive.emulated.ControlCount(FSCTL_QUERY_USN_JOURNAL);
+        CHECK(WaitUntil([&] { return drive.emulated.ControlCount(FSCTL_QUERY_USN_JOURNAL) >= queries + 3; }));
+        CHECK_FALSE(watcher.HasEnded(0));
         CHECK(Indexed(volume, "R:\\folder"));
+        drive.emulated.Dismount();
+        CHECK(watcher.HasEnded());
     }
+}
+
+TEST_CASE("a journal created anew several times in a row, with no change in between, is followed each time")
+{
+    for (const int recreations : {2, 3}) {
+        CAPTURE(recreations);
+        EmulatedDrive drive;
+        CVolume volume(kLetter);
+        UseShortDelays(volume);
+        REQUIRE(volume.Open(nullptr));
+        WatcherThread watcher(volume);
+        REQUIRE(watcher.Started());
+        for (int round = 0; round < recreations; ++round) {
+            const uint64_t journal = drive.emulated.CreateNewJournal();
+            // The fresh enumeration has taken the new journal over.
+            REQUIRE(WaitUntil([&] { return IndexedJournal(volume) == journal; }));
+        }
+        const std::wstring name = L"after " + std::to_wstring(recreations) + L" journals.txt";
+        REQUIRE(drive.emulated.CreateEntry(drive.folder, name, false));
+        const std::string path = "R:\\folder\\after " + std::to_string(recreations) + " journals.txt";
+        CHECK(WaitUntil([&] { return Found(volume, "journals").count(path) == 1; }));
+        CHECK_FALSE(watcher.HasEnded(0));
+        drive.emulated.Dismount();
+        CHECK(watcher.HasEnded());
+    }
+}
+
+TEST_CASE("a journal deleted and only created again later: the volume is enumerated afresh once it exists")
+{
+    EmulatedDrive drive;
+    CVolume volume(kLetter);
+    UseShortDelays(volume);
+    REQUIRE(volume.Open(nullptr));
+    WatcherThread watcher(volume);
+    REQUIRE(watcher.Started());
+    drive.emulated.DeleteJournal();
+    // The watcher has looked for a journal a few times before there is one again.
+    const unsigned long queries = drive.emulated.ControlCount(FSCTL_QUERY_USN_JOURNAL);
+    REQUIRE(WaitUntil([&] { return drive.emulated.ControlCount(FSCTL_QUERY_USN_JOURNAL) >= queries + 3; }));
+    // Made while there was no journal: only the enumeration can bring it in.
+    REQUIRE(drive.emulated.CreateEntry(drive.folder, L"unjournaled.txt", false));
+    const uint64_t journal = drive.emulated.CreateNewJournal();
+    CHECK(WaitUntil([&] { return IndexedJournal(volume) == journal; }));
+    CHECK(WaitUntil([&] { return Found(volume, "unjournaled").count("R:\\folder\\unjournaled.txt") == 1; }));
+    REQUIRE(drive.emulated.CreateEntry(kRoot, L"journaled again.txt", false));
+    CHECK(WaitUntil([&] { return Found(volume, "journaled again").count("R:\\journaled again.txt") == 1; }));
+    CHECK_FALSE(watcher.HasEnded(0));
+    drive.emulated.Dismount();
+    CHECK(watcher.HasEnded());
 }
