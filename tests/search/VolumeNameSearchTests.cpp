@@ -110,3 +110,55 @@ TEST_CASE("the engine posts exactly what a plain search finds, in the same order
     }
     delete engine;
 }
+
+TEST_CASE("wildcard keywords: the engine finds exactly the names the matcher accepts, in plain-search order")
+{
+    // Names and patterns over a few letters, so that most patterns find something and double
+    // stars, repeated literals and leading or trailing stars all meet names they match.
+    std::mt19937 random(22);
+    const char kLetters[] = "abcx.t";
+    std::vector<std::string> paths = {"W:\\axyz.txt", "W:\\readme.txt", "W:\\abcabc", "W:\\tt.t"};
+    for (size_t index = 0; index < 1500; ++index) {
+        std::string name;
+        const size_t length = 1 + random() % 9;
+        for (size_t at = 0; at < length; ++at)
+            name += kLetters[random() % (sizeof(kLetters) - 1)];
+        paths.push_back("W:\\" + (random() % 2 ? std::string("d") + kLetters[random() % 4] + "\\" : "") + name);
+    }
+    const char* const kPieces[] = {"*", "**", "***", "a", "bc", ".t", "x", "t", "abc", "a.", "c"};
+    std::vector<std::string> patterns = {"a**bc", "*.t**exe", "**", "*a*", "a*a**", "*t", "t**t*", "***x"};
+    while (patterns.size() < 400) {
+        std::string pattern;
+        const size_t pieces = 1 + random() % 5;
+        for (size_t piece = 0; piece < pieces; ++piece)
+            pattern += kPieces[random() % (sizeof(kPieces) / sizeof(kPieces[0]))];
+        if (pattern.find('*') != std::string::npos && pattern != "*")
+            patterns.push_back(pattern);
+    }
+
+    SearchMessageSink sink;
+    g_mainWindow = sink.Window();
+    CLocalSearch* engine = new CLocalSearch();
+    const std::vector<CVolume*> volumes = {NewVolumeOfPaths('W', paths)};
+    engine->AddVolume(volumes[0]);
+    for (const std::string& pattern : patterns) {
+        CAPTURE(pattern);
+        engine->Search(pattern);
+        sink.Drain();
+        const SearchMessageSink::Received received = sink.Take(WM_SEARCH_RESULTS);
+        REQUIRE(received.message == WM_SEARCH_RESULTS);
+        Hits posted;
+        for (const auto& result : received.results)
+            posted.emplace_back(result.path, result.score);
+        CHECK(posted == PlainSearch(volumes, pattern));
+        sink.All().clear();
+    }
+    // The two that lost their hits before.
+    engine->Search("a**bc");
+    sink.Drain();
+    bool found = false;
+    for (const auto& result : sink.Take(WM_SEARCH_RESULTS).results)
+        found = found || result.path == "W:\\axyz.txt";
+    CHECK(found);
+    delete engine;
+}
