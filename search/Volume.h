@@ -115,8 +115,7 @@ public:
 
 private:
     bool QueryJournal(USN_JOURNAL_DATA* journal) const;
-    enum class ReadFailure
-    {
+    enum class ReadFailure {
         JournalReplaced,  // purged past the index, or deleted and created again
         NoJournal,        // deleted, none there yet
         VolumeGone,       // the handle no longer reaches a volume

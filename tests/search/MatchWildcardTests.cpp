@@ -51,8 +51,8 @@ TEST_CASE("LongestRequiredLiteral: only the segments before a star that takes th
         const char* expected;
     };
     const Case cases[] = {
-        {"*.dll", ".dll"},      {"ab*cde*f", "cde"}, {"a**bc", "a"},   {"*.t**exe", ".t"}, {"**abc", ""},
-        {"abc*", "abc"},        {"*", ""},           {"", ""},         {"x*yy***zzz", "yy"}, {"a*bb*bb", "bb"},
+        {"*.dll", ".dll"},    {"ab*cde*f", "cde"}, {"a**bc", "a"}, {"*.t**exe", ".t"},   {"**abc", ""},
+        {"abc*", "abc"},      {"*", ""},           {"", ""},       {"x*yy***zzz", "yy"}, {"a*bb*bb", "bb"},
         {"readme", "readme"},
     };
     for (const Case& c : cases) {
