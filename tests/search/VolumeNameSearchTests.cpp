@@ -70,6 +70,20 @@ Hits PlainSearch(const std::vector<CVolume*>& volumes, const std::string& typed)
     return hits;
 }
 
+// What the engine posts for the keyword, searched on this thread.
+Hits PostedHits(CLocalSearch& engine, SearchMessageSink& sink, const std::string& keyword)
+{
+    sink.All().clear();
+    engine.Search(keyword);
+    sink.Drain();
+    const SearchMessageSink::Received received = sink.Take(WM_SEARCH_RESULTS);
+    REQUIRE(received.message == WM_SEARCH_RESULTS);
+    Hits posted;
+    for (const auto& result : received.results)
+        posted.emplace_back(result.path, result.score);
+    return posted;
+}
+
 }  // namespace
 
 TEST_CASE("the engine posts exactly what a plain search finds, in the same order")
@@ -96,17 +110,10 @@ TEST_CASE("the engine posts exactly what a plain search finds, in the same order
         scratchUtf8 + "::", "x:y:z", "sss"};
     for (const std::string& keyword : keywords) {
         CAPTURE(keyword);
-        engine->Search(keyword);
-        sink.Drain();
-        const SearchMessageSink::Received received = sink.Take(WM_SEARCH_RESULTS);
-        REQUIRE(received.message == WM_SEARCH_RESULTS);
-        Hits posted;
-        for (const auto& result : received.results)
-            posted.emplace_back(result.path, result.score);
+        const Hits posted = PostedHits(*engine, sink, keyword);
         const Hits expected = PlainSearch(volumes, keyword);
         CHECK(posted.size() == expected.size());
         CHECK(posted == expected);
-        sink.All().clear();
     }
     delete engine;
 }
@@ -143,22 +150,14 @@ TEST_CASE("wildcard keywords: the engine finds exactly the names the matcher acc
     engine->AddVolume(volumes[0]);
     for (const std::string& pattern : patterns) {
         CAPTURE(pattern);
-        engine->Search(pattern);
-        sink.Drain();
-        const SearchMessageSink::Received received = sink.Take(WM_SEARCH_RESULTS);
-        REQUIRE(received.message == WM_SEARCH_RESULTS);
-        Hits posted;
-        for (const auto& result : received.results)
-            posted.emplace_back(result.path, result.score);
-        CHECK(posted == PlainSearch(volumes, pattern));
-        sink.All().clear();
+        CHECK(PostedHits(*engine, sink, pattern) == PlainSearch(volumes, pattern));
     }
     // The two that lost their hits before.
-    engine->Search("a**bc");
-    sink.Drain();
-    bool found = false;
-    for (const auto& result : sink.Take(WM_SEARCH_RESULTS).results)
-        found = found || result.path == "W:\\axyz.txt";
-    CHECK(found);
+    const Hits doubleStar = PostedHits(*engine, sink, "a**bc");
+    CHECK(std::count_if(doubleStar.begin(), doubleStar.end(),
+                        [](const auto& hit) { return hit.first == "W:\\axyz.txt"; }) == 1);
+    const Hits extension = PostedHits(*engine, sink, "*.t**exe");
+    CHECK(std::count_if(extension.begin(), extension.end(),
+                        [](const auto& hit) { return hit.first == "W:\\readme.txt"; }) == 1);
     delete engine;
 }

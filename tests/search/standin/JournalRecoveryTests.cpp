@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <winioctl.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -67,6 +68,29 @@ struct EmulatedDrive
     CEmulatedVolume emulated;
     const uint64_t folder = emulated.AddEntryBeforeJournal(kRoot, L"folder", true);
     StandInScope standIn{kLetter, emulated};
+
+    // True once the journal has been queried `times` more times from now on.
+    bool QueriedAgain(unsigned long times)
+    {
+        const unsigned long queries = emulated.ControlCount(FSCTL_QUERY_USN_JOURNAL);
+        return WaitUntil([&] { return emulated.ControlCount(FSCTL_QUERY_USN_JOURNAL) >= queries + times; });
+    }
+};
+
+// An emulated drive, its index and a running watcher that retries within milliseconds. The
+// test ends the watcher (a dismount) before the drive goes away.
+struct WatchedDrive : EmulatedDrive
+{
+    WatchedDrive()
+    {
+        UseShortDelays(volume);
+        REQUIRE(volume.Open(nullptr));
+        watcher.reset(new WatcherThread(volume));
+        REQUIRE(watcher->Started());
+    }
+
+    CVolume volume{kLetter};
+    std::unique_ptr<WatcherThread> watcher;
 };
 
 }  // namespace
@@ -170,8 +194,7 @@ TEST_CASE("a journal deleted under a running watcher")
     {
         drive.emulated.DeleteJournal();
         // Looked at again and again, without ending.
-        const unsigned long queries = drive.emulated.ControlCount(FSCTL_QUERY_USN_JOURNAL);
-        CHECK(WaitUntil([&] { return drive.emulated.ControlCount(FSCTL_QUERY_USN_JOURNAL) >= queries + 3; }));
+        CHECK(drive.QueriedAgain(3));
         CHECK_FALSE(watcher.HasEnded(0));
         CHECK(Indexed(volume, "R:\\folder"));
         drive.emulated.Dismount();
@@ -183,47 +206,36 @@ TEST_CASE("a journal created anew several times in a row, with no change in betw
 {
     for (const int recreations : {2, 3}) {
         CAPTURE(recreations);
-        EmulatedDrive drive;
-        CVolume volume(kLetter);
-        UseShortDelays(volume);
-        REQUIRE(volume.Open(nullptr));
-        WatcherThread watcher(volume);
-        REQUIRE(watcher.Started());
+        WatchedDrive drive;
         for (int round = 0; round < recreations; ++round) {
             const uint64_t journal = drive.emulated.CreateNewJournal();
             // The fresh enumeration has taken the new journal over.
-            REQUIRE(WaitUntil([&] { return IndexedJournal(volume) == journal; }));
+            REQUIRE(WaitUntil([&] { return IndexedJournal(drive.volume) == journal; }));
         }
         const std::wstring name = L"after " + std::to_wstring(recreations) + L" journals.txt";
         REQUIRE(drive.emulated.CreateEntry(drive.folder, name, false));
         const std::string path = "R:\\folder\\after " + std::to_string(recreations) + " journals.txt";
-        CHECK(WaitUntil([&] { return Found(volume, "journals").count(path) == 1; }));
-        CHECK_FALSE(watcher.HasEnded(0));
+        CHECK(WaitUntil([&] { return Found(drive.volume, "journals").count(path) == 1; }));
+        CHECK_FALSE(drive.watcher->HasEnded(0));
         drive.emulated.Dismount();
-        CHECK(watcher.HasEnded());
+        CHECK(drive.watcher->HasEnded());
     }
 }
 
 TEST_CASE("a journal deleted and only created again later: the volume is enumerated afresh once it exists")
 {
-    EmulatedDrive drive;
-    CVolume volume(kLetter);
-    UseShortDelays(volume);
-    REQUIRE(volume.Open(nullptr));
-    WatcherThread watcher(volume);
-    REQUIRE(watcher.Started());
+    WatchedDrive drive;
     drive.emulated.DeleteJournal();
     // The watcher has looked for a journal a few times before there is one again.
-    const unsigned long queries = drive.emulated.ControlCount(FSCTL_QUERY_USN_JOURNAL);
-    REQUIRE(WaitUntil([&] { return drive.emulated.ControlCount(FSCTL_QUERY_USN_JOURNAL) >= queries + 3; }));
+    REQUIRE(drive.QueriedAgain(3));
     // Made while there was no journal: only the enumeration can bring it in.
     REQUIRE(drive.emulated.CreateEntry(drive.folder, L"unjournaled.txt", false));
     const uint64_t journal = drive.emulated.CreateNewJournal();
-    CHECK(WaitUntil([&] { return IndexedJournal(volume) == journal; }));
-    CHECK(WaitUntil([&] { return Found(volume, "unjournaled").count("R:\\folder\\unjournaled.txt") == 1; }));
+    CHECK(WaitUntil([&] { return IndexedJournal(drive.volume) == journal; }));
+    CHECK(WaitUntil([&] { return Found(drive.volume, "unjournaled").count("R:\\folder\\unjournaled.txt") == 1; }));
     REQUIRE(drive.emulated.CreateEntry(kRoot, L"journaled again.txt", false));
-    CHECK(WaitUntil([&] { return Found(volume, "journaled again").count("R:\\journaled again.txt") == 1; }));
-    CHECK_FALSE(watcher.HasEnded(0));
+    CHECK(WaitUntil([&] { return Found(drive.volume, "journaled again").count("R:\\journaled again.txt") == 1; }));
+    CHECK_FALSE(drive.watcher->HasEnded(0));
     drive.emulated.Dismount();
-    CHECK(watcher.HasEnded());
+    CHECK(drive.watcher->HasEnded());
 }
