@@ -23,8 +23,10 @@ struct ImageInfo
     int height;
     bool alpha;  // some pixel is not fully opaque, or was masked out
     bool keepPixels;
+    // What the image was declared with, so it can be loaded again the same way.
     CUIString resourceType;
     DWORD mask;
+    HINSTANCE resourceModule;
 };
 
 // One image attribute string plus its modifier, parsed:

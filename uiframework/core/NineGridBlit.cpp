@@ -24,13 +24,65 @@ public:
     }
 
     // Parts with nothing to take from or nothing to cover are skipped, so corners wider
-    // than the source or the destination never reach GDI with negative sizes.
+    // than the source or the destination never reach GDI with negative sizes. Only what
+    // lies inside the paint rectangle is drawn, whatever clip the DC has: a part drawn at
+    // its own size is cut to it; a stretched part that crosses its edge is drawn so that
+    // its visible pixels are those of a whole draw (a partial repaint leaves no seam).
     void Draw(const RECT& dest, int sourceX, int sourceY, int sourceWidth, int sourceHeight) const
     {
         const int width = dest.right - dest.left;
         const int height = dest.bottom - dest.top;
-        if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 || !RectsMeet(dest, m_paint))
+        RECT visible;
+        if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0 ||
+            !IntersectRect(&visible, &dest, &m_paint))
             return;
+        if (EqualRect(&visible, &dest)) {
+            DrawWhole(dest, sourceX, sourceY, sourceWidth, sourceHeight);
+        } else if (width == sourceWidth && height == sourceHeight) {
+            DrawWhole(visible, sourceX + visible.left - dest.left, sourceY + visible.top - dest.top,
+                      visible.right - visible.left, visible.bottom - visible.top);
+        } else if (m_blend || !StretchThroughScratch(dest, visible, sourceX, sourceY, sourceWidth, sourceHeight)) {
+            const int saved = SaveDC(m_target);
+            IntersectClipRect(m_target, m_paint.left, m_paint.top, m_paint.right, m_paint.bottom);
+            DrawWhole(dest, sourceX, sourceY, sourceWidth, sourceHeight);
+            RestoreDC(m_target, saved);
+        }
+    }
+
+    const RECT& Paint() const { return m_paint; }
+
+private:
+    // A halftone stretch into a clipped destination may sample the source differently from
+    // the whole stretch (Wine does): the whole part is stretched into a scratch bitmap and
+    // its visible rectangle copied out. False when the scratch cannot be made.
+    bool StretchThroughScratch(const RECT& dest, const RECT& visible, int sourceX, int sourceY, int sourceWidth,
+                               int sourceHeight) const
+    {
+        const int width = dest.right - dest.left;
+        const int height = dest.bottom - dest.top;
+        HDC scratch = CreateCompatibleDC(m_target);
+        HBITMAP bitmap = scratch != NULL ? CreateCompatibleBitmap(m_target, width, height) : NULL;
+        if (bitmap == NULL) {
+            if (scratch != NULL)
+                DeleteDC(scratch);
+            return false;
+        }
+        HGDIOBJ old = SelectObject(scratch, bitmap);
+        SetStretchBltMode(scratch, HALFTONE);
+        SetBrushOrgEx(scratch, 0, 0, NULL);
+        StretchBlt(scratch, 0, 0, width, height, m_source, sourceX, sourceY, sourceWidth, sourceHeight, SRCCOPY);
+        BitBlt(m_target, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, scratch,
+               visible.left - dest.left, visible.top - dest.top, SRCCOPY);
+        SelectObject(scratch, old);
+        DeleteObject(bitmap);
+        DeleteDC(scratch);
+        return true;
+    }
+
+    void DrawWhole(const RECT& dest, int sourceX, int sourceY, int sourceWidth, int sourceHeight) const
+    {
+        const int width = dest.right - dest.left;
+        const int height = dest.bottom - dest.top;
         if (m_blend)
             CUIRender::AlphaBlendAny(m_target, dest.left, dest.top, width, height, m_source, sourceX, sourceY,
                                      sourceWidth, sourceHeight, m_function);
@@ -41,9 +93,6 @@ public:
                        sourceHeight, SRCCOPY);
     }
 
-    const RECT& Paint() const { return m_paint; }
-
-private:
     HDC m_target;
     HDC m_source;
     RECT m_paint;

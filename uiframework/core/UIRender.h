@@ -98,6 +98,16 @@ public:
                                 DWORD mask, BYTE fade = 255, bool hole = false, bool xtiled = false,
                                 bool ytiled = false);
 
+    // What one image may cost, checked before anything is allocated: the bytes of its file
+    // (a zip item may claim any size) and its decoded pixels (4 bytes each, held twice
+    // while decoding). An 8K screen's picture (7680 x 4320) fits.
+    static constexpr DWORD kMaxImageFileBytes = 64 * 1024 * 1024;
+    static constexpr int kMaxImageSide = 16384;
+    static constexpr int kMaxImagePixels = 32 * 1024 * 1024;
+    // Why the last load or decode on this thread failed: "Image file too large", "Image
+    // too large", "Image not found", "Image not decoded"; empty after a success.
+    static const wchar_t* GetLastImageError();
+
     // Decoded images from the resource module, the skin folder, the skin zip or a full
     // path. Null when nothing yields bytes or they do not decode.
     static ImageInfo* LoadImageByName(const wchar_t* name, const wchar_t* resourceType = NULL, DWORD mask = 0,
