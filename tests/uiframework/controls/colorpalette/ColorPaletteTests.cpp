@@ -262,12 +262,10 @@ TEST_CASE("at 100, 150 and 200 % the palette and the bar grow with the window, i
 {
     for (int dpi : {96, 144, 192}) {
         CAPTURE(dpi);
-        TestWindow::Options options;
-        options.width = 400;
-        options.height = 300;
+        TestWindow::Options options = PaletteWindow::Options();
+        options.dpi = dpi;
         TestWindow window(options);
         NotifyRecorder recorder(window.Manager());
-        window.Manager().GetDPIScaler()->SetDPI(dpi);
         auto* root = Make(new CVerticalLayoutUI, L"bkcolor=\"#FFFFFFFF\"");
         CColorPaletteUI* palette =
             Make(new CColorPaletteUI, L"width=\"180\" height=\"130\" palletheight=\"96\" barheight=\"14\"");

@@ -168,8 +168,8 @@ TEST_CASE("at 100, 150 and 200 % the frame and the caption line up with the chil
         TestWindow::Options options;
         options.width = 400;
         options.height = 300;
+        options.dpi = dpi;
         TestWindow window(options);
-        window.Manager().GetDPIScaler()->SetDPI(dpi);
         window.Manager().AddFont(1, L"Tahoma", 20, true, false, false);
         CGroupBoxUI* box = Make(new CGroupBoxUI, L"bkcolor=\"#FFFFFFFF\" textcolor=\"#FF0000FF\" font=\"1\" "
                                                  L"text=\"Caption\" bordersize=\"1\" bordercolor=\"#FFFF0000\"");

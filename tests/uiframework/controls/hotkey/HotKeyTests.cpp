@@ -231,24 +231,10 @@ TEST_CASE("clicking into the field and leaving it without a new key keeps the ke
         for (const Case& c : cases) {
             CAPTURE(dpi);
             CAPTURE(std::string(c.name));
-            SkinTest::TestWindow::Options options;
-            options.width = 400;
-            options.height = 240;
-            SkinTest::TestWindow window(options);
-            SkinTest::NotifyRecorder recorder(window.Manager());
-            window.Manager().GetDPIScaler()->SetDPI(dpi);
-            CVerticalLayoutUI* root = SkinTest::Make(new CVerticalLayoutUI, L"bkcolor=\"#FFFFFFFF\"");
-            CHotKeyUI* field = SkinTest::Make(new CHotKeyUI, L"height=\"30\" textcolor=\"#FF000000\"");
+            HotKeyFixture fixture(L"textcolor=\"#FF000000\"", 30, false, dpi);
+            CHotKeyUI* field = fixture.control;
+            SkinTest::TestWindow& window = fixture.window;
             field->SetHotKey('S', HOTKEYF_ALT);
-            SkinTest::FocusTarget* other = new SkinTest::FocusTarget;
-            other->SetFixedHeight(30);
-            root->AddChild(field);
-            root->AddChild(other);
-            window.Attach(root);
-            SetForegroundWindow(window.Handle());
-            ::SetFocus(window.Handle());
-            other->SetFocus();
-            window.PumpUntilIdle();
             const std::wstring alt = L"Alt + S";
             REQUIRE(Text(field) == alt);
 
@@ -267,7 +253,7 @@ TEST_CASE("clicking into the field and leaving it without a new key keeps the ke
                 PostMessageW(native, WM_KEYUP, c.key, scan | 0xC0000001);
                 window.PumpUntilIdle();
             }
-            const CUIRect elsewhere = other->GetPos();
+            const CUIRect elsewhere = fixture.other->GetPos();
             window.Click((elsewhere.left + elsewhere.right) / 2, (elsewhere.top + elsewhere.bottom) / 2);
             window.PumpUntilIdle();
             CHECK_FALSE(IsWindow(native));

@@ -13,6 +13,7 @@
 #include "UIRender.h"
 
 using namespace SkinUI;
+using RenderTest::SkinFolderScope;
 
 namespace {
 
@@ -28,21 +29,6 @@ std::string Narrow(const wchar_t* text)
         out += *text < 128 ? static_cast<char>(*text) : '?';
     return out;
 }
-
-// The skin folder the loading tests point the framework at, put back afterwards.
-struct SkinFolderScope
-{
-    explicit SkinFolderScope(const std::wstring& folder)
-    {
-        CPaintManagerUI::CloseSkinZip();
-        CPaintManagerUI::SetSkinFolder(folder.c_str());
-    }
-    ~SkinFolderScope()
-    {
-        CPaintManagerUI::CloseSkinZip();
-        CPaintManagerUI::SetSkinFolder(L"");
-    }
-};
 
 std::string SolidPng(int size, DWORD color)
 {

@@ -2,6 +2,8 @@
 
 #include "RenderTestSupport.h"
 
+#include "PaintManagerUI.h"
+
 #include <stdlib.h>
 
 namespace RenderTest {
@@ -429,6 +431,18 @@ void RemoveFolderTree(const std::wstring& folder)
         FindClose(search);
     }
     RemoveDirectoryW(folder.substr(0, folder.size() - 1).c_str());
+}
+
+SkinFolderScope::SkinFolderScope(const std::wstring& folder)
+{
+    SkinUI::CPaintManagerUI::CloseSkinZip();
+    SkinUI::CPaintManagerUI::SetSkinFolder(folder.c_str());
+}
+
+SkinFolderScope::~SkinFolderScope()
+{
+    SkinUI::CPaintManagerUI::CloseSkinZip();
+    SkinUI::CPaintManagerUI::SetSkinFolder(L"");
 }
 
 std::wstring FixtureFolder()

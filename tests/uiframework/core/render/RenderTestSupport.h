@@ -65,6 +65,13 @@ DWORD CoordinatePixel(int x, int y);
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadFileBytes(const std::wstring& path);
+// The skin folder the framework loads from while this lives, put back afterwards.
+struct SkinFolderScope
+{
+    explicit SkinFolderScope(const std::wstring& folder);
+    ~SkinFolderScope();
+};
+
 // A fresh empty folder under the temp folder, path with a trailing backslash.
 std::wstring MakeScratchFolder(const wchar_t* name);
 void RemoveFolderTree(const std::wstring& folder);

@@ -16,6 +16,7 @@
 #include "TestWindow.h"
 
 using namespace SkinUI;
+using RenderTest::SkinFolderScope;
 using SkinTest::Make;
 using SkinTest::Pixels;
 using SkinTest::TestWindow;
@@ -52,28 +53,14 @@ std::string TwoCellPng(int cell)
     return RenderTest::MakePng(cell * 2, cell, pixels);
 }
 
-struct SkinFolderScope
-{
-    explicit SkinFolderScope(const std::wstring& folder)
-    {
-        CPaintManagerUI::CloseSkinZip();
-        CPaintManagerUI::SetSkinFolder(folder.c_str());
-    }
-    ~SkinFolderScope()
-    {
-        CPaintManagerUI::CloseSkinZip();
-        CPaintManagerUI::SetSkinFolder(L"");
-    }
-};
-
 // A window at `dpi` whose one control, at 10,10 - 50,50 in skin units, shows the image.
 Pixels Draw(int dpi, const wchar_t* image, RECT* placed)
 {
     TestWindow::Options options;
     options.width = 120;
     options.height = 120;
+    options.dpi = dpi;
     TestWindow window(options);
-    window.Manager().GetDPIScaler()->SetDPI(dpi);
     CContainerUI* root = Make(new CContainerUI, L"bkcolor=\"#FFFFFFFF\"");
     CControlUI* control = Make(new CControlUI, L"float=\"true\" pos=\"10,10,50,50\"");
     control->SetBkImage(image);
