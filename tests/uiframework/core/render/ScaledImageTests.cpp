@@ -1,4 +1,4 @@
-// Images drawn at 100, 150 and 200 % in a real window, read back as pixels: a nine-grid
+// Images drawn at 100, 125, 150 and 200 % in a real window, read back as pixels: a nine-grid
 // image with no scaled file keeps its corners as drawn in the file while the destination's
 // corners grow with the scale, and a source rectangle picks the same part of the file at
 // every scale; with a scaled file, both are taken from it at its own size.
@@ -78,12 +78,12 @@ bool IsNear(DWORD pixel, DWORD expected)
 
 }  // namespace
 
-TEST_CASE("a nine-grid image without a scaled file keeps its own corners at 100, 150 and 200 %")
+TEST_CASE("a nine-grid image without a scaled file keeps its own corners at 100, 125, 150 and 200 %")
 {
     const std::wstring folder = RenderTest::MakeScratchFolder(L"ninegriddpi");
     REQUIRE(RenderTest::WriteFileBytes(folder + L"grid.png", NineGridPng(24, 6)));
     SkinFolderScope scope(folder);
-    for (int dpi : {96, 144, 192}) {
+    for (int dpi : {96, 120, 144, 192}) {
         CAPTURE(dpi);
         RECT at;
         const Pixels pixels = Draw(dpi, L"file='grid.png' corner='6,6,6,6'", &at);
