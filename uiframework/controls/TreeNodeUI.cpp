@@ -233,16 +233,26 @@ void CTreeNodeUI::RefreshTextColor()
 
 bool CTreeNodeUI::Select(bool select)
 {
-    const bool result = CListContainerElementUI::Select(select);
-    RefreshTextColor();
-    return result;
+    // The colour goes first: the view's listeners, woken by the selection, may remove this
+    // node, and a later change of the selection sets the colour again anyway.
+    if (!IsEnabled()) {
+        const bool refused = CListContainerElementUI::Select(select);
+        RefreshTextColor();
+        return refused;
+    }
+    m_textButton->SetTextColor(select ? m_selectedItemTextColor : m_itemTextColor);
+    return CListContainerElementUI::Select(select);
 }
 
 bool CTreeNodeUI::SelectMulti(bool select)
 {
-    const bool result = CListContainerElementUI::SelectMulti(select);
-    RefreshTextColor();
-    return result;
+    if (!IsEnabled()) {
+        const bool refused = CListContainerElementUI::SelectMulti(select);
+        RefreshTextColor();
+        return refused;
+    }
+    m_textButton->SetTextColor(select ? m_selectedItemTextColor : m_itemTextColor);
+    return CListContainerElementUI::SelectMulti(select);
 }
 
 void CTreeNodeUI::HandleEvent(UIEvent& event)
