@@ -240,3 +240,36 @@ TEST_CASE("tree view attributes reach every row")
         CHECK(node->GetCheckBox()->IsVisible());
     }
 }
+
+TEST_CASE("checking a tree thousands of levels deep checks every level once")
+{
+    TreeFixture fixture;
+    const int depth = 3000;
+    CTreeNodeUI* root = Node(L"root");
+    fixture.view->AddNode(root);
+    CTreeNodeUI* deepest = root;
+    for (int i = 0; i < depth; ++i) {
+        CTreeNodeUI* child = Node(L"n");
+        REQUIRE(deepest->AddChild(child));
+        deepest = child;
+    }
+    REQUIRE(fixture.view->GetChildCount() == depth + 1);
+    NotifyRecorder recorder(fixture.window->Manager());
+
+    CHECK(fixture.view->CheckNodes(true, root));
+    CHECK_FALSE(root->IsChecked());
+    CHECK(deepest->IsChecked());
+    int checked = 0;
+    for (int i = 0; i < fixture.view->GetChildCount(); ++i)
+        checked += static_cast<CTreeNodeUI*>(fixture.view->GetChildAt(i))->IsChecked() ? 1 : 0;
+    CHECK(checked == depth);
+    CHECK(recorder.Count(L"selectchanged") == depth);
+
+    // The root's own check box, clicked, unchecks the whole chain below it.
+    recorder.Clear();
+    root->GetCheckBox()->SetCheck(true);
+    root->GetCheckBox()->SetCheck(false);
+    fixture.window->PumpUntilIdle();
+    CHECK_FALSE(deepest->IsChecked());
+    CHECK(recorder.Count(L"selectchanged") == depth + 2);
+}
