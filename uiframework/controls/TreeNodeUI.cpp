@@ -151,6 +151,24 @@ void CTreeNodeUI::AdoptChild(CTreeNodeUI* child)
     child->m_textButton->SetGroup(m_textButton->GetGroup());
 }
 
+void CTreeNodeUI::FollowExpansion(CTreeNodeUI* child)
+{
+    // The node's own flag, not its window's: a tree view that is hidden itself still has
+    // its expanded rows shown.
+    if (m_visible && IsExpandedNode())
+        return;
+    CUIPtrArray pending;
+    pending.Add(child);
+    while (!pending.IsEmpty()) {
+        const int last = pending.GetSize() - 1;
+        CTreeNodeUI* node = static_cast<CTreeNodeUI*>(pending[last]);
+        pending.Remove(last);
+        node->SetVisible(false);
+        for (int i = 0; i < node->m_childNodes.GetSize(); ++i)
+            pending.Add(node->m_childNodes[i]);
+    }
+}
+
 bool CTreeNodeUI::AddChildNode(CTreeNodeUI* child)
 {
     if (child == NULL || wcscmp(child->GetClass(), L"TreeNodeUI") != 0)
@@ -162,6 +180,7 @@ bool CTreeNodeUI::AddChildNode(CTreeNodeUI* child)
         const int row = GetLastNode()->GetTreeIndex() + 1;
         if (row <= 0 || m_treeView->InsertNodeAt(child, row) < 0)
             return false;
+        FollowExpansion(child);
     }
     m_childNodes.Add(child);
     return true;
@@ -177,6 +196,7 @@ bool CTreeNodeUI::InsertChildNode(CTreeNodeUI* child, int index)
         const int row = before != NULL ? before->GetTreeIndex() : GetLastNode()->GetTreeIndex() + 1;
         if (row <= 0 || m_treeView->InsertNodeAt(child, row) < 0)
             return false;
+        FollowExpansion(child);
     }
     if (before != NULL)
         m_childNodes.InsertAt(index, child);

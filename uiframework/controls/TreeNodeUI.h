@@ -89,6 +89,9 @@ private:
     // Indentation one step deeper than `parentIndent`, down the whole subtree.
     void SetIndent(int parentIndent);
     void SetTreeViewDeep(CTreeViewUI* view);
+    // A child just entered into the view is hidden, with its subtree, when this node is
+    // collapsed or hidden itself.
+    void FollowExpansion(CTreeNodeUI* child);
     void RefreshTextColor();
     void SetColorAttribute(const wchar_t* name, DWORD color);
 
