@@ -35,7 +35,8 @@ CTreeNodeUI* NodeOfButton(CControlUI* button)
 
 }  // namespace
 
-CTreeViewUI::CTreeViewUI() : m_itemMinWidth(0), m_folderButtonsVisible(true), m_checkBoxesVisible(false), m_checkingNodes(false)
+CTreeViewUI::CTreeViewUI()
+    : m_itemMinWidth(0), m_folderButtonsVisible(true), m_checkBoxesVisible(false), m_checkingNodes(false)
 {
     GetHeader()->SetVisible(false);
 }

@@ -36,8 +36,7 @@ private:
     std::function<void(int)> m_action;
 };
 
-enum class Move
-{
+enum class Move {
     Down,
     Up,
     Home,

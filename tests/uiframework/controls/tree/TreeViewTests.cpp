@@ -279,7 +279,7 @@ TEST_CASE("a child added under a collapsed node stays hidden until the node expa
     struct Case
     {
         const char* name;
-        bool insert;  // InsertChild at 0 rather than AddChild
+        bool insert;          // InsertChild at 0 rather than AddChild
         bool collapseParent;  // collapse a (a1's parent) instead of a1 itself
     };
     const Case cases[] = {
