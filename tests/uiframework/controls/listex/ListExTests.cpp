@@ -362,6 +362,8 @@ TEST_CASE("an open edit cell stays bound to its row when rows before it go")
     for (const Case& c : cases) {
         CAPTURE(std::string(c.name));
         ListExFixture fixture(4);
+        SetForegroundWindow(fixture.window->Handle());
+        ::SetFocus(fixture.window->Handle());
         fixture.ClickIn(fixture.Row(2)->GetCellRect(1));
         CEditUI* edit = fixture.list->GetCellEdit();
         REQUIRE(fixture.list->GetEditRow() == 2);
@@ -369,10 +371,10 @@ TEST_CASE("an open edit cell stays bound to its row when rows before it go")
         REQUIRE(native != NULL);
         REQUIRE(GetFocus() == native);
         SendMessageW(native, EM_SETSEL, 0, -1);
-        for (const wchar_t ch : std::wstring(L"EDITED")) {
-            PostMessageW(native, WM_CHAR, ch, 1);
-            fixture.window->PumpUntilIdle();
-        }
+        // Sent rather than posted: another test's window taking the activation meanwhile
+        // would end the edit before the text is in.
+        for (const wchar_t ch : std::wstring(L"EDITED"))
+            SendMessageW(native, WM_CHAR, ch, 1);
         REQUIRE(std::wstring(edit->GetText()) == L"EDITED");
 
         // A refresh of the owner's data takes one row out.
