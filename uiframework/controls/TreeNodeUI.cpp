@@ -157,16 +157,8 @@ void CTreeNodeUI::FollowExpansion(CTreeNodeUI* child)
     // its expanded rows shown.
     if (m_visible && IsExpandedNode())
         return;
-    CUIPtrArray pending;
-    pending.Add(child);
-    while (!pending.IsEmpty()) {
-        const int last = pending.GetSize() - 1;
-        CTreeNodeUI* node = static_cast<CTreeNodeUI*>(pending[last]);
-        pending.Remove(last);
-        node->SetVisible(false);
-        for (int i = 0; i < node->m_childNodes.GetSize(); ++i)
-            pending.Add(node->m_childNodes[i]);
-    }
+    child->SetVisible(false);
+    child->ForEachDescendant([](CTreeNodeUI* node) { node->SetVisible(false); });
 }
 
 bool CTreeNodeUI::AddChildNode(CTreeNodeUI* child)
@@ -253,26 +245,30 @@ void CTreeNodeUI::RefreshTextColor()
 
 bool CTreeNodeUI::Select(bool select)
 {
-    // The colour goes first: the view's listeners, woken by the selection, may remove this
-    // node, and a later change of the selection sets the colour again anyway.
-    if (!IsEnabled()) {
-        const bool refused = CListContainerElementUI::Select(select);
-        RefreshTextColor();
-        return refused;
-    }
-    m_textButton->SetTextColor(select ? m_selectedItemTextColor : m_itemTextColor);
-    return CListContainerElementUI::Select(select);
+    return SelectColored(select, false);
 }
 
 bool CTreeNodeUI::SelectMulti(bool select)
 {
+    return SelectColored(select, true);
+}
+
+bool CTreeNodeUI::ChangeSelection(bool select, bool multi)
+{
+    return multi ? CListContainerElementUI::SelectMulti(select) : CListContainerElementUI::Select(select);
+}
+
+bool CTreeNodeUI::SelectColored(bool select, bool multi)
+{
     if (!IsEnabled()) {
-        const bool refused = CListContainerElementUI::SelectMulti(select);
+        const bool refused = ChangeSelection(select, multi);
         RefreshTextColor();
         return refused;
     }
+    // The colour goes first: the view's listeners, woken by the selection, may remove this
+    // node, and a later change of the selection sets the colour again anyway.
     m_textButton->SetTextColor(select ? m_selectedItemTextColor : m_itemTextColor);
-    return CListContainerElementUI::SelectMulti(select);
+    return ChangeSelection(select, multi);
 }
 
 void CTreeNodeUI::HandleEvent(UIEvent& event)

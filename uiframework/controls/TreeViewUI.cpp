@@ -218,8 +218,7 @@ bool CTreeViewUI::OnNodeDoubleClick(void* param)
 bool CTreeViewUI::CheckNodes(bool checked, CTreeNodeUI* node)
 {
     // Each check box set here announces the change, and the view's own handler would check
-    // that node's subtree again, nesting once per level: one walk covers them all, on a
-    // stack of our own so that no depth of tree can exhaust the thread's.
+    // that node's subtree again, nesting once per level: one walk covers them all.
     const bool outerWalk = m_checkingNodes;
     m_checkingNodes = true;
     if (node == NULL) {
@@ -231,19 +230,7 @@ bool CTreeViewUI::CheckNodes(bool checked, CTreeNodeUI* node)
         m_checkingNodes = outerWalk;
         return true;
     }
-    CUIPtrArray pending;
-    for (int i = node->GetChildNodeCount() - 1; i >= 0; --i)
-        pending.Add(node->GetChildNode(i));
-    while (!pending.IsEmpty()) {
-        const int last = pending.GetSize() - 1;
-        CTreeNodeUI* child = static_cast<CTreeNodeUI*>(pending[last]);
-        pending.Remove(last);
-        if (child == NULL)
-            continue;
-        child->SetChecked(checked);
-        for (int i = child->GetChildNodeCount() - 1; i >= 0; --i)
-            pending.Add(child->GetChildNode(i));
-    }
+    node->ForEachDescendant([checked](CTreeNodeUI* child) { child->SetChecked(checked); });
     m_checkingNodes = outerWalk;
     return true;
 }
