@@ -20,21 +20,32 @@ namespace {
 
 const int kColumnWidth = 100;
 
+// Fills the combo with three colours; with `preselectFrom` set it also selects the cell's
+// current value, as owners naturally do.
 struct Chooser : ListExComboCallback
 {
     void FillCombo(CComboBoxUI* combo, int row, int column) override
     {
         lastRow = row;
         lastColumn = column;
-        for (const wchar_t* text : {L"red", L"green", L"blue"}) {
+        const wchar_t* texts[] = {L"red", L"green", L"blue"};
+        for (const wchar_t* text : texts) {
             CListLabelElementUI* item = new CListLabelElementUI;
             item->SetText(text);
             item->SetFixedHeight(20);
             combo->AddChild(item);
         }
+        CControlUI* cellRow = preselectFrom != nullptr ? preselectFrom->GetChildAt(row) : nullptr;
+        const wchar_t* current =
+            cellRow != nullptr ? static_cast<CListTextExtElementUI*>(cellRow)->GetColumnText(column) : nullptr;
+        for (int i = 0; i < 3; ++i) {
+            if (current != nullptr && std::wstring(current) == texts[i])
+                combo->SelectItem(i);
+        }
     }
     int lastRow = -1;
     int lastColumn = -1;
+    CListExUI* preselectFrom = nullptr;
 };
 
 // Columns: 0 checkable, 1 editable, 2 comboable, 3 checkable; `rows` rows of texts.
@@ -285,39 +296,10 @@ TEST_CASE("at 150 percent the separator image covers the drag strip, scaled once
     CHECK(pixels.CountRgb(RECT{0, 0, 140, 36}, 0x0000FF) == 0);
 }
 
-namespace {
-
-// An owner that fills the combo and selects the cell's current value in it, as owners do.
-struct PreselectingChooser : ListExComboCallback
-{
-    void FillCombo(CComboBoxUI* combo, int row, int column) override
-    {
-        const wchar_t* current = list->GetChildAt(row) != nullptr
-                                     ? static_cast<CListTextExtElementUI*>(list->GetChildAt(row))->GetColumnText(column)
-                                     : nullptr;
-        const wchar_t* texts[] = {L"red", L"green", L"blue"};
-        for (const wchar_t* text : texts) {
-            CListLabelElementUI* item = new CListLabelElementUI;
-            item->SetText(text);
-            item->SetFixedHeight(20);
-            combo->AddChild(item);
-        }
-        for (int i = 0; i < 3; ++i) {
-            if (current != nullptr && std::wstring(current) == texts[i])
-                combo->SelectItem(i);
-        }
-    }
-    CListExUI* list = nullptr;
-};
-
-}  // namespace
-
 TEST_CASE("a combo cell filled with the current value preselected opens, and the user's pick is written")
 {
     ListExFixture fixture;
-    PreselectingChooser chooser;
-    chooser.list = fixture.list;
-    fixture.list->SetComboCallback(&chooser);
+    fixture.chooser.preselectFrom = fixture.list;
     fixture.Row(2)->SetColumnText(2, L"red");
 
     fixture.ClickIn(fixture.Row(2)->GetCellRect(2));
