@@ -57,6 +57,49 @@ bool FunctionMayFollow(const std::vector<Token>& tokens)
     return tokens.empty() || (tokens.back().kind != TokenKind::Number && tokens.back().kind != TokenKind::Function);
 }
 
+// Any whole number of this many decimal digits is below 2^53, so a double holds it exactly.
+const size_t kExactDigits = 15;
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsSign(char c)
+{
+    return c == '+' || c == '-';
+}
+
+// Where the characters that a stream's extraction of a double gathers end: an optional sign,
+// digits with at most one point, then, once a digit was seen, an "e" or "E" with an optional
+// sign and digits. The extraction never reads past them, so it decides on these characters
+// alone exactly as it would on the whole rest of the text.
+size_t NumberExtent(const std::string& text, size_t position)
+{
+    size_t end = position;
+    if (end < text.size() && IsSign(text[end]))
+        ++end;
+    bool digitSeen = false;
+    bool pointSeen = false;
+    bool exponentSeen = false;
+    while (end < text.size()) {
+        const char c = text[end];
+        if (IsDigit(c)) {
+            digitSeen = true;
+        } else if (c == '.' && !pointSeen && !exponentSeen) {
+            pointSeen = true;
+        } else if ((c == 'e' || c == 'E') && digitSeen && !exponentSeen) {
+            exponentSeen = true;
+            if (end + 1 < text.size() && IsSign(text[end + 1]))
+                ++end;
+        } else {
+            break;
+        }
+        ++end;
+    }
+    return end;
+}
+
 }  // namespace
 
 Token Token::Number(double value)
@@ -95,12 +138,27 @@ Token Token::Function(int32_t id)
 
 bool ScanNumber(const std::string& text, size_t& position, double& value)
 {
-    // The stream's extraction can consume only these characters; handing it just their run
-    // keeps a long expression from being copied once for every number in it.
-    size_t runEnd = text.find_first_not_of("0123456789.eE+-", position);
-    if (runEnd == std::string::npos)
-        runEnd = text.size();
-    std::istringstream stream(text.substr(position, runEnd - position));
+    // The stream's extraction reads at most the number the text begins with; handing it just
+    // that (never the rest of a long sum) keeps tokenizing linear in the text's length.
+    const size_t numberEnd = NumberExtent(text, position);
+    // Whole numbers of up to 15 digits are exact doubles, which any reading of them gives:
+    // the common case skips the stream, whose extraction costs a microsecond a number.
+    if (numberEnd - position <= kExactDigits) {
+        uint64_t whole = 0;
+        size_t at = position;
+        while (at < numberEnd && IsDigit(text[at]))
+            whole = whole * 10 + static_cast<uint64_t>(text[at++] - '0');
+        if (at == numberEnd && at != position) {
+            value = static_cast<double>(whole);
+            position = numberEnd;
+            return true;
+        }
+    }
+    // One stream per thread, set to each number in turn: making a stream costs more than
+    // reading a short number from it.
+    thread_local std::istringstream stream;
+    stream.clear();
+    stream.str(text.substr(position, numberEnd - position));
     double read = 0;
     stream >> read;
     // After a failed extraction the stream has no position to continue from.
@@ -108,7 +166,7 @@ bool ScanNumber(const std::string& text, size_t& position, double& value)
         return false;
     if (stream.eof()) {
         // tellg() would report failure once the end was reached.
-        position = runEnd;
+        position = numberEnd;
     } else {
         position += static_cast<size_t>(stream.tellg());
     }

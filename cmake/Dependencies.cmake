@@ -120,16 +120,21 @@ add_library(doctest INTERFACE)
 target_include_directories(doctest INTERFACE ${_hdr})
 
 # One static library per source folder, made of every .cpp in it (new files are picked up
-# at the next build). A folder that has no sources yet gives an empty interface library.
+# at the next build) but those named after EXCLUDE. A folder that has no sources yet gives
+# an empty interface library.
 function(lumoro_folder_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 _folder "" "" "EXCLUDE")
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(_excluded ${_folder_EXCLUDE})
+    list(REMOVE_ITEM _sources ${CMAKE_CURRENT_SOURCE_DIR}/${_excluded})
+  endforeach()
   if(_sources)
     add_library(${name} STATIC ${_sources})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_link_libraries(${name} PUBLIC ${_folder_UNPARSED_ARGUMENTS})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_link_libraries(${name} INTERFACE ${_folder_UNPARSED_ARGUMENTS})
   endif()
 endfunction()

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "CaptureLibrary.h"
+#include "DebugTrace.h"
 #include "DialogBuilder.h"
 #include "FileListContainerElementUI.h"
 #include "LabelUI.h"
@@ -26,6 +27,13 @@ using namespace SkinUI;
 namespace {
 
 const wchar_t kIndexReadyStatus[] = L"\u521d\u59cb\u5316\u5b8c\u6210";  // "初始化完成"
+
+// What an answer showed, for whoever watches the debug output (scripts/run waits for the
+// typed text and reports the count and time the summary shows).
+void TraceShownAnswer(const std::wstring& typed, long long count, double seconds)
+{
+    DebugTrace("lumoro Shown Results text:%s count:%lld seconds:%.2f\n", WideToUtf8(typed).c_str(), count, seconds);
+}
 
 // A row built from its skin file, the window making the launcher's row classes. The file is
 // read and parsed once; every later row is built from the parsed markup.
@@ -178,6 +186,7 @@ void CMainWnd::OnSearchResults(SearchResultList* results, LPARAM milliseconds)
     if (results->empty()) {
         DeleteSearchResults(results);
         ShowNoResult();
+        TraceShownAnswer(m_currentText, 0, static_cast<int>(milliseconds) / 1000.0);
         return;
     }
     ReleaseQueuedResults();
@@ -187,12 +196,14 @@ void CMainWnd::OnSearchResults(SearchResultList* results, LPARAM milliseconds)
     const long long applications =
         m_resultList->GetChildCount() > 0 ? static_cast<long long>(m_applicationPaths.size()) : 0;
     m_shownResultCount = applications + static_cast<long long>(results->size());
+    const double seconds = static_cast<int>(milliseconds) / 1000.0;
     wchar_t summary[128];
     // "共搜索到%lld个文件，耗时%.2f秒"
     swprintf(summary, sizeof(summary) / sizeof(summary[0]),
              L"\u5171\u641c\u7d22\u5230%lld\u4e2a\u6587\u4ef6\uff0c\u8017\u65f6%.2f\u79d2", m_shownResultCount,
-             static_cast<int>(milliseconds) / 1000.0);
+             seconds);
     AddHeaderItem(L"\u6587\u4ef6\u5217\u8868", summary);  // "文件列表"
+    TraceShownAnswer(m_currentText, m_shownResultCount, seconds);
     AppendQueuedResults();
     if (m_resultList->GetChildCount() > 1)
         SelectRow(1);

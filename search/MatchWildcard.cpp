@@ -58,3 +58,31 @@ int MatchWildcard(const char* pattern, const char* text)
         }
     }
 }
+
+std::string LongestRequiredLiteral(const std::string& pattern)
+{
+    // The same walk as MatchWildcard's, over the pattern alone.
+    const char* segment = pattern.c_str();
+    const char* longest = segment;
+    size_t longestLength = 0;
+    for (;;) {
+        bool afterStar = false;
+        if (*segment == '*') {
+            afterStar = true;
+            ++segment;
+        }
+        const size_t length = SegmentLength(segment);
+        if (afterStar && length == 0) {
+            break;
+        }
+        if (length > longestLength) {
+            longest = segment;
+            longestLength = length;
+        }
+        segment += length;
+        if (*segment == '\0') {
+            break;
+        }
+    }
+    return std::string(longest, longestLength);
+}

@@ -36,7 +36,8 @@ void ShrinkWithHeadroom(Vector& items)
 
 CVolume::CVolume(char driveLetter)
     : m_driveLetter(driveLetter), m_journalData(), m_journalCreation(), m_volume(INVALID_HANDLE_VALUE),
-      m_sortedCount(0), m_recordCount(0), m_nextUsn(0), m_owner(nullptr), m_dirty(false), m_stop(false)
+      m_sortedCount(0), m_recordCount(0), m_nextUsn(0), m_owner(nullptr), m_dirty(false), m_stop(false),
+      m_stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
     InitializeCriticalSection(&m_lock);
 }
@@ -45,7 +46,16 @@ CVolume::~CVolume()
 {
     if (m_volume != INVALID_HANDLE_VALUE)
         GetVolumeDeviceApi().CloseHandle(m_volume);
+    if (m_stopEvent)
+        CloseHandle(m_stopEvent);
     DeleteCriticalSection(&m_lock);
+}
+
+void CVolume::RequestStop()
+{
+    m_stop = true;
+    if (m_stopEvent)
+        SetEvent(m_stopEvent);
 }
 
 uint32_t CVolume::AppendName(const std::string& utf8Name)

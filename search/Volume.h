@@ -26,6 +26,16 @@ struct IndexRecord
 // The NTFS reference of a volume's root directory: MFT record 5, sequence number 5.
 constexpr uint64_t kRootFileReference = 0x0005000000000005ULL;
 
+// How long the journal watcher waits before it tries again. Recoveries that follow one another
+// without a successful read in between wait from the first delay, doubling up to the longest;
+// a volume without a journal is looked at again every recheck delay.
+struct WatcherDelays
+{
+    DWORD firstRetryMs = 1000;
+    DWORD longestRetryMs = 30000;
+    DWORD journalRecheckMs = 3000;
+};
+
 class CVolume
 {
 public:
@@ -57,7 +67,10 @@ public:
     bool SaveCache();
 
     static DWORD WINAPI WatchThreadProc(LPVOID volume);
+    // Follows the journal until the stop flag is set or the volume is gone; returns false then.
     bool WatchJournal();
+    // Before the watcher starts.
+    void SetWatcherDelays(const WatcherDelays& delays) { m_watcherDelays = delays; }
 
     uint32_t AppendName(const std::string& utf8Name);
     // Index of a record with that file reference, or -1.
@@ -95,14 +108,23 @@ public:
     CancelSearchDelegate* Owner() const { return m_owner; }
     bool IsDirty() const { return m_dirty; }
     void MarkDirty() { m_dirty = true; }
-    void RequestStop() { m_stop = true; }
+    // Also cuts short a wait of the watcher between two attempts (not a read blocked on the
+    // device: that one returns with the next journal record).
+    void RequestStop();
     bool IsStopRequested() const { return m_stop; }
 
 private:
     bool QueryJournal(USN_JOURNAL_DATA* journal) const;
-    // After a failed journal read: true when the records after the index are gone (purged,
-    // or the journal deleted and created again), so that only an enumeration can catch up.
-    bool JournalWasReplaced(DWORD readError) const;
+    enum class ReadFailure {
+        JournalReplaced,  // purged past the index, or deleted and created again
+        NoJournal,        // deleted, none there yet
+        VolumeGone,       // the handle no longer reaches a volume
+        Other             // anything else: tried again after a while
+    };
+    // What a failed journal read means, asked of the volume's journal as it is now.
+    ReadFailure DiagnoseReadFailure(DWORD readError) const;
+    // Waits for the delay or the stop flag; true when the watcher is to go on.
+    bool PauseWatcher(DWORD delayMs);
     // Fills an empty index from the journal's enumeration, sorted; the next USN becomes the
     // journal's end as queried into the journal data.
     void Enumerate();
@@ -125,6 +147,8 @@ private:
     CancelSearchDelegate* m_owner;
     bool m_dirty;
     std::atomic<bool> m_stop;
+    HANDLE m_stopEvent;  // manual reset, set with the stop flag
+    WatcherDelays m_watcherDelays;
 };
 
 // True when the drive's file system is exactly "NTFS".

@@ -6,28 +6,8 @@
 #include "DebugTrace.h"
 #include "HitPathBuilder.h"
 #include "KeywordMatcher.h"
+#include "MatchWildcard.h"
 #include "MatchedNames.h"
-
-namespace {
-
-// The longest run of the pattern without a star: every name a wildcard matches holds it, so
-// the pass over the names can pick the candidates before the full match.
-std::string LongestLiteral(const std::string& pattern)
-{
-    std::string longest;
-    size_t start = 0;
-    while (start <= pattern.size()) {
-        size_t star = pattern.find('*', start);
-        if (star == std::string::npos)
-            star = pattern.size();
-        if (star - start > longest.size())
-            longest = pattern.substr(start, star - start);
-        start = star + 1;
-    }
-    return longest;
-}
-
-}  // namespace
 
 bool FindMatchingRecords(const CVolume& volume, const std::string& loweredKeyword, bool wildcard,
                          CVolume::CancelSearchDelegate* owner, std::vector<uint32_t>* hits)
@@ -41,10 +21,10 @@ bool FindMatchingRecords(const CVolume& volume, const std::string& loweredKeywor
     while (terminatedEnd > 0 && names[terminatedEnd - 1] != '\0')
         --terminatedEnd;
 
-    // Names holding the keyword (for a wildcard: its longest literal part) are found in one
-    // pass over the name buffer first; the full wildcard match and the empty keyword are
-    // decided per record.
-    const std::string bulkPart = wildcard ? LongestLiteral(loweredKeyword) : loweredKeyword;
+    // Names holding the keyword (for a wildcard: the longest literal every match holds) are
+    // found in one pass over the name buffer first; the full wildcard match and the empty
+    // keyword are decided per record.
+    const std::string bulkPart = wildcard ? LongestRequiredLiteral(loweredKeyword) : loweredKeyword;
     const bool bulk = !bulkPart.empty();
     CMatchedNames matchedNames;
     if (bulk && !matchedNames.Collect(names, terminatedEnd, bulkPart, owner))

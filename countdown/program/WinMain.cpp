@@ -7,19 +7,13 @@
 #include "LaunchToken.h"
 #include "MainWnd.h"
 #include "PaintManagerUI.h"
+#include "RefusalBox.h"
 #include "ShutdownMarker.h"
-
-namespace {
-
-// "非法调用" in GBK: the narrow message box shows it through the system's code page.
-const char kRefusedCaption[] = "\xB7\xC7\xB7\xA8\xB5\xF7\xD3\xC3";
-
-}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
 {
     if (!HasLaunchToken(commandLine)) {
-        MessageBoxA(NULL, commandLine, kRefusedCaption, MB_OK);
+        ShowRefusalBox(GetCommandLineW());
         return 0;
     }
     RedirectShutdownToMarkerFile();

@@ -9,6 +9,22 @@
 
 namespace {
 
+// FNV-1a over the folder's id and the name: never 0, so it never reads as "no alias".
+uint64_t AliasHash(uint64_t folderId, const std::wstring& name)
+{
+    uint64_t hash = 0xCBF29CE484222325ULL;
+    auto mix = [&hash](uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            hash ^= (value >> (8 * i)) & 0xFF;
+            hash *= 0x100000001B3ULL;
+        }
+    };
+    mix(folderId, 8);
+    for (const wchar_t unit : name)
+        mix(unit, 2);
+    return hash == 0 ? 1 : hash;
+}
+
 // The pause between walks is at least this many times the last walk's duration.
 const DWORD kRescanPauseFactor = 4;
 const size_t kListingBufferSize = 64 * 1024;
@@ -118,7 +134,7 @@ bool CMirroredVolume::TakeSnapshot(Snapshot* snapshot)
     CloseHandle(root);
     if (!known)
         return false;
-    snapshot->root = {(uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow, true};
+    snapshot->root = {(uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow, true, 0};
 
     // Directories still to visit, as node indexes, taken depth first.
     std::vector<size_t> directoriesToVisit;
@@ -186,7 +202,7 @@ bool CMirroredVolume::ListDirectory(const std::wstring& path, Identity directory
             const auto& entry = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(&m_listingBuffer[offset]);
             if (!IsDotEntry(entry) && !(entry.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
                 AddNode({{static_cast<uint64_t>(entry.FileId.QuadPart),
-                          (entry.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0},
+                          (entry.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, 0},
                          directory,
                          std::wstring(entry.FileName, entry.FileNameLength / sizeof(WCHAR))},
                         snapshot, directoriesToVisit);
@@ -202,12 +218,23 @@ bool CMirroredVolume::ListDirectory(const std::wstring& path, Identity directory
 
 void CMirroredVolume::AddNode(const Node& node, Snapshot* snapshot, std::vector<size_t>* directoriesToVisit)
 {
-    // An id met twice is a hard link or an entry that moved during the walk.
-    if (node.identity == snapshot->root || !snapshot->indexOf.emplace(node.identity, snapshot->nodes.size()).second)
+    if (node.identity == snapshot->root)
         return;
-    if (node.identity.isDirectory)
+    Node added = node;
+    if (!snapshot->indexOf.emplace(added.identity, snapshot->nodes.size()).second) {
+        // A directory met twice moved during the walk (or is a loop): it is taken once. A
+        // file met twice is a further name of it (a hard link, or a symbolic link that
+        // Wine does not mark), which must not hide the name met first: whichever comes
+        // first in the walk, both stay.
+        if (added.identity.isDirectory || added.identity.alias != 0)
+            return;
+        added.identity.alias = AliasHash(node.parent.fileId, node.name);
+        if (!snapshot->indexOf.emplace(added.identity, snapshot->nodes.size()).second)
+            return;
+    }
+    if (added.identity.isDirectory)
         directoriesToVisit->push_back(snapshot->nodes.size());
-    snapshot->nodes.push_back(node);
+    snapshot->nodes.push_back(added);
 }
 
 uint64_t CMirroredVolume::ReferenceOf(const Identity& identity) const

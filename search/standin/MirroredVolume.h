@@ -8,8 +8,10 @@
 // time moved, and the pause between walks grows to several times the last walk's
 // duration, which bounds the CPU the mirror takes on a large tree.
 //
-// Reparse points (symbolic links under Wine, which report their target's id) are left
-// out, so a link to "/" or back up the tree is never followed.
+// Reparse points (symbolic links to folders under Wine, which report their target's id) are
+// left out, so a link to "/" or back up the tree is never followed. A symbolic link to a
+// file carries no reparse flag under Wine: it is listed like a hard link, as an entry of
+// its own beside the file it points to.
 #pragma once
 
 #include <windows.h>
@@ -47,21 +49,25 @@ public:
     CEmulatedVolume& Volume() { return m_volume; }
 
 private:
-    // A directory and a file with the same id are different entries: ids are reused.
+    // A directory and a file with the same id are different entries: ids are reused. A file
+    // met again under another name (a hard link, or under Wine a symbolic link to a file,
+    // which is listed with its target's id and without the reparse flag) is an entry of its
+    // own, told apart by an alias drawn from its folder and name; 0 for the name met first.
     struct Identity
     {
         uint64_t fileId;
         bool isDirectory;
+        uint64_t alias;
         bool operator==(const Identity& other) const
         {
-            return fileId == other.fileId && isDirectory == other.isDirectory;
+            return fileId == other.fileId && isDirectory == other.isDirectory && alias == other.alias;
         }
     };
     struct IdentityHash
     {
         size_t operator()(const Identity& identity) const
         {
-            return std::hash<uint64_t>()(identity.fileId * 2 + identity.isDirectory);
+            return std::hash<uint64_t>()((identity.fileId * 2 + identity.isDirectory) ^ identity.alias);
         }
     };
     struct Node

@@ -4,6 +4,7 @@
 #include "SameDouble.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -253,8 +254,22 @@ TEST_CASE("ScanNumber stops behind the number or at the end")
         size_t end;
     };
     const Row rows[] = {
-        {"12+3", 0, true, 12, 2}, {"1+2.5", 2, true, 2.5, 5}, {"1e3e", 0, true, 1000, 3}, {"7", 0, true, 7, 1},
-        {"2E", 0, false, 0, 0},   {"3 4", 0, true, 3, 1},     {"1.5.5", 0, true, 1.5, 3},
+        {"12+3", 0, true, 12, 2},
+        {"1+2.5", 2, true, 2.5, 5},
+        {"1e3e", 0, true, 1000, 3},
+        {"7", 0, true, 7, 1},
+        {"2E", 0, false, 0, 0},
+        {"3 4", 0, true, 3, 1},
+        {"1.5.5", 0, true, 1.5, 3},
+        {"1e+", 0, false, 0, 0},
+        {"1e+2+3", 0, true, 100, 4},
+        {"2.5e-1-1", 0, true, 0.25, 6},
+        {"007+1", 0, true, 7, 3},
+        {"1E2E3", 0, true, 100, 3},
+        {"1.e1", 0, true, 10, 4},
+        {"123456789012345+1", 0, true, 123456789012345.0, 15},
+        {"9007199254740993*2", 0, true, 9007199254740992.0, 16},  // the nearest double
+        {"1+1+1+1", 4, true, 1, 5},
     };
     for (const Row& row : rows) {
         CAPTURE(row.text);
@@ -310,4 +325,27 @@ TEST_CASE("EvaluatePostfix refuses a parenthesis among the operators")
     double value = kUntouched;
     CHECK_FALSE(EvaluatePostfix(postfix, value));
     CHECK(value == kUntouched);
+}
+
+TEST_CASE("a sum as long as the search box takes evaluates to its number of terms")
+{
+    // 16,384 terms, 32,767 characters; and the same with every term a decimal.
+    const struct
+    {
+        const char* term;
+        double each;
+    } cases[] = {{"1", 1}, {"0.5", 0.5}};
+    for (const auto& c : cases) {
+        CAPTURE(c.term);
+        std::string text = c.term;
+        size_t terms = 1;
+        while (text.size() + 1 + std::strlen(c.term) <= 32767) {
+            text += '+';
+            text += c.term;
+            ++terms;
+        }
+        double value = kUntouched;
+        REQUIRE(Evaluate(text, value));
+        CHECK(value == static_cast<double>(terms) * c.each);
+    }
 }

@@ -42,3 +42,21 @@ TEST_CASE("MatchWildcard: only the star is special, segments are taken at their 
     CHECK(MatchWildcard(nullptr, "abc") == -1);
     CHECK(MatchWildcard("abc", nullptr) == -1);
 }
+
+TEST_CASE("LongestRequiredLiteral: only the segments before a star that takes the rest")
+{
+    struct Case
+    {
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"*.dll", ".dll"},    {"ab*cde*f", "cde"}, {"a**bc", "a"}, {"*.t**exe", ".t"},   {"**abc", ""},
+        {"abc*", "abc"},      {"*", ""},           {"", ""},       {"x*yy***zzz", "yy"}, {"a*bb*bb", "bb"},
+        {"readme", "readme"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.pattern);
+        CHECK(LongestRequiredLiteral(c.pattern) == c.expected);
+    }
+}

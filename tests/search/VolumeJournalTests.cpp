@@ -28,7 +28,7 @@ struct ScriptedDevice
     bool createJournalFails = false;
     USN_JOURNAL_DATA journal = {};
     std::vector<std::vector<BYTE>> enumOutputs;  // answered in turn, then the call fails
-    std::vector<std::vector<BYTE>> readOutputs;
+    std::vector<std::vector<BYTE>> readOutputs;  // answered in turn, then the volume is gone
     std::vector<MFT_ENUM_DATA> enumRequests;
     std::vector<READ_USN_JOURNAL_DATA> readRequests;
     int closed = 0;
@@ -89,6 +89,11 @@ BOOL WINAPI ScriptedDeviceIoControl(HANDLE device, DWORD code, LPVOID in, DWORD 
     case FSCTL_READ_USN_JOURNAL:
         CHECK(inSize == 40);
         g_device->readRequests.push_back(*static_cast<READ_USN_JOURNAL_DATA*>(in));
+        // After the scripted batches the volume is gone, which ends a watcher.
+        if (g_device->readRequests.size() > g_device->readOutputs.size()) {
+            SetLastError(ERROR_NOT_READY);
+            return FALSE;
+        }
         return Answer(g_device->readOutputs, g_device->readRequests.size(), out, outSize, returned);
     }
     return FALSE;
@@ -225,7 +230,7 @@ TEST_CASE("Open fails when the journal cannot be created")
     CHECK(scripted.device.enumRequests.empty());
 }
 
-TEST_CASE("WatchJournal reads from the next USN on and applies each batch until a read fails")
+TEST_CASE("WatchJournal reads from the next USN on and applies each batch until the volume is gone")
 {
     ScratchDirectory scratch;
     ScriptedDeviceInstalled scripted;

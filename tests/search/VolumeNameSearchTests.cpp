@@ -70,6 +70,20 @@ Hits PlainSearch(const std::vector<CVolume*>& volumes, const std::string& typed)
     return hits;
 }
 
+// What the engine posts for the keyword, searched on this thread.
+Hits PostedHits(CLocalSearch& engine, SearchMessageSink& sink, const std::string& keyword)
+{
+    sink.All().clear();
+    engine.Search(keyword);
+    sink.Drain();
+    const SearchMessageSink::Received received = sink.Take(WM_SEARCH_RESULTS);
+    REQUIRE(received.message == WM_SEARCH_RESULTS);
+    Hits posted;
+    for (const auto& result : received.results)
+        posted.emplace_back(result.path, result.score);
+    return posted;
+}
+
 }  // namespace
 
 TEST_CASE("the engine posts exactly what a plain search finds, in the same order")
@@ -96,17 +110,54 @@ TEST_CASE("the engine posts exactly what a plain search finds, in the same order
         scratchUtf8 + "::", "x:y:z", "sss"};
     for (const std::string& keyword : keywords) {
         CAPTURE(keyword);
-        engine->Search(keyword);
-        sink.Drain();
-        const SearchMessageSink::Received received = sink.Take(WM_SEARCH_RESULTS);
-        REQUIRE(received.message == WM_SEARCH_RESULTS);
-        Hits posted;
-        for (const auto& result : received.results)
-            posted.emplace_back(result.path, result.score);
+        const Hits posted = PostedHits(*engine, sink, keyword);
         const Hits expected = PlainSearch(volumes, keyword);
         CHECK(posted.size() == expected.size());
         CHECK(posted == expected);
-        sink.All().clear();
     }
+    delete engine;
+}
+
+TEST_CASE("wildcard keywords: the engine finds exactly the names the matcher accepts, in plain-search order")
+{
+    // Names and patterns over a few letters, so that most patterns find something and double
+    // stars, repeated literals and leading or trailing stars all meet names they match.
+    std::mt19937 random(22);
+    const char kLetters[] = "abcx.t";
+    std::vector<std::string> paths = {"W:\\axyz.txt", "W:\\readme.txt", "W:\\abcabc", "W:\\tt.t"};
+    for (size_t index = 0; index < 1500; ++index) {
+        std::string name;
+        const size_t length = 1 + random() % 9;
+        for (size_t at = 0; at < length; ++at)
+            name += kLetters[random() % (sizeof(kLetters) - 1)];
+        paths.push_back("W:\\" + (random() % 2 ? std::string("d") + kLetters[random() % 4] + "\\" : "") + name);
+    }
+    const char* const kPieces[] = {"*", "**", "***", "a", "bc", ".t", "x", "t", "abc", "a.", "c"};
+    std::vector<std::string> patterns = {"a**bc", "*.t**exe", "**", "*a*", "a*a**", "*t", "t**t*", "***x"};
+    while (patterns.size() < 400) {
+        std::string pattern;
+        const size_t pieces = 1 + random() % 5;
+        for (size_t piece = 0; piece < pieces; ++piece)
+            pattern += kPieces[random() % (sizeof(kPieces) / sizeof(kPieces[0]))];
+        if (pattern.find('*') != std::string::npos && pattern != "*")
+            patterns.push_back(pattern);
+    }
+
+    SearchMessageSink sink;
+    g_mainWindow = sink.Window();
+    CLocalSearch* engine = new CLocalSearch();
+    const std::vector<CVolume*> volumes = {NewVolumeOfPaths('W', paths)};
+    engine->AddVolume(volumes[0]);
+    for (const std::string& pattern : patterns) {
+        CAPTURE(pattern);
+        CHECK(PostedHits(*engine, sink, pattern) == PlainSearch(volumes, pattern));
+    }
+    // The two that lost their hits before.
+    const Hits doubleStar = PostedHits(*engine, sink, "a**bc");
+    CHECK(std::count_if(doubleStar.begin(), doubleStar.end(),
+                        [](const auto& hit) { return hit.first == "W:\\axyz.txt"; }) == 1);
+    const Hits extension = PostedHits(*engine, sink, "*.t**exe");
+    CHECK(std::count_if(extension.begin(), extension.end(),
+                        [](const auto& hit) { return hit.first == "W:\\readme.txt"; }) == 1);
     delete engine;
 }

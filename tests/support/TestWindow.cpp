@@ -4,6 +4,8 @@
 
 #include "TestWindow.h"
 
+#include "DPIScaler.h"
+
 #include <ole2.h>
 
 #include <algorithm>
@@ -111,6 +113,8 @@ void TestWindow::Create(const Options& options)
     m_manager->BindWindow(m_window, L"test");
     if (options.layered)
         m_manager->SetLayered(true);
+    if (options.dpi != 96)
+        m_manager->GetDPIScaler()->SetDPI(options.dpi);
 }
 
 // No message reaches the tree any more: observers a test declared after the window are

@@ -71,6 +71,8 @@ public:
         bool layered = false;
         DWORD style = WS_POPUP;
         DWORD exStyle = WS_EX_TOOLWINDOW;
+        // The manager's DPI from the start (skin sizes are read scaled to it).
+        int dpi = 96;
     };
 
     TestWindow();

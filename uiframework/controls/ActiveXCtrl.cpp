@@ -358,11 +358,6 @@ STDMETHODIMP CActiveXCtrl::OnInPlaceActivateEx(BOOL*, DWORD flags)
             m_inPlaceObject = m_inPlaceWindowless;
             m_inPlaceObject->AddRef();
             m_owner->m_hostWindow = m_owner->GetManager() != NULL ? m_owner->GetManager()->GetPaintWindow() : NULL;
-            // An object may activate again: the filter is entered once whatever the count.
-            if (m_owner->GetManager() != NULL) {
-                m_owner->GetManager()->DetachMessageFilter(m_owner);
-                m_owner->GetManager()->AttachMessageFilter(m_owner);
-            }
         }
     }
     if (FAILED(result)) {
@@ -379,6 +374,8 @@ STDMETHODIMP CActiveXCtrl::OnInPlaceActivateEx(BOOL*, DWORD flags)
         m_inPlaceObject->SetObjectRects(&rect, &rect);
     }
     m_inPlaceActive = SUCCEEDED(result);
+    // An object may activate again: the filter is entered once whatever the count.
+    m_owner->SyncManagerFilters();
     return result;
 }
 
@@ -389,6 +386,8 @@ STDMETHODIMP CActiveXCtrl::OnInPlaceDeactivateEx(BOOL)
     ReleaseInto(m_inPlaceWindowless);
     DestroyChildWindow();
     UnlockRunning();
+    if (m_owner != NULL)
+        m_owner->SyncManagerFilters();
     return S_OK;
 }
 

@@ -44,7 +44,7 @@ IUnknown* CreateFromModule(const wchar_t* moduleName, const CLSID& classId)
 
 CActiveXUI::CActiveXUI()
     : m_classId(GUID_NULL), m_created(false), m_delayCreate(true), m_keepObject(false), m_object(NULL), m_site(NULL),
-      m_hostWindow(NULL)
+      m_hostWindow(NULL), m_acceleratorPart(NULL), m_filterManager(NULL), m_acceleratorManager(NULL)
 {
 }
 
@@ -89,9 +89,56 @@ bool CActiveXUI::IsDelayCreate() const
 
 void CActiveXUI::SetDelayCreate(bool delayCreate)
 {
-    if (m_delayCreate != delayCreate && !delayCreate && !m_created && !IsEqualGUID(m_classId, GUID_NULL))
-        InstantiateComControl();
+    const bool changed = m_delayCreate != delayCreate;
     m_delayCreate = delayCreate;
+    if (changed && IsCreationPending() && m_manager != NULL)
+        InstantiateComControl();
+}
+
+bool CActiveXUI::IsCreationPending() const
+{
+    return !m_delayCreate && !m_created && !IsEqualGUID(m_classId, GUID_NULL);
+}
+
+void CActiveXUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init)
+{
+    CControlUI::SetManager(manager, parent, init);
+    SyncManagerFilters();
+    // Without a window the object would be made with no window to activate in.
+    if (manager != NULL && IsCreationPending())
+        InstantiateComControl();
+}
+
+void CActiveXUI::OfferAccelerators(ITranslateAccelerator* part)
+{
+    if (m_acceleratorManager != NULL && m_acceleratorPart != part) {
+        m_acceleratorManager->DetachAcceleratorFilter(m_acceleratorPart);
+        m_acceleratorManager = NULL;
+    }
+    m_acceleratorPart = part;
+    SyncManagerFilters();
+}
+
+void CActiveXUI::SyncManagerFilters()
+{
+    const bool filtering = m_site != NULL && m_site->m_inPlaceActive && m_site->m_windowless &&
+                           m_site->m_inPlaceWindowless != NULL;
+    CPaintManagerUI* const filterManager = filtering ? m_manager : NULL;
+    if (m_filterManager != filterManager) {
+        if (m_filterManager != NULL)
+            m_filterManager->DetachMessageFilter(this);
+        m_filterManager = filterManager;
+        if (m_filterManager != NULL)
+            m_filterManager->AttachMessageFilter(this);
+    }
+    CPaintManagerUI* const acceleratorManager = m_acceleratorPart != NULL ? m_manager : NULL;
+    if (m_acceleratorManager != acceleratorManager) {
+        if (m_acceleratorManager != NULL)
+            m_acceleratorManager->DetachAcceleratorFilter(m_acceleratorPart);
+        m_acceleratorManager = acceleratorManager;
+        if (m_acceleratorManager != NULL)
+            m_acceleratorManager->AttachAcceleratorFilter(m_acceleratorPart);
+    }
 }
 
 bool CActiveXUI::GetStoredFlag() const
@@ -110,7 +157,7 @@ bool CActiveXUI::CreateControl(const CLSID& classId)
         return false;
     m_classId = classId;
     m_created = false;
-    if (!m_delayCreate)
+    if (IsCreationPending() && m_manager != NULL)
         InstantiateComControl();
     return true;
 }
@@ -140,8 +187,10 @@ HRESULT CActiveXUI::QueryControl(REFIID iid, void** object)
 
 void CActiveXUI::ReleaseControl()
 {
-    if (m_manager != NULL)
-        m_manager->DetachMessageFilter(this);
+    if (m_filterManager != NULL) {
+        m_filterManager->DetachMessageFilter(this);
+        m_filterManager = NULL;
+    }
     if (m_object != NULL) {
         IObjectWithSite* withSite = NULL;
         if (SUCCEEDED(m_object->QueryInterface(IID_IObjectWithSite, reinterpret_cast<void**>(&withSite))) &&
@@ -162,6 +211,7 @@ void CActiveXUI::ReleaseControl()
         site->Release();
     }
     m_hostWindow = NULL;
+    SyncManagerFilters();
 }
 
 bool CActiveXUI::InstantiateComControl()
@@ -265,7 +315,7 @@ void CActiveXUI::PlaceObject(bool alwaysSetRects)
 void CActiveXUI::SetPos(RECT rect, bool needInvalidate)
 {
     CControlUI::SetPos(rect, needInvalidate);
-    if (!m_created && !IsEqualGUID(m_classId, GUID_NULL))
+    if (!m_created && !IsEqualGUID(m_classId, GUID_NULL) && m_manager != NULL)
         InstantiateComControl();
     PlaceObject(true);
 }
@@ -360,6 +410,8 @@ bool CActiveXUI::IsFocusInHostWindow() const
 {
     if (m_hostWindow == NULL)
         return false;
+    if (m_site != NULL && m_site->m_windowless)
+        return ::GetFocus() == m_hostWindow && IsFocused();
     for (HWND window = ::GetFocus(); window != NULL; window = ::GetParent(window)) {
         if (window == m_hostWindow)
             return true;

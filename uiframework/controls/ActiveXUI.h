@@ -29,6 +29,9 @@ public:
     const wchar_t* GetClass() const override;
     void* GetInterface(const wchar_t* name) override;
     void SetAttribute(const wchar_t* name, const wchar_t* value) override;
+    // The window's filters follow the control from manager to manager; an object asked for
+    // before the control had a window is made when it gets one.
+    void SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init = true) override;
     void SetPos(RECT rect, bool needInvalidate = true) override;
     void Move(SIZE offset, bool needInvalidate = true) override;
     void SetVisible(bool visible = true) override;
@@ -58,8 +61,19 @@ public:
     bool IsCreated() const { return m_created; }
 
 protected:
-    // True when the focused window is the host window or lies inside it.
+    // True while the object has the keyboard: a windowed object when the focused window is
+    // its host window or lies inside it; a windowless one, which shares the paint window
+    // with every other control and their native windows, only while its control has the
+    // framework's focus and the paint window itself has the keyboard.
     bool IsFocusInHostWindow() const;
+    // The accelerator part of a derived host, offered to the window's manager while its
+    // object lives (null withdraws it). It is registered once, with the manager the
+    // control is in, and leaves with the control.
+    void OfferAccelerators(ITranslateAccelerator* part);
+    // Brings the registrations with the managers in line with the control's state: the
+    // message filter while a windowless object is active in place, the accelerator part
+    // while offered, each with the current manager only.
+    void SyncManagerFilters();
     // A key message offered to the object's active part while the focus is inside the host
     // window: its answer; S_FALSE for other messages or focus elsewhere, E_NOTIMPL without
     // the object.
@@ -79,6 +93,16 @@ protected:
     IOleObject* m_object;
     CActiveXCtrl* m_site;
     HWND m_hostWindow;
+
+private:
+    // True when creation was asked for at once and has not happened yet.
+    bool IsCreationPending() const;
+
+    ITranslateAccelerator* m_acceleratorPart;
+    // The managers that hold this control now (null: none). Removal may take the control's
+    // manager away before it is deleted, so it leaves the ones it joined.
+    CPaintManagerUI* m_filterManager;
+    CPaintManagerUI* m_acceleratorManager;
 };
 
 }  // namespace SkinUI

@@ -243,17 +243,16 @@ void CButtonUI::CutStateStrip(const CUIString& strip, int count, CUIString* cons
         m_manager->GetOrLoadImage(info->imageName, info->resourceType.IsEmpty() ? NULL : info->resourceType.GetData());
     if (image == NULL || image->width <= 0 || image->height <= 0)
         return;
-    // The parsed rectangles are in device pixels; every image string is scaled when it is
-    // parsed, so what is written back must be in skin units or it is scaled twice.
-    const CDPIScaler* scaler = m_manager->GetDPIScaler();
+    // The parsed destination is in device pixels and is scaled again when the frame is
+    // parsed, so it is written back in skin units. The frames are pixels of the file that
+    // was loaded, which the frame names, so they are written as they are.
     RECT dest = info->dest;
-    scaler->ScaleRectBack(&dest);
+    m_manager->GetDPIScaler()->ScaleRectBack(&dest);
     const int frameWidth = image->width / count;
     for (int k = 0; k < frameCount && k < count; ++k) {
         if (frames[k] == NULL)
             continue;
-        RECT source = {k * frameWidth, 0, (k + 1) * frameWidth, image->height};
-        scaler->ScaleRectBack(&source);
+        const RECT source = {k * frameWidth, 0, (k + 1) * frameWidth, image->height};
         frames[k]->Format(L"res='%s' restype='%s' dest='%d,%d,%d,%d' source='%d,%d,%d,%d'", info->imageName.GetData(),
                           info->resourceType.GetData(), dest.left, dest.top, dest.right, dest.bottom, source.left,
                           source.top, source.right, source.bottom);

@@ -183,7 +183,7 @@ void CColorPaletteUI::SetPos(RECT rect, bool needInvalidate)
 {
     CControlUI::SetPos(rect, needInvalidate);
     m_selection.x = m_itemRect.left + m_itemRect.GetWidth() * m_hue / kMaxHue;
-    m_selection.y = m_itemRect.top + (kMaxLevel - m_lightness) * m_palletHeight / kMaxLevel;
+    m_selection.y = m_itemRect.top + (kMaxLevel - m_lightness) * PaletteHeight() / kMaxLevel;
     UpdatePalette();
     UpdateBar();
 }
@@ -208,13 +208,14 @@ void CColorPaletteUI::SetAttribute(const wchar_t* name, const wchar_t* value)
 void CColorPaletteUI::PickInPalette(POINT point)
 {
     const int width = m_itemRect.GetWidth();
-    if (width <= 0 || m_palletHeight <= 0)
+    const int height = PaletteHeight();
+    if (width <= 0 || height <= 0)
         return;
     m_hue = Limit((point.x - m_itemRect.left) * kMaxHue / width, 0, kMaxHue);
-    const int level = Limit((point.y - m_itemRect.top) * kMaxLevel / m_palletHeight, 0, kMaxLevel);
+    const int level = Limit((point.y - m_itemRect.top) * kMaxLevel / height, 0, kMaxLevel);
     m_lightness = kMaxLevel - level;
     m_selection.x = Limit(point.x, m_itemRect.left, m_itemRect.right);
-    m_selection.y = Limit(point.y, m_itemRect.top, m_itemRect.top + m_palletHeight);
+    m_selection.y = Limit(point.y, m_itemRect.top, m_itemRect.top + height);
 }
 
 void CColorPaletteUI::PickInBar(POINT point)
@@ -232,12 +233,12 @@ void CColorPaletteUI::HandleEvent(UIEvent& event)
     const bool insideColumns = point.x >= m_itemRect.left && point.x < m_itemRect.right;
     switch (event.type) {
     case UIEventType::ButtonDown:
-        if (insideColumns && point.y >= m_itemRect.top && point.y < m_itemRect.top + m_palletHeight) {
+        if (insideColumns && point.y >= m_itemRect.top && point.y < m_itemRect.top + PaletteHeight()) {
             PickInPalette(point);
             m_buttonState |= kStatePushed;
             m_draggingPalette = true;
             UpdateBar();
-        } else if (insideColumns && point.y >= m_itemRect.bottom - m_barHeight && point.y < m_itemRect.bottom) {
+        } else if (insideColumns && point.y >= m_itemRect.bottom - BarHeight() && point.y < m_itemRect.bottom) {
             m_draggingBar = true;
             m_buttonState |= kStatePushed;
             PickInBar(point);
@@ -256,7 +257,7 @@ void CColorPaletteUI::HandleEvent(UIEvent& event)
         if (m_draggingPalette) {
             const int x = point.x - m_itemRect.left;
             const int y = point.y - m_itemRect.top;
-            if (x >= 0 && y >= 0 && x <= m_itemRect.right && y <= m_itemRect.top + m_palletHeight) {
+            if (x >= 0 && y >= 0 && x <= m_itemRect.right && y <= m_itemRect.top + PaletteHeight()) {
                 PickInPalette(point);
                 UpdateBar();
             }
@@ -284,16 +285,18 @@ void CColorPaletteUI::PaintPallet(HDC dc)
     const int saved = SaveDC(dc);
     SetStretchBltMode(dc, HALFTONE);
     const int width = m_itemRect.GetWidth();
-    StretchBlt(dc, m_itemRect.left, m_itemRect.top, width, m_palletHeight, m_memoryDC, 0, 1, kPaletteColumns,
+    const int barHeight = BarHeight();
+    StretchBlt(dc, m_itemRect.left, m_itemRect.top, width, PaletteHeight(), m_memoryDC, 0, 1, kPaletteColumns,
                kPaletteRows, SRCCOPY);
-    StretchBlt(dc, m_itemRect.left, m_itemRect.bottom - m_barHeight, width, m_barHeight, m_memoryDC, 0, kBarTop,
+    // The picture holds the bar at its stored height; the window shows it scaled.
+    StretchBlt(dc, m_itemRect.left, m_itemRect.bottom - barHeight, width, barHeight, m_memoryDC, 0, kBarTop,
                kBarColumns, m_barHeight, SRCCOPY);
 
-    const int half = kThumbSize / 2;
+    const int half = ScaleValue(kThumbSize) / 2;
     const RECT paletteThumb = {m_selection.x - half, m_selection.y - half, m_selection.x + half, m_selection.y + half};
     CUIRender::DrawImageSpec(dc, m_manager, paletteThumb, m_paintRect, m_thumbImage);
     const int barX = m_itemRect.left + width * m_saturation / kMaxLevel;
-    const int barY = m_itemRect.bottom - m_barHeight / 2;
+    const int barY = m_itemRect.bottom - barHeight / 2;
     const RECT barThumb = {barX - half, barY - half, barX + half, barY + half};
     CUIRender::DrawImageSpec(dc, m_manager, barThumb, m_paintRect, m_thumbImage);
     RestoreDC(dc, saved);

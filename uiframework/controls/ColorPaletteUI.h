@@ -64,6 +64,9 @@ private:
     // Hue, lightness and selection from a point in the palette, held to the palette.
     void PickInPalette(POINT point);
     void PickInBar(POINT point);
+    // The heights in device pixels: the stored ones are in skin units, as every size.
+    int PaletteHeight() const { return ScaleValue(m_palletHeight); }
+    int BarHeight() const { return ScaleValue(m_barHeight); }
 
     HDC m_memoryDC;
     HBITMAP m_bitmap;

@@ -41,8 +41,7 @@ bool CFlashUI::InstantiateComControl()
 {
     if (!CActiveXUI::InstantiateComControl())
         return false;
-    if (m_manager != NULL)
-        m_manager->AttachAcceleratorFilter(this);
+    OfferAccelerators(this);
     QueryControl(kShockwaveFlashId, reinterpret_cast<void**>(&m_flash));
     // Without the player interface there is nothing to connect (S_FALSE).
     ConnectEventSink(m_flash, kShockwaveFlashEventsId, static_cast<IDispatch*>(this), m_eventCookie);
@@ -51,8 +50,7 @@ bool CFlashUI::InstantiateComControl()
 
 void CFlashUI::ReleaseControl()
 {
-    if (m_manager != NULL)
-        m_manager->DetachAcceleratorFilter(this);
+    OfferAccelerators(NULL);
     DisconnectEventSink(m_flash, kShockwaveFlashEventsId, m_eventCookie);
     if (m_flash != NULL) {
         m_flash->Release();

@@ -11,7 +11,8 @@ namespace SkinUI {
 
 namespace {
 
-// The frame runs this far inside the control, and the caption starts this far along it.
+// The frame runs this far inside the control, and the caption starts this far along it
+// (skin units, so that both line up with the children at every scale).
 const int kFrameInset = 5;
 const int kCaptionIndent = 15;
 
@@ -81,6 +82,14 @@ SIZE CGroupBoxUI::CalcTextSize(int availableWidth)
     return size;
 }
 
+CUIRect CGroupBoxUI::FrameRect() const
+{
+    CUIRect frame = m_itemRect;
+    const int inset = ScaleValue(kFrameInset);
+    InflateRect(&frame, -inset, -inset);
+    return frame;
+}
+
 void CGroupBoxUI::PaintText(HDC dc)
 {
     const CUIString text = GetText();
@@ -91,13 +100,14 @@ void CGroupBoxUI::PaintText(HDC dc)
     if (m_disabledTextColor == 0)
         m_disabledTextColor = m_manager->GetDisabledTextColor();
 
-    CUIRect frame = m_itemRect;
-    InflateRect(&frame, -kFrameInset, -kFrameInset);
+    const CUIRect frame = FrameRect();
     const SIZE size = CalcTextSize(frame.GetWidth());
     CUIRect caption;
-    caption.left = frame.left + kCaptionIndent;
+    // The indent is scaled with the inset as one length, so the caption starts where the
+    // children do.
+    caption.left = m_itemRect.left + ScaleValue(kFrameInset + kCaptionIndent);
     caption.right = caption.left + size.cx;
-    caption.top = frame.top - kFrameInset;
+    caption.top = m_itemRect.top;
     caption.bottom = caption.top + size.cy;
     CUIRender::DrawTextOnColor(dc, m_manager, caption, text, IsEnabled() ? m_textColor : m_disabledTextColor, m_font,
                                m_textStyle, AdjustColor(m_bkColor));
@@ -109,8 +119,7 @@ void CGroupBoxUI::PaintBorder(HDC dc)
     const CUISize round = GetBorderRound();
     if (width <= 0)
         return;
-    CUIRect frame = m_itemRect;
-    InflateRect(&frame, -kFrameInset, -kFrameInset);
+    const CUIRect frame = FrameRect();
     const DWORD color = AdjustColor(IsFocused() && m_focusBorderColor != 0 ? m_focusBorderColor : m_borderColor);
     if (round.cx > 0 || round.cy > 0)
         CUIRender::StrokeRoundRect(dc, frame, width, round.cx, round.cy, color);

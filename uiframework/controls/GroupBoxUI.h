@@ -30,6 +30,9 @@ public:
     UINT GetTextStyle() const { return m_textStyle; }
 
 private:
+    // The frame's rectangle: the control's, a scaled 5 skin units inside.
+    CUIRect FrameRect() const;
+
     DWORD m_textColor;
     DWORD m_disabledTextColor;
     int m_font;

@@ -12,7 +12,34 @@
 
 namespace SkinUI {
 
-CHotKeyWnd::CHotKeyWnd() : m_owner(NULL), m_bkBrush(NULL), m_initialised(false) {}
+namespace {
+
+bool IsModifierKey(WPARAM virtualKey)
+{
+    switch (virtualKey) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_LMENU:
+    case VK_RMENU:
+    case VK_LWIN:
+    case VK_RWIN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+CHotKeyWnd::CHotKeyWnd()
+    : m_owner(NULL), m_bkBrush(NULL), m_initialised(false), m_lastKey(0), m_lastModifiers(0), m_modifierLast(false)
+{
+}
 
 const wchar_t* CHotKeyWnd::GetWindowClassName() const
 {
@@ -44,6 +71,8 @@ void CHotKeyWnd::Init(CHotKeyUI* owner)
         return;
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(manager->GetFontHandleById(owner->GetFont())), TRUE);
     SendMessage(HKM_SETHOTKEY, MAKEWORD(owner->m_virtualKey, owner->m_modifiers));
+    m_lastKey = owner->m_virtualKey;
+    m_lastModifiers = owner->m_modifiers;
     owner->m_text = GetHotKeyText();
     owner->InvalidateSelf();
     EnableWindow(m_hWnd, owner->IsEnabled());
@@ -76,10 +105,24 @@ void CHotKeyWnd::TakeCombination()
     m_owner->m_modifiers = HIBYTE(combination);
     if (m_owner->m_virtualKey != 0) {
         m_owner->m_text = CHotKeyUI::HotKeyText(m_owner->m_virtualKey, m_owner->m_modifiers);
+        m_lastKey = m_owner->m_virtualKey;
+        m_lastModifiers = m_owner->m_modifiers;
     } else {
         m_owner->m_text = CHotKeyUI::kNoKeyText;
         m_owner->m_modifiers = 0;
     }
+    m_owner->InvalidateSelf();
+    if (m_owner->GetManager() != NULL)
+        m_owner->GetManager()->RaiseNotify(m_owner, L"textchanged");
+}
+
+void CHotKeyWnd::KeepLastCombination()
+{
+    if (!m_initialised || m_owner == NULL || !m_modifierLast || m_owner->m_virtualKey != 0 || m_lastKey == 0)
+        return;
+    m_owner->m_virtualKey = m_lastKey;
+    m_owner->m_modifiers = m_lastModifiers;
+    m_owner->m_text = CHotKeyUI::HotKeyText(m_lastKey, m_lastModifiers);
     m_owner->InvalidateSelf();
     if (m_owner->GetManager() != NULL)
         m_owner->GetManager()->RaiseNotify(m_owner, L"textchanged");
@@ -114,6 +157,7 @@ LRESULT CHotKeyWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_KILLFOCUS: {
         const LRESULT result = CWindowWnd::HandleMessage(message, wParam, lParam);
+        KeepLastCombination();
         // The close destroys the window and deletes this object: nothing of it is used
         // after the call.
         const HWND window = m_hWnd;
@@ -129,6 +173,10 @@ LRESULT CHotKeyWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 m_owner->GetManager()->RaiseNotify(m_owner, L"return");
             return 0;
         }
+        m_modifierLast = IsModifierKey(wParam);
+        break;
+    case WM_SYSKEYDOWN:
+        m_modifierLast = IsModifierKey(wParam);
         break;
     case OCM_COMMAND:
         if (HIWORD(wParam) == EN_CHANGE)

@@ -34,10 +34,19 @@ public:
 private:
     void Paint();
     void TakeCombination();
+    // Leaving with only modifiers pressed since the last key (Alt held and let go, or Alt
+    // on the way to Alt+Tab) is no new combination: the last whole one comes back.
+    void KeepLastCombination();
 
     CHotKeyUI* m_owner;
     HBRUSH m_bkBrush;
     bool m_initialised;
+    // The last whole combination (a key, with or without modifiers) the field held while
+    // this window was open, from the one it opened with.
+    WORD m_lastKey;
+    WORD m_lastModifiers;
+    // Whether the last key pressed here was a modifier.
+    bool m_modifierLast;
 };
 
 }  // namespace SkinUI

@@ -12,6 +12,13 @@
 
 namespace SkinUI {
 
+namespace {
+
+// How wide an auto-width label may measure its text.
+const int kAutoWidthLimit = 9999;
+
+}  // namespace
+
 CLabelUI::CLabelUI()
     : m_textColor(0), m_disabledTextColor(0), m_font(-1), m_textStyle(DT_VCENTER | DT_SINGLELINE), m_showHtml(false),
       m_autoCalcWidth(false)
@@ -207,7 +214,9 @@ SIZE CLabelUI::MeasureSize(SIZE available)
         return CControlUI::MeasureSize(available);
     CDPIScaler* scaler = m_manager->GetDPIScaler();
     if (m_autoCalcWidth) {
-        RECT text = {0, 0, available.cx, available.cy};
+        // The layout offers at most the width it gave last time; measuring within that
+        // would keep an auto-width label at its first text's width.
+        RECT text = {0, 0, kAutoWidthLimit, available.cy};
         MeasureText(text, m_textStyle);
         StoreMeasuredWidth(scaler->Scale(m_textPadding.left) + scaler->Scale(m_textPadding.right) +
                            (text.right - text.left));

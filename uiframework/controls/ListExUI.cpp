@@ -27,8 +27,8 @@ CListTextExtElementUI* AsTextExRow(CControlUI* control)
 }  // namespace
 
 CListExUI::CListExUI()
-    : m_edit(NULL), m_combo(NULL), m_editRow(-1), m_editColumn(-1), m_cellOffset(kParked), m_comboCallback(NULL),
-      m_listeningTo(NULL)
+    : m_edit(NULL), m_combo(NULL), m_editRow(NULL), m_editColumn(-1), m_fillingCombo(false), m_cellOffset(kParked),
+      m_comboCallback(NULL), m_listeningTo(NULL)
 {
 }
 
@@ -83,6 +83,26 @@ bool CListExUI::AddChild(CControlUI* control)
         return true;
     }
     return CListUI::AddChild(control);
+}
+
+bool CListExUI::RemoveChildAt(int index)
+{
+    if (m_editRow != NULL && GetChildAt(index) == m_editRow)
+        m_editRow = NULL;
+    return CListUI::RemoveChildAt(index);
+}
+
+void CListExUI::RemoveAllChildren()
+{
+    m_editRow = NULL;
+    CListUI::RemoveAllChildren();
+}
+
+int CListExUI::GetEditRow() const
+{
+    if (m_editColumn < 0 || m_editRow == NULL)
+        return -1;
+    return GetChildIndex(m_editRow);
 }
 
 CListContainerHeaderItemUI* CListExUI::HeaderItem(int column) const
@@ -164,16 +184,19 @@ void CListExUI::OpenCell(int row, int column, const RECT& rect, const wchar_t* t
 {
     CControlUI* editor = NULL;
     if (column >= 0 && IsColumnEditable(column) && GetCellEdit() != NULL) {
-        m_editRow = row;
+        m_editRow = GetChildAt(row);
         m_editColumn = column;
         m_edit->SetText(text != NULL ? text : L"");
         editor = m_edit;
     } else if (column >= 0 && IsColumnComboable(column) && GetCellCombo() != NULL) {
         m_combo->RemoveAllChildren();
-        m_editRow = row;
+        m_editRow = GetChildAt(row);
         m_editColumn = column;
-        if (m_comboCallback != NULL)
+        if (m_comboCallback != NULL) {
+            m_fillingCombo = true;
             m_comboCallback->FillCombo(m_combo, row, column);
+            m_fillingCombo = false;
+        }
         editor = m_combo;
     }
     if (editor == NULL) {
@@ -200,7 +223,7 @@ void CListExUI::ParkCellControls()
 void CListExUI::PlaceCellControls()
 {
     CControlUI* open = NULL;
-    if (m_editRow >= 0 && m_editColumn >= 0)
+    if (m_editColumn >= 0)
         open = IsColumnEditable(m_editColumn) ? static_cast<CControlUI*>(m_edit) : static_cast<CControlUI*>(m_combo);
     if (m_edit != NULL && m_edit != open)
         m_edit->SetPos(kParked, false);
@@ -229,9 +252,18 @@ void CListExUI::HandleEvent(UIEvent& event)
 
 void CListExUI::WriteCell(const wchar_t* text)
 {
-    CListTextExtElementUI* row = AsTextExRow(GetChildAt(m_editRow));
-    if (row != NULL)
+    // A row that has left the list (m_editRow null) gets nothing.
+    if (m_editRow == NULL || GetChildIndex(m_editRow) < 0)
+        return;
+    if (CListTextExtElementUI* row = AsTextExRow(m_editRow))
         row->SetColumnText(m_editColumn, text);
+}
+
+void CListExUI::CloseCell()
+{
+    m_editRow = NULL;
+    m_editColumn = -1;
+    ParkCellControls();
 }
 
 void CListExUI::Notify(NotifyMessage& message)
@@ -263,13 +295,11 @@ void CListExUI::Notify(NotifyMessage& message)
         header->SetChecked(all);
         return;
     }
-    const bool cellOpen = m_editRow >= 0 && m_editColumn >= 0;
+    const bool cellOpen = m_editColumn >= 0;
     if (sender == m_edit && m_edit != NULL) {
         if (cellOpen && message.type == L"killfocus") {
             WriteCell(m_edit->GetText());
-            m_editRow = -1;
-            m_editColumn = -1;
-            ParkCellControls();
+            CloseCell();
         }
         return;
     }
@@ -277,11 +307,9 @@ void CListExUI::Notify(NotifyMessage& message)
         // The combo announces a choice as "itemselect" (new index in wParam).
         const bool chosen = (message.type == L"itemselect" && static_cast<int>(message.wParam) >= 0) ||
                             (message.type == L"listitemselect" && message.lParam >= 0);
-        if (cellOpen && chosen) {
+        if (cellOpen && chosen && !m_fillingCombo) {
             WriteCell(m_combo->GetText());
-            m_editRow = -1;
-            m_editColumn = -1;
-            ParkCellControls();
+            CloseCell();
         }
         return;
     }

@@ -39,6 +39,8 @@ public:
     void SetPos(RECT rect, bool needInvalidate = true) override;
     void HandleEvent(UIEvent& event) override;
     bool AddChild(CControlUI* control) override;
+    bool RemoveChildAt(int index) override;
+    void RemoveAllChildren() override;
     void Notify(NotifyMessage& message) override;
 
     bool IsColumnEditable(int column) override;
@@ -56,7 +58,8 @@ public:
     void OpenCell(int row, int column, const RECT& rect, const wchar_t* text);
     // Both in-cell controls leave the cell.
     void ParkCellControls();
-    int GetEditRow() const { return m_editRow; }
+    // The open cell's row as it is placed now; -1 when no cell is open or its row is gone.
+    int GetEditRow() const;
     int GetEditColumn() const { return m_editColumn; }
 
 private:
@@ -65,12 +68,19 @@ private:
     // Adds an in-cell control beside the header and body, floating above the rows.
     void AdoptCellControl(CControlUI* control);
     void WriteCell(const wchar_t* text);
+    // The open cell ends: row and column are forgotten and both in-cell controls parked.
+    void CloseCell();
     void PlaceCellControls();
 
     CEditUI* m_edit;
     CComboBoxUI* m_combo;
-    int m_editRow;
+    // The open cell's row, held as the row itself so that rows inserted or removed before
+    // it do not move the cell; null once that row has left the list.
+    CControlUI* m_editRow;
     int m_editColumn;
+    // While the owner fills the combo, selections it makes there are its own, not the
+    // user's choice.
+    bool m_fillingCombo;
     // Where the open cell lies, relative to the list's top-left corner.
     RECT m_cellOffset;
     ListExComboCallback* m_comboCallback;

@@ -39,9 +39,10 @@ bool CListItemCore::Select(bool select)
     if (select == m_selected)
         return true;
     m_selected = select;
+    Invalidate();
+    // Last: the owner's listeners may remove this row, so nothing of it is read after.
     if (select && m_owner != NULL)
         m_owner->SelectItem(m_index, false);
-    Invalidate();
     return true;
 }
 
@@ -52,9 +53,9 @@ bool CListItemCore::SelectMulti(bool select)
     if (select == m_selected)
         return true;
     m_selected = select;
+    Invalidate();
     if (select && m_owner != NULL)
         m_owner->SelectMultiItem(m_index, false);
-    Invalidate();
     return true;
 }
 

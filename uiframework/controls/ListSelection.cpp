@@ -8,23 +8,6 @@
 
 namespace SkinUI {
 
-namespace {
-
-// Counts nested SelectItem calls for the time of one call.
-class DepthGuard
-{
-public:
-    explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
-    ~DepthGuard() { --m_depth; }
-
-private:
-    DepthGuard(const DepthGuard&);
-    DepthGuard& operator=(const DepthGuard&);
-    int& m_depth;
-};
-
-}  // namespace
-
 int CListUI::GetCurSel() const
 {
     return m_curSel;
@@ -79,9 +62,13 @@ void CListUI::RemoveSelectedIndex(int index)
 
 bool CListUI::SelectItem(int index, bool takeFocus)
 {
-    if (m_selectDepth == 0)
-        m_selectEntryIndex = m_curSel;
-    DepthGuard guard(m_selectDepth);
+    int entry = m_curSel;
+    if (index >= 0 && index == m_rowCallbackIndex) {
+        // The row's Select calling back: what counts as news is measured from where the
+        // call that selected the row began.
+        entry = m_rowCallbackEntry;
+        m_rowCallbackIndex = -1;
+    }
 
     IListItemUI* leaving = ItemAt(m_curSel != -1 ? m_curSel : m_lastCurSel);
     if (leaving != NULL)
@@ -91,20 +78,21 @@ bool CListUI::SelectItem(int index, bool takeFocus)
     IListItemUI* item = ItemAt(index);
     if (item == NULL)
         return false;
-    if (!item->Select(true))
+    const int outerIndex = m_rowCallbackIndex;
+    const int outerEntry = m_rowCallbackEntry;
+    m_rowCallbackIndex = index;
+    m_rowCallbackEntry = entry;
+    const unsigned serial = m_selectionSerial;
+    const bool selected = item->Select(true);
+    m_rowCallbackIndex = outerIndex;
+    m_rowCallbackEntry = outerEntry;
+    if (!selected)
         return false;
-    // A row's Select calls back into SelectItem for its index, and that call did the rest.
-    if (m_curSel == index)
-        return true;
-
-    m_curSel = index;
-    AddSelectedIndex(index);
-    EnsureVisible(index);
-    if (takeFocus)
-        m_body->GetChildAt(index)->SetFocus();
-    if (m_manager != NULL && m_selectEntryIndex != index)
-        m_manager->RaiseNotify(this, L"itemselect", (WPARAM)index, 0);
-    return true;
+    // The row's call back did the rest, and what its listeners did since stands: they may
+    // have selected another row or removed this one.
+    if (m_selectionSerial != serial)
+        return m_curSel == index && ItemAt(index) != NULL;
+    return CommitSelection(index, takeFocus, entry != index);
 }
 
 bool CListUI::SelectMultiItem(int index, bool takeFocus)
@@ -114,17 +102,31 @@ bool CListUI::SelectMultiItem(int index, bool takeFocus)
     IListItemUI* item = ItemAt(index);
     if (item == NULL || IsSelectedIndex(index))
         return false;
+    const unsigned serial = m_selectionSerial;
     if (!item->SelectMulti(true))
         return false;
     // The row's call back has selected it and told listeners; once is enough.
-    if (IsSelectedIndex(index))
-        return true;
+    if (m_selectionSerial != serial)
+        return IsSelectedIndex(index) && ItemAt(index) != NULL;
+    return CommitSelection(index, takeFocus, true);
+}
+
+bool CListUI::CommitSelection(int index, bool takeFocus, bool notify)
+{
+    ++m_selectionSerial;
     m_curSel = index;
     AddSelectedIndex(index);
+    const unsigned serial = m_selectionSerial;
     EnsureVisible(index);
-    if (takeFocus)
-        m_body->GetChildAt(index)->SetFocus();
-    if (m_manager != NULL)
+    if (takeFocus && m_selectionSerial == serial) {
+        CControlUI* row = m_body->GetChildAt(index);
+        if (row != NULL)
+            row->SetFocus();
+    }
+    // Scroll and focus listeners run above; whatever they did to the list stands.
+    if (m_selectionSerial != serial)
+        return m_curSel == index && ItemAt(index) != NULL;
+    if (m_manager != NULL && notify)
         m_manager->RaiseNotify(this, L"itemselect", (WPARAM)index, 0);
     return true;
 }
@@ -142,8 +144,10 @@ bool CListUI::UnSelectItem(int index, bool others)
             IListItemUI* item = ItemAt(entry);
             if (control == NULL || !control->IsEnabled() || item == NULL)
                 continue;
-            if (item->SelectMulti(false))
+            if (item->SelectMulti(false)) {
+                ++m_selectionSerial;
                 m_selectedItems.Remove(i);
+            }
         }
         return true;
     }
@@ -153,6 +157,7 @@ bool CListUI::UnSelectItem(int index, bool others)
         return false;
     if (!item->SelectMulti(false))
         return false;
+    ++m_selectionSerial;
     if (index == m_curSel)
         m_curSel = -1;
     RemoveSelectedIndex(index);
@@ -161,6 +166,7 @@ bool CListUI::UnSelectItem(int index, bool others)
 
 void CListUI::SelectAllItems()
 {
+    ++m_selectionSerial;
     for (int i = 0; i < GetChildCount(); ++i) {
         CControlUI* control = m_body->GetChildAt(i);
         IListItemUI* item = ItemAt(i);
@@ -180,6 +186,7 @@ void CListUI::SelectAllItems()
 
 void CListUI::UnSelectAllItems()
 {
+    ++m_selectionSerial;
     m_lastCurSel = m_curSel;
     for (int i = 0; i < m_selectedItems.GetSize(); ++i) {
         const int entry = (int)(INT_PTR)m_selectedItems[i];

@@ -16,7 +16,7 @@ namespace SkinUI {
 CListUI::CListUI()
     : m_fixedScrollBar(false), m_scrollSelect(false), m_curSel(-1), m_lastCurSel(-1), m_multiSelect(false),
       m_expandedItem(-1), m_textProvider(NULL), m_body(new CListBodyUI(this)), m_header(new CListHeaderUI),
-      m_selectDepth(0), m_selectEntryIndex(-1)
+      m_selectionSerial(0), m_rowCallbackIndex(-1), m_rowCallbackEntry(-1)
 {
     CVerticalLayoutUI::AddChild(m_header);
     CVerticalLayoutUI::AddChild(m_body);
@@ -185,7 +185,9 @@ bool CListUI::RemoveChildAt(int index)
 
 void CListUI::RemoveAllChildren()
 {
+    ++m_selectionSerial;
     m_curSel = -1;
+    m_lastCurSel = -1;
     m_expandedItem = -1;
     m_selectedItems.Empty();
     m_body->RemoveAllChildren();
@@ -225,6 +227,8 @@ bool CListUI::SetChildIndex(CControlUI* control, int index)
 
 void CListUI::RenumberItems(int first, int last)
 {
+    // Indices looked up before now name other rows.
+    ++m_selectionSerial;
     const int end = last < 0 || last >= GetChildCount() ? GetChildCount() - 1 : last;
     for (int i = first < 0 ? 0 : first; i <= end; ++i) {
         IListItemUI* item = ItemAt(i);

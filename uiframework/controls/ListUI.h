@@ -153,6 +153,10 @@ private:
     // Up and Down: the row next to the selection in that direction, or the row the
     // selection ends at there when nothing further can be selected.
     void MoveSelection(bool down);
+    // Makes `index` current and selected, brings it into view, focuses it when asked and
+    // then tells listeners when `notify`; false when something run meanwhile (a focus or
+    // scroll listener) moved the selection elsewhere.
+    bool CommitSelection(int index, bool takeFocus, bool notify);
 
     bool m_fixedScrollBar;
     bool m_scrollSelect;
@@ -165,10 +169,16 @@ private:
     CListBodyUI* m_body;
     CListHeaderUI* m_header;
     ListInfo m_listInfo;
-    // Nesting of SelectItem (a row's Select calls back into it), and the current index
-    // when the outermost call began: a selection that ends where it began is no news.
-    int m_selectDepth;
-    int m_selectEntryIndex;
+    // Counts every change of the selection or of the rows' order. A caller that runs a
+    // row's Select or a listener compares it before and after: when it moved, someone
+    // else (the row's call back, or a handler it woke) has settled the selection, and
+    // the caller must neither redo their work nor touch rows it looked up before.
+    unsigned m_selectionSerial;
+    // The row whose Select is running on behalf of SelectItem, and the current index that
+    // SelectItem began with: when the row calls back, a selection that ends where it
+    // began is no news.
+    int m_rowCallbackIndex;
+    int m_rowCallbackEntry;
 };
 
 }  // namespace SkinUI

@@ -11,7 +11,7 @@
 namespace SkinUI {
 
 CProgressUI::CProgressUI()
-    : m_showText(false), m_horizontal(true), m_stretchForeImage(true), m_max(100), m_min(0), m_value(0)
+    : m_showText(false), m_horizontal(true), m_stretchForeImage(true), m_value(0), m_max(100), m_min(0)
 {
     m_textStyle = DT_CENTER | DT_SINGLELINE;
     m_fixedHeight = 12;
@@ -54,17 +54,22 @@ void CProgressUI::SetShowText(bool show)
     InvalidateSelf();
 }
 
+int CProgressUI::RangeMin() const
+{
+    return m_min >= m_max && m_min == INT_MAX ? INT_MAX - 1 : m_min;
+}
+
+int CProgressUI::RangeMax() const
+{
+    return m_min < m_max ? m_max : RangeMin() + 1;
+}
+
 void CProgressUI::NormalizeRange()
 {
-    if (m_min >= m_max) {
-        if (m_min == INT_MAX)
-            m_min = INT_MAX - 1;
-        m_max = m_min + 1;
-    }
-    if (m_value > m_max)
-        m_value = m_max;
-    if (m_value < m_min)
-        m_value = m_min;
+    if (m_value > RangeMax())
+        m_value = RangeMax();
+    if (m_value < RangeMin())
+        m_value = RangeMin();
 }
 
 void CProgressUI::SetMinValue(int minimum)
@@ -83,7 +88,7 @@ void CProgressUI::SetMaxValue(int maximum)
 
 void CProgressUI::SetValue(int value)
 {
-    if (value == m_value || value < m_min || value > m_max)
+    if (value == m_value || value < RangeMin() || value > RangeMax())
         return;
     m_value = value;
     InvalidateSelf();
@@ -94,8 +99,8 @@ void CProgressUI::UpdateText()
 {
     if (!m_showText)
         return;
-    const float percent = static_cast<float>(static_cast<long long>(m_value) - m_min) * 100.0f /
-                          static_cast<float>(static_cast<long long>(m_max) - m_min);
+    const float percent = static_cast<float>(static_cast<long long>(m_value) - RangeMin()) * 100.0f /
+                          static_cast<float>(static_cast<long long>(RangeMax()) - RangeMin());
     CUIString text;
     text.Format(L"%.0f%%", percent);
     SetText(text);
@@ -121,8 +126,8 @@ void CProgressUI::SetAttribute(const wchar_t* name, const wchar_t* value)
 
 int CProgressUI::FilledLength(int length) const
 {
-    const long long range = static_cast<long long>(m_max) - m_min;
-    return static_cast<int>(static_cast<long long>(length) * (static_cast<long long>(m_value) - m_min) / range);
+    const long long range = static_cast<long long>(RangeMax()) - RangeMin();
+    return static_cast<int>(static_cast<long long>(length) * (static_cast<long long>(m_value) - RangeMin()) / range);
 }
 
 int CProgressUI::ScaleBackValue(int value) const
@@ -139,9 +144,9 @@ void CProgressUI::PaintForeColor(HDC dc)
     if (m_horizontal) {
         filled.right = m_itemRect.left + FilledLength(m_itemRect.GetWidth());
     } else {
-        const long long range = static_cast<long long>(m_max) - m_min;
+        const long long range = static_cast<long long>(RangeMax()) - RangeMin();
         filled.top = m_itemRect.top + static_cast<int>(static_cast<long long>(m_itemRect.GetHeight()) *
-                                                       (static_cast<long long>(m_max) - m_value) / range);
+                                                       (static_cast<long long>(RangeMax()) - m_value) / range);
     }
     CUIRender::FillRectArgb(dc, filled, AdjustColor(m_foreColor));
 }
@@ -157,8 +162,8 @@ void CProgressUI::PaintForeImage(HDC dc)
     if (m_horizontal) {
         width = FilledLength(width);
     } else {
-        const long long range = static_cast<long long>(m_max) - m_min;
-        top = static_cast<int>((static_cast<long long>(m_max) - m_value) * height / range);
+        const long long range = static_cast<long long>(RangeMax()) - RangeMin();
+        top = static_cast<int>((static_cast<long long>(RangeMax()) - m_value) * height / range);
     }
     // The modifier is in skin units; the image code scales it again.
     const int left = ScaleBackValue(0);

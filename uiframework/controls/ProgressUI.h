@@ -26,18 +26,22 @@ public:
     void SetStretchForeImage(bool stretch);
     bool IsShowText() const { return m_showText; }
     void SetShowText(bool show);
-    // The limits keep the minimum below the maximum and the value between them, so that
-    // nothing ever divides by an empty range.
-    int GetMinValue() const { return m_min; }
+    // Each limit is kept as it was set, whatever the other one was then, so the order in
+    // which a skin gives them does not matter. They are read as a range in which the
+    // maximum is above the minimum (one above it when it was set lower), so that nothing
+    // ever divides by an empty range; the value is kept inside that range.
+    int GetMinValue() const { return RangeMin(); }
     void SetMinValue(int minimum);
-    int GetMaxValue() const { return m_max; }
+    int GetMaxValue() const { return RangeMax(); }
     void SetMaxValue(int maximum);
     int GetValue() const { return m_value; }
     // A value outside the limits is ignored, not clamped.
     void SetValue(int value);
 
 protected:
-    // Raises a maximum not above the minimum to minimum + 1 and brings the value inside.
+    int RangeMin() const;
+    int RangeMax() const;
+    // Brings the value inside the range.
     void NormalizeRange();
     // `length` × (value - minimum) / (maximum - minimum), without overflowing.
     int FilledLength(int length) const;
@@ -46,10 +50,13 @@ protected:
     bool m_showText;
     bool m_horizontal;
     bool m_stretchForeImage;
-    int m_max;
-    int m_min;
     int m_value;
     CUIString m_imageModifier;
+
+private:
+    // As set; read through RangeMin and RangeMax.
+    int m_max;
+    int m_min;
 };
 
 }  // namespace SkinUI

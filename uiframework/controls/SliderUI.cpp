@@ -60,8 +60,8 @@ CUIRect CSliderUI::GetThumbRect() const
     SIZE thumb = m_thumbSize;
     if (m_manager != NULL)
         thumb = m_manager->GetDPIScaler()->ScaleSize(thumb);
-    const long long range = static_cast<long long>(m_max) - m_min;
-    const long long offset = static_cast<long long>(m_value) - m_min;
+    const long long range = static_cast<long long>(RangeMax()) - RangeMin();
+    const long long offset = static_cast<long long>(m_value) - RangeMin();
     CUIRect rect;
     if (m_horizontal) {
         rect.left = m_itemRect.left + static_cast<int>(offset * (m_itemRect.GetWidth() - thumb.cx) / range);
@@ -78,23 +78,23 @@ CUIRect CSliderUI::GetThumbRect() const
 
 int CSliderUI::ValueFromPoint(POINT point) const
 {
-    const long long range = static_cast<long long>(m_max) - m_min;
+    const long long range = static_cast<long long>(RangeMax()) - RangeMin();
     if (m_horizontal) {
         const int half = m_thumbSize.cx / 2;
         if (point.x >= m_itemRect.right - half)
-            return m_max;
+            return RangeMax();
         const int track = m_itemRect.GetWidth() - m_thumbSize.cx;
         if (point.x <= m_itemRect.left + half || track <= 0)
-            return m_min;
-        return static_cast<int>(m_min + range * (point.x - m_itemRect.left - half) / track);
+            return RangeMin();
+        return static_cast<int>(RangeMin() + range * (point.x - m_itemRect.left - half) / track);
     }
     const int half = m_thumbSize.cy / 2;
     if (point.y >= m_itemRect.bottom - half)
-        return m_min;
+        return RangeMin();
     const int track = m_itemRect.GetHeight() - m_thumbSize.cy;
     if (point.y <= m_itemRect.top + half || track <= 0)
-        return m_max;
-    return static_cast<int>(m_min + static_cast<long long>(m_itemRect.bottom - half - point.y) * range / track);
+        return RangeMax();
+    return static_cast<int>(RangeMin() + static_cast<long long>(m_itemRect.bottom - half - point.y) * range / track);
 }
 
 void CSliderUI::HandleEvent(UIEvent& event)
@@ -113,7 +113,7 @@ void CSliderUI::HandleEvent(UIEvent& event)
         if (IsEnabled()) {
             m_buttonState |= kStateCaptured;
             const int value = ValueFromPoint(event.mousePos);
-            if (value != m_value && value >= m_min && value <= m_max) {
+            if (value != m_value && value >= RangeMin() && value <= RangeMax()) {
                 m_value = value;
                 InvalidateSelf();
             }
@@ -126,7 +126,7 @@ void CSliderUI::HandleEvent(UIEvent& event)
         if (IsEnabled()) {
             m_buttonState &= ~kStateCaptured;
             const int value = ValueFromPoint(event.mousePos);
-            if (value >= m_min && value <= m_max) {
+            if (value >= RangeMin() && value <= RangeMax()) {
                 m_value = value;
                 if (m_manager != NULL)
                     m_manager->RaiseNotify(this, L"valuechanged");

@@ -151,6 +151,16 @@ void CTreeNodeUI::AdoptChild(CTreeNodeUI* child)
     child->m_textButton->SetGroup(m_textButton->GetGroup());
 }
 
+void CTreeNodeUI::FollowExpansion(CTreeNodeUI* child)
+{
+    // The node's own flag, not its window's: a tree view that is hidden itself still has
+    // its expanded rows shown.
+    if (m_visible && IsExpandedNode())
+        return;
+    child->SetVisible(false);
+    child->ForEachDescendant([](CTreeNodeUI* node) { node->SetVisible(false); });
+}
+
 bool CTreeNodeUI::AddChildNode(CTreeNodeUI* child)
 {
     if (child == NULL || wcscmp(child->GetClass(), L"TreeNodeUI") != 0)
@@ -162,6 +172,7 @@ bool CTreeNodeUI::AddChildNode(CTreeNodeUI* child)
         const int row = GetLastNode()->GetTreeIndex() + 1;
         if (row <= 0 || m_treeView->InsertNodeAt(child, row) < 0)
             return false;
+        FollowExpansion(child);
     }
     m_childNodes.Add(child);
     return true;
@@ -177,6 +188,7 @@ bool CTreeNodeUI::InsertChildNode(CTreeNodeUI* child, int index)
         const int row = before != NULL ? before->GetTreeIndex() : GetLastNode()->GetTreeIndex() + 1;
         if (row <= 0 || m_treeView->InsertNodeAt(child, row) < 0)
             return false;
+        FollowExpansion(child);
     }
     if (before != NULL)
         m_childNodes.InsertAt(index, child);
@@ -233,16 +245,30 @@ void CTreeNodeUI::RefreshTextColor()
 
 bool CTreeNodeUI::Select(bool select)
 {
-    const bool result = CListContainerElementUI::Select(select);
-    RefreshTextColor();
-    return result;
+    return SelectColored(select, false);
 }
 
 bool CTreeNodeUI::SelectMulti(bool select)
 {
-    const bool result = CListContainerElementUI::SelectMulti(select);
-    RefreshTextColor();
-    return result;
+    return SelectColored(select, true);
+}
+
+bool CTreeNodeUI::ChangeSelection(bool select, bool multi)
+{
+    return multi ? CListContainerElementUI::SelectMulti(select) : CListContainerElementUI::Select(select);
+}
+
+bool CTreeNodeUI::SelectColored(bool select, bool multi)
+{
+    if (!IsEnabled()) {
+        const bool refused = ChangeSelection(select, multi);
+        RefreshTextColor();
+        return refused;
+    }
+    // The colour goes first: the view's listeners, woken by the selection, may remove this
+    // node, and a later change of the selection sets the colour again anyway.
+    m_textButton->SetTextColor(select ? m_selectedItemTextColor : m_itemTextColor);
+    return ChangeSelection(select, multi);
 }
 
 void CTreeNodeUI::HandleEvent(UIEvent& event)

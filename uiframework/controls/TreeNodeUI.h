@@ -58,6 +58,25 @@ public:
     int GetChildNodeCount() const { return m_childNodes.GetSize(); }
     CTreeNodeUI* GetChildNode(int index) const;
     bool HasChildren() const { return m_childNodes.GetSize() > 0; }
+    // Calls `visit` on every node below this one, depth first in row order, keeping the
+    // pending nodes in an array so that no depth of tree can exhaust the thread's stack.
+    template <class Visit>
+    void ForEachDescendant(Visit visit)
+    {
+        CUIPtrArray pending;
+        for (int i = m_childNodes.GetSize() - 1; i >= 0; --i)
+            pending.Add(m_childNodes[i]);
+        while (!pending.IsEmpty()) {
+            const int last = pending.GetSize() - 1;
+            CTreeNodeUI* node = static_cast<CTreeNodeUI*>(pending[last]);
+            pending.Remove(last);
+            if (node == NULL)
+                continue;
+            visit(node);
+            for (int i = node->m_childNodes.GetSize() - 1; i >= 0; --i)
+                pending.Add(node->m_childNodes[i]);
+        }
+    }
     CTreeNodeUI* GetParentNode() const { return m_parentNode; }
     CTreeViewUI* GetTreeView() const { return m_treeView; }
     // The node's row in its view, or -1.
@@ -89,7 +108,14 @@ private:
     // Indentation one step deeper than `parentIndent`, down the whole subtree.
     void SetIndent(int parentIndent);
     void SetTreeViewDeep(CTreeViewUI* view);
+    // A child just entered into the view is hidden, with its subtree, when this node is
+    // collapsed or hidden itself.
+    void FollowExpansion(CTreeNodeUI* child);
     void RefreshTextColor();
+    // Select or SelectMulti of the row, with the text colour set before the list hears of it.
+    bool SelectColored(bool select, bool multi);
+    // The row's own Select or SelectMulti.
+    bool ChangeSelection(bool select, bool multi);
     void SetColorAttribute(const wchar_t* name, DWORD color);
 
     DWORD m_itemTextColor;

@@ -35,7 +35,8 @@ CTreeNodeUI* NodeOfButton(CControlUI* button)
 
 }  // namespace
 
-CTreeViewUI::CTreeViewUI() : m_itemMinWidth(0), m_folderButtonsVisible(true), m_checkBoxesVisible(false)
+CTreeViewUI::CTreeViewUI()
+    : m_itemMinWidth(0), m_folderButtonsVisible(true), m_checkBoxesVisible(false), m_checkingNodes(false)
 {
     GetHeader()->SetVisible(false);
 }
@@ -182,7 +183,8 @@ bool CTreeViewUI::OnNodeCheckChanged(void* param)
         return true;
     CCheckBoxUI* box = static_cast<CCheckBoxUI*>(message->sender);
     CTreeNodeUI* node = NodeOfButton(box);
-    if (box == NULL || node == NULL)
+    // A box that CheckNodes set has its subtree covered by that same walk.
+    if (box == NULL || node == NULL || m_checkingNodes)
         return true;
     return CheckNodes(box->GetCheck(), node);
 }
@@ -215,15 +217,21 @@ bool CTreeViewUI::OnNodeDoubleClick(void* param)
 
 bool CTreeViewUI::CheckNodes(bool checked, CTreeNodeUI* node)
 {
-    const int count = node != NULL ? node->GetChildNodeCount() : GetChildCount();
-    for (int i = 0; i < count; ++i) {
-        CTreeNodeUI* child = node != NULL ? node->GetChildNode(i) : NodeAt(i);
-        if (child == NULL)
-            continue;
-        child->SetChecked(checked);
-        if (child->HasChildren())
-            CheckNodes(checked, child);
+    // Each check box set here announces the change, and the view's own handler would check
+    // that node's subtree again, nesting once per level: one walk covers them all.
+    const bool outerWalk = m_checkingNodes;
+    m_checkingNodes = true;
+    if (node == NULL) {
+        // Every node of the view is one of its rows.
+        for (int i = 0; i < GetChildCount(); ++i) {
+            if (CTreeNodeUI* row = NodeAt(i))
+                row->SetChecked(checked);
+        }
+        m_checkingNodes = outerWalk;
+        return true;
     }
+    node->ForEachDescendant([checked](CTreeNodeUI* child) { child->SetChecked(checked); });
+    m_checkingNodes = outerWalk;
     return true;
 }
 

@@ -68,6 +68,9 @@ private:
     UINT m_itemMinWidth;
     bool m_folderButtonsVisible;
     bool m_checkBoxesVisible;
+    // Set while CheckNodes walks a subtree: the check boxes it sets announce themselves,
+    // and their handler must not walk their subtrees again.
+    bool m_checkingNodes;
 };
 
 }  // namespace SkinUI

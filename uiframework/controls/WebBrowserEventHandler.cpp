@@ -14,7 +14,13 @@ void WebBrowserEventHandler::NavigateComplete2(CWebBrowserUI*, IDispatch*, VARIA
 
 void WebBrowserEventHandler::ProgressChange(CWebBrowserUI*, LONG, LONG) {}
 
-void WebBrowserEventHandler::NewWindow3(CWebBrowserUI*, IDispatch**, VARIANT_BOOL*, DWORD, BSTR, BSTR) {}
+// A window a page opens by itself is a navigation nobody asked for: unless the owner
+// decides otherwise, it is not opened.
+void WebBrowserEventHandler::NewWindow3(CWebBrowserUI*, IDispatch**, VARIANT_BOOL* cancel, DWORD, BSTR, BSTR)
+{
+    if (cancel != NULL)
+        *cancel = VARIANT_TRUE;
+}
 
 void WebBrowserEventHandler::CommandStateChange(CWebBrowserUI*, long, VARIANT_BOOL) {}
 

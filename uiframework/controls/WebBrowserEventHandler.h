@@ -26,6 +26,7 @@ public:
     virtual void NavigateComplete2(CWebBrowserUI* browser, IDispatch* dispatch, VARIANT* url);
     // Kept for owners that follow the progress themselves; the control does not call it.
     virtual void ProgressChange(CWebBrowserUI* browser, LONG progress, LONG progressMax);
+    // Cancels the new window; an owner that lets pages open windows overrides it.
     virtual void NewWindow3(CWebBrowserUI* browser, IDispatch** newDispatch, VARIANT_BOOL* cancel, DWORD flags,
                             BSTR urlContext, BSTR url);
     virtual void CommandStateChange(CWebBrowserUI* browser, long command, VARIANT_BOOL enable);

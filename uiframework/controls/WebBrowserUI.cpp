@@ -163,8 +163,7 @@ bool CWebBrowserUI::InstantiateComControl()
 {
     if (!CActiveXUI::InstantiateComControl())
         return false;
-    if (m_manager != NULL)
-        m_manager->AttachAcceleratorFilter(this);
+    OfferAccelerators(this);
     QueryControl(kWebBrowser2Id, reinterpret_cast<void**>(&m_webBrowser));
     if (m_autoNavigate && !m_homePage.IsEmpty())
         Navigate2(m_homePage);
@@ -174,9 +173,8 @@ bool CWebBrowserUI::InstantiateComControl()
 
 void CWebBrowserUI::ReleaseControl()
 {
-    m_created = false;
-    if (m_manager != NULL)
-        m_manager->DetachAcceleratorFilter(this);
+    // The created flag stays: a released browser is not made again by the next layout.
+    OfferAccelerators(NULL);
     DisconnectEventSink(m_webBrowser, kWebBrowserEventsId, m_eventCookie);
     if (m_webBrowser != NULL) {
         m_webBrowser->Release();
@@ -510,10 +508,6 @@ STDMETHODIMP CWebBrowserUI::Invoke(DISPID id, REFIID iid, LCID, WORD, DISPPARAMS
         if (!ArgumentsAre(params, kTypes, 5))
             return DISP_E_BADPARAMCOUNT;
         VARIANT_BOOL* cancel = V_BOOLREF(Argument(params, 1, kBoolRef));
-        // A window a page opens by itself is a navigation nobody asked for: without an owner
-        // to decide, it is not opened.
-        if (m_handler == NULL)
-            *cancel = VARIANT_TRUE;
         handler.NewWindow3(this, V_DISPATCHREF(Argument(params, 0, VT_DISPATCH | VT_BYREF)), cancel,
                            static_cast<DWORD>(V_I4(Argument(params, 2, VT_I4))), V_BSTR(Argument(params, 3, VT_BSTR)),
                            V_BSTR(Argument(params, 4, VT_BSTR)));

@@ -1,5 +1,7 @@
 // Turns a markup element's class name into a new control. One factory per process; every
-// control class is entered once, under its class name, in a fixed order.
+// control class is entered once, under its class name, in a fixed order. The core knows no
+// control class: the controls library enters its table (the core's layouts among them)
+// before the program starts (BuiltInControls.h).
 #pragma once
 
 #include <vector>
@@ -16,9 +18,10 @@ typedef CControlUI* (*CreateControlFunction)();
 class CControlFactory
 {
 public:
-    // Made, with every class registered, on first use.
+    // Made on first use.
     static CControlFactory& Instance();
 
+    // Knows no class until classes are registered.
     CControlFactory();
     virtual ~CControlFactory();
 

@@ -8,8 +8,6 @@
 #include "PaintManagerUI.h"
 #include "ResourceManager.h"
 #include "ShadowUI.h"
-#include "TreeNodeUI.h"
-#include "TreeViewUI.h"
 
 #include <wchar.h>
 
@@ -351,16 +349,9 @@ bool CDialogBuilder::Attach(CControlUI* child, CControlUI* parent)
         Abort(L"A control that holds no children was given children");
         return false;
     }
-    // A node enters a tree view with its whole subtree.
-    CTreeViewUI* treeView = static_cast<CTreeViewUI*>(parent->GetInterface(L"TreeView"));
-    CTreeNodeUI* node = static_cast<CTreeNodeUI*>(child->GetInterface(L"TreeNode"));
-    if (treeView != NULL && node != NULL) {
-        if (!treeView->AddNode(node)) {
-            delete child;
-            return false;
-        }
-        return true;
-    }
+    // Every parent takes its child its own way through the container interface: a tree
+    // view enters a node with its whole subtree, a node adds a node as its child node and
+    // anything else to its row.
     if (!container->AddChild(child)) {
         delete child;
         return false;

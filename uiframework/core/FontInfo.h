@@ -11,7 +11,7 @@ namespace SkinUI {
 
 struct FontInfo
 {
-    FontInfo() : font(NULL), size(0), bold(false), underline(false), italic(false)
+    FontInfo() : font(NULL), size(0), bold(false), underline(false), italic(false), scale(100)
     {
         ZeroMemory(&metrics, sizeof(metrics));
     }
@@ -22,6 +22,7 @@ struct FontInfo
     bool bold;
     bool underline;
     bool italic;
+    int scale;            // the scale percent the handle was made at
     TEXTMETRICW metrics;  // tmHeight 0 until first measured
 };
 

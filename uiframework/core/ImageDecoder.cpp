@@ -19,11 +19,36 @@
 
 namespace SkinUI {
 
+namespace {
+
+thread_local const wchar_t* t_lastImageError = L"";
+
+}  // namespace
+
+const wchar_t* CUIRender::GetLastImageError()
+{
+    return t_lastImageError;
+}
+
+void SetLastImageError(const wchar_t* error)
+{
+    t_lastImageError = error != NULL ? error : L"";
+}
+
 ImageInfo* CUIRender::DecodeImageBytes(const BYTE* bytes, DWORD size, DWORD mask)
 {
+    SetLastImageError(L"Image not decoded");
     if (bytes == NULL || size == 0 || size > static_cast<DWORD>(INT_MAX))
         return NULL;
     int width = 0, height = 0, channels = 0;
+    // The header tells the size: a small file may claim a picture of gigabytes.
+    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels))
+        return NULL;
+    if (width > kMaxImageSide || height > kMaxImageSide ||
+        static_cast<long long>(width) * height > static_cast<long long>(kMaxImagePixels)) {
+        SetLastImageError(L"Image too large");
+        return NULL;
+    }
     stbi_uc* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
     if (rgba == NULL)
         return NULL;
@@ -64,6 +89,8 @@ ImageInfo* CUIRender::DecodeImageBytes(const BYTE* bytes, DWORD size, DWORD mask
     image->alpha = alpha;
     image->keepPixels = false;
     image->mask = mask;
+    image->resourceModule = NULL;
+    SetLastImageError(NULL);
     return image;
 }
 

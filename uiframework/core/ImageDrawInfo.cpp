@@ -40,6 +40,17 @@ bool IsTrue(const CUIString& value)
     return value.CompareNoCase(L"true") == 0;
 }
 
+// Each inset is a size of its own; scaling them as a rectangle would turn the right and
+// bottom insets into differences of scaled edges.
+RECT ScaledInsets(const RECT& insets, const CDPIScaler* scaler)
+{
+    if (scaler == NULL)
+        return insets;
+    const RECT scaled = {scaler->Scale(insets.left), scaler->Scale(insets.top), scaler->Scale(insets.right),
+                         scaler->Scale(insets.bottom)};
+    return scaled;
+}
+
 }  // namespace
 
 ImageDrawInfo::ImageDrawInfo()
@@ -56,6 +67,7 @@ void ImageDrawInfo::Clear()
     ZeroRect(dest);
     ZeroRect(source);
     ZeroRect(corner);
+    ZeroRect(sourceCorner);
     mask = 0;
     fade = 255;
     hole = xtiled = ytiled = hsl = false;
@@ -71,12 +83,22 @@ void ImageDrawInfo::ParseImageSpec(const wchar_t* imageString, const wchar_t* mo
     ParseKeyList(drawModifier, scaler);
 
     const int scale = scaler != NULL ? scaler->GetScale() : 100;
+    bool scaledFile = false;
     if (scale != 100 && resourceType.IsEmpty()) {
         // Skins ship scaled copies of only some images; the others are drawn from the
         // unscaled file.
         const CUIString scaled = ScaledImageName(imageName, scale);
-        if (scaled != imageName && CUIRender::ImageFileExists(scaled))
+        if (scaled != imageName && CUIRender::ImageFileExists(scaled)) {
             imageName = scaled;
+            scaledFile = true;
+        }
+    }
+    // The destination's corners grow with the window; the file's are as drawn in it.
+    sourceCorner = corner;
+    corner = ScaledInsets(corner, scaler);
+    if (scaledFile) {
+        sourceCorner = corner;
+        scaler->ScaleRect(&source);
     }
 }
 
@@ -122,21 +144,15 @@ void ImageDrawInfo::ApplyKey(const CUIString& key, const CUIString& value, const
         imageName = value;
     } else if (key == L"restype") {
         resourceType = value;
-    } else if (key == L"dest" || key == L"source") {
-        RECT rect = ReadFourIntegers(value);
+    } else if (key == L"dest") {
+        dest = ReadFourIntegers(value);
         if (scaler != NULL)
-            scaler->ScaleRect(&rect);
-        (key == L"dest" ? dest : source) = rect;
+            scaler->ScaleRect(&dest);
+    } else if (key == L"source") {
+        // Scaled with the file once it is known which file is drawn.
+        source = ReadFourIntegers(value);
     } else if (key == L"corner") {
-        // Each inset is a size of its own; scaling them as a rectangle would turn the
-        // right and bottom insets into differences of scaled edges.
         corner = ReadFourIntegers(value);
-        if (scaler != NULL) {
-            corner.left = scaler->Scale(corner.left);
-            corner.top = scaler->Scale(corner.top);
-            corner.right = scaler->Scale(corner.right);
-            corner.bottom = scaler->Scale(corner.bottom);
-        }
     } else if (key == L"mask") {
         const wchar_t* digits = value.GetData();
         if (*digits == L'#')

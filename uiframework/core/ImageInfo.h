@@ -23,8 +23,10 @@ struct ImageInfo
     int height;
     bool alpha;  // some pixel is not fully opaque, or was masked out
     bool keepPixels;
+    // What the image was declared with, so it can be loaded again the same way.
     CUIString resourceType;
     DWORD mask;
+    HINSTANCE resourceModule;
 };
 
 // One image attribute string plus its modifier, parsed:
@@ -35,9 +37,11 @@ public:
     ImageDrawInfo();
 
     void Clear();
-    // Later keys overwrite earlier ones, the modifier's overwrite the string's. Rectangles
-    // are scaled by the manager's DPI scaler and the file name gets its scaled form when
-    // the skin carries that file.
+    // Later keys overwrite earlier ones, the modifier's overwrite the string's. The file
+    // name gets its scaled form when the skin carries that file. The destination and its
+    // corner insets are scaled by the manager's DPI scaler; the source rectangle and the
+    // insets cut from it are pixels of the file drawn, so they are scaled only when the
+    // scaled file is drawn.
     void ParseImageSpec(const wchar_t* imageString, const wchar_t* modifier, CPaintManagerUI* manager);
     // The same with a scaler of one's own (null: 100 %).
     void ParseImageSpec(const wchar_t* imageString, const wchar_t* modifier, const CDPIScaler* scaler);
@@ -48,7 +52,8 @@ public:
     CUIString resourceType;
     RECT dest;    // relative to the control; all zero means the whole control
     RECT source;  // all zero means the whole image
-    RECT corner;  // nine-grid insets: left, top, right, bottom
+    RECT corner;  // nine-grid insets of the destination: left, top, right, bottom
+    RECT sourceCorner;  // the same insets in the pixels of the file drawn
     DWORD mask;   // 0: none
     BYTE fade;
     bool hole;

@@ -23,11 +23,17 @@ public:
     ImageBytes() : m_data(NULL), m_size(0) {}
     ~ImageBytes() { free(m_data); }
 
+    // Sizes beyond what an image may have are refused before anything is allocated.
     bool Allocate(DWORD size)
     {
         free(m_data);
         m_size = 0;
-        m_data = size > 0 && size < static_cast<DWORD>(INT_MAX) ? static_cast<BYTE*>(malloc(size)) : NULL;
+        m_data = NULL;
+        if (size > CUIRender::kMaxImageFileBytes) {
+            SetLastImageError(L"Image file too large");
+            return false;
+        }
+        m_data = size > 0 ? static_cast<BYTE*>(malloc(size)) : NULL;
         if (m_data != NULL)
             m_size = size;
         return m_data != NULL;
@@ -57,8 +63,8 @@ bool ReadWholeFile(const wchar_t* path, ImageBytes* bytes)
         return false;
     LARGE_INTEGER size;
     bool read = false;
-    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < INT_MAX &&
-        bytes->Allocate(static_cast<DWORD>(size.QuadPart))) {
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
+        bytes->Allocate(size.QuadPart < INT_MAX ? static_cast<DWORD>(size.QuadPart) : MAXDWORD)) {
         DWORD got = 0;
         read = ReadFile(file, bytes->Data(), bytes->Size(), &got, NULL) && got == bytes->Size();
         if (!read)
@@ -165,6 +171,7 @@ IStream* StreamOverCopy(const void* bytes, DWORD length)
 ImageInfo* CUIRender::DecodeImageToDib(const wchar_t* nameOrId, const wchar_t* resourceType, DWORD mask,
                                        HINSTANCE resourceModule)
 {
+    SetLastImageError(L"Image not found");
     if (nameOrId == NULL)
         return NULL;
     ImageBytes bytes;
@@ -207,6 +214,16 @@ Gdiplus::Image* CUIRender::GdiplusImageFromMemory(const void* bytes, DWORD lengt
     // The image holds its own reference while it lives.
     stream->Release();
     if (image != NULL && image->GetLastStatus() != Gdiplus::Ok) {
+        delete image;
+        return NULL;
+    }
+    // GDI+ reads the size from the header and decodes when drawn: a picture beyond the
+    // limits is refused before it costs its pixels.
+    if (image != NULL && (image->GetWidth() > static_cast<UINT>(kMaxImageSide) ||
+                          image->GetHeight() > static_cast<UINT>(kMaxImageSide) ||
+                          static_cast<unsigned long long>(image->GetWidth()) * image->GetHeight() >
+                              static_cast<unsigned long long>(kMaxImagePixels))) {
+        SetLastImageError(L"Image too large");
         delete image;
         return NULL;
     }

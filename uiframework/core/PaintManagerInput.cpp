@@ -91,6 +91,15 @@ bool CPaintManagerUI::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lP
     case WM_CLOSE:
         HandleClose();
         break;
+    case WM_SHOWWINDOW:
+        if (wParam)
+            PaintLayeredBeforeShow();
+        break;
+    case WM_WINDOWPOSCHANGING:
+        // Also shown by SetWindowPos, which sends no WM_SHOWWINDOW.
+        if (lParam != 0 && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW))
+            PaintLayeredBeforeShow();
+        break;
     case WM_ERASEBKGND:
         result = 1;
         return true;
@@ -207,13 +216,19 @@ void CPaintManagerUI::HandleClose()
 {
     const WORD modifiers = GetModifierKeyState();
     CControlUI* hover = m_hover;
-    CControlUI* click = m_click;
     m_hover = NULL;
-    m_click = NULL;
     if (hover != NULL)
         SendEvent(hover, UIEventType::MouseLeave, m_lastMousePos, 0, modifiers, 0, 0);
-    if (click != NULL)
-        SendEvent(click, UIEventType::ButtonUp, m_lastMousePos, 0, modifiers, 0, 0);
+    // Taken after the leave, whose handler may have removed it. Closing cancels a press:
+    // the release lands outside the pressed control, which ends its pressed state
+    // without a click (Alt+F4 while holding the maximise button must not maximise).
+    CControlUI* click = m_click;
+    m_click = NULL;
+    if (click != NULL) {
+        const RECT place = click->GetPos();
+        const POINT outside = {place.left - 1, place.top - 1};
+        SendEvent(click, UIEventType::ButtonUp, outside, 0, modifiers, 0, 0);
+    }
     if (GetCapture() == m_paintWindow)
         ReleaseCapture();
     m_mouseCaptured = false;
@@ -295,10 +310,18 @@ void CPaintManagerUI::HandleMouseMove(WPARAM wParam, LPARAM lParam)
         m_hover = NULL;
         SendEvent(left, UIEventType::MouseLeave, point, 0, keyState, wParam, lParam);
         HideToolTip();
+        // The leave handler may have removed controls, the one entered among them: ask
+        // the tree again rather than keep a pointer that may be on its way out.
+        control = FindControlAtPoint(point);
+        if (control != NULL && control->GetManager() != this)
+            control = NULL;
     }
     if (control != NULL && control != m_hover) {
+        // Stored first, so an enter handler that removes it also clears it.
         m_hover = control;
         SendEvent(control, UIEventType::MouseEnter, point, 0, keyState, wParam, lParam);
+        if (m_hover != control)
+            control = NULL;
     }
     CControlUI* target = m_click != NULL ? m_click : control;
     SendEvent(target, UIEventType::MouseMove, point, 0, keyState, wParam, lParam);
@@ -325,6 +348,11 @@ void CPaintManagerUI::HandleButtonDown(UINT message, WPARAM wParam, LPARAM lPara
         BeginMouseCapture();
         m_click = control;
         control->SetFocus();
+        // A focus listener that removed the control has cleared the press with it.
+        if (m_click != control) {
+            EndMouseCapture();
+            break;
+        }
         SendEvent(control, UIEventType::ButtonDown, point, 0, keyState, wParam, lParam);
         break;
     case WM_LBUTTONDBLCLK:
@@ -333,9 +361,15 @@ void CPaintManagerUI::HandleButtonDown(UINT message, WPARAM wParam, LPARAM lPara
         SendEvent(control, UIEventType::DoubleClick, point, 0, keyState, wParam, lParam);
         break;
     default:
-        control->SetFocus();
+        // Pressed before the focus moves, so a focus listener that removes the control
+        // clears the press with it instead of leaving it on a deleted control.
         BeginMouseCapture();
         m_click = control;
+        control->SetFocus();
+        if (m_click != control) {
+            EndMouseCapture();
+            break;
+        }
         SendEvent(control, message == WM_RBUTTONDOWN ? UIEventType::RButtonDown : UIEventType::MButtonDown, point, 0,
                   keyState, wParam, lParam);
         break;

@@ -71,7 +71,32 @@ void CPaintManagerUI::HandlePaint()
         EndPaint(m_paintWindow, &ps);
         return;
     }
+    PaintTree(paint, true);
+}
 
+// A hidden window gets no WM_PAINT, and invalidating it may not even be kept, while a
+// layered window shows the last picture UpdateLayeredWindow gave it. So a layered window
+// about to be shown is painted now when anything changed since its last picture (or it
+// never had one): it comes up showing its current state, never an old one.
+void CPaintManagerUI::PaintLayeredBeforeShow()
+{
+    if (!m_layered || m_root == NULL || m_painting || IsWindowVisible(m_paintWindow))
+        return;
+    RECT client;
+    GetClientRect(m_paintWindow, &client);
+    if (IsRectEmpty(&client))
+        return;
+    RECT paint = {0, 0, 0, 0};
+    GetUpdateRect(m_paintWindow, &paint, FALSE);
+    if (m_offscreenBitmap == NULL)
+        paint = client;
+    if (IsRectEmpty(&paint) && IsRectEmpty(&m_layeredDirty) && !m_updateNeeded)
+        return;
+    PaintTree(paint, false);
+}
+
+void CPaintManagerUI::PaintTree(RECT paint, bool inPaintMessage)
+{
     RECT client;
     GetClientRect(m_paintWindow, &client);
     m_painting = true;
@@ -104,7 +129,8 @@ void CPaintManagerUI::HandlePaint()
     }
 
     PAINTSTRUCT ps;
-    BeginPaint(m_paintWindow, &ps);
+    if (inPaintMessage)
+        BeginPaint(m_paintWindow, &ps);
     if (m_offscreenPaint && m_offscreenBitmap != NULL && m_offscreenDC != NULL) {
         PaintIntoOffscreen(paint);
     } else {
@@ -115,7 +141,10 @@ void CPaintManagerUI::HandlePaint()
             static_cast<CControlUI*>(overlays[i])->PaintOverlay(m_paintDC, paint);
         RestoreDC(m_paintDC, saved);
     }
-    EndPaint(m_paintWindow, &ps);
+    if (inPaintMessage)
+        EndPaint(m_paintWindow, &ps);
+    else
+        ValidateRect(m_paintWindow, NULL);
 
     if (m_updateNeeded)
         InvalidateWholeWindow();

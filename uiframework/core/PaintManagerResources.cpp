@@ -9,6 +9,8 @@
 #include <stdlib.h>
 #include <wctype.h>
 
+#include <vector>
+
 #include "ControlUI.h"
 #include "UIRender.h"
 
@@ -120,7 +122,7 @@ void CPaintManagerUI::MeasureFont(FontInfo* info) const
 }
 
 // The stock GUI font with the skin's face, size, weight and style. `addBoldWeight` makes
-// bold the stock weight plus 700 (at most the heaviest weight there is) instead of 700.
+// bold the stock weight plus 700 (at most 1000, the top of the weight scale) instead of 700.
 HFONT CPaintManagerUI::MakeFont(const wchar_t* faceName, int size, bool bold, bool underline, bool italic,
                                 bool addBoldWeight, BYTE quality, CUIString* usedFace)
 {
@@ -132,8 +134,8 @@ HFONT CPaintManagerUI::MakeFont(const wchar_t* faceName, int size, bool bold, bo
     font.lfHeight = -GetDPIScaler()->Scale(size);
     if (bold) {
         font.lfWeight = addBoldWeight ? font.lfWeight + FW_BOLD : FW_BOLD;
-        if (font.lfWeight > FW_HEAVY)
-            font.lfWeight = FW_HEAVY;
+        if (font.lfWeight > 1000)
+            font.lfWeight = 1000;
     }
     if (underline)
         font.lfUnderline = TRUE;
@@ -161,6 +163,7 @@ HFONT CPaintManagerUI::AddFont(int id, const wchar_t* faceName, int size, bool b
     info->bold = bold;
     info->underline = underline;
     info->italic = italic;
+    info->scale = GetScale();
     MeasureFont(info);
 
     CUIString key;
@@ -213,13 +216,64 @@ void CPaintManagerUI::ReplaceDefaultFont(const wchar_t* faceName, int size, bool
     target.bold = bold;
     target.underline = underline;
     target.italic = italic;
+    target.scale = GetScale();
+    ZeroMemory(&target.metrics, sizeof(target.metrics));
     MeasureFont(&target);
+}
+
+FontInfo* CPaintManagerUI::SharedFontAtOwnScale(FontInfo* shared, const wchar_t* key)
+{
+    const int scale = GetScale();
+    if (shared == NULL || shared->font == NULL || shared->scale == scale)
+        return shared;
+    CUIString scaledKey;
+    scaledKey.SmallFormat(L"%d:", scale);
+    scaledKey += key;
+    CUIStringMap& variants = SharedResources().scaledFonts;
+    FontInfo* variant = static_cast<FontInfo*>(variants.Find(scaledKey, false));
+    // A variant made from an earlier record under the same key is made again.
+    if (variant != NULL && variant->faceName == shared->faceName && variant->size == shared->size &&
+        variant->bold == shared->bold && variant->underline == shared->underline && variant->italic == shared->italic) {
+        if (variant->metrics.tmHeight == 0)
+            MeasureFont(variant);
+        return variant;
+    }
+    // The shared record's own font with only the height changed keeps every other choice
+    // it was made with (weight, quality).
+    LOGFONTW logFont = {};
+    if (GetObjectW(shared->font, sizeof(logFont), &logFont) != sizeof(logFont))
+        return shared;
+    logFont.lfHeight = -GetDPIScaler()->Scale(shared->size);
+    HFONT handle = CreateFontIndirectW(&logFont);
+    if (handle == NULL)
+        return shared;
+    if (variant == NULL) {
+        variant = new FontInfo;
+        if (!variants.Insert(scaledKey, variant)) {
+            delete variant;
+            DeleteObject(handle);
+            return shared;
+        }
+    } else {
+        DeleteObject(variant->font);
+    }
+    variant->font = handle;
+    variant->faceName = shared->faceName;
+    variant->size = shared->size;
+    variant->bold = shared->bold;
+    variant->underline = shared->underline;
+    variant->italic = shared->italic;
+    variant->scale = scale;
+    ZeroMemory(&variant->metrics, sizeof(variant->metrics));
+    MeasureFont(variant);
+    return variant;
 }
 
 FontInfo* CPaintManagerUI::GetDefaultFontInfo()
 {
-    FontInfo* info =
-        m_resources.defaultFont.faceName.IsEmpty() ? &SharedResources().defaultFont : &m_resources.defaultFont;
+    FontInfo* info = m_resources.defaultFont.faceName.IsEmpty()
+                         ? SharedFontAtOwnScale(&SharedResources().defaultFont, L"default")
+                         : &m_resources.defaultFont;
     if (info->metrics.tmHeight == 0)
         MeasureFont(info);
     return info;
@@ -233,7 +287,7 @@ FontInfo* CPaintManagerUI::GetFontInfoById(int id)
     key.SmallFormat(L"%d", id);
     FontInfo* info = static_cast<FontInfo*>(m_resources.fonts.Find(key));
     if (info == NULL)
-        info = static_cast<FontInfo*>(SharedResources().fonts.Find(key));
+        info = SharedFontAtOwnScale(static_cast<FontInfo*>(SharedResources().fonts.Find(key)), key);
     if (info == NULL)
         return GetDefaultFontInfo();
     if (info->metrics.tmHeight == 0)
@@ -250,12 +304,16 @@ HFONT CPaintManagerUI::FindFontHandle(const wchar_t* faceName, int size, bool bo
 {
     const CUIStringMap* tables[2] = {&m_resources.fonts, &SharedResources().fonts};
     for (const CUIStringMap* table : tables) {
-        const CUIPtrArray fonts = TableValues(*table);
-        for (int i = 0; i < fonts.GetSize(); ++i) {
-            const FontInfo* info = static_cast<const FontInfo*>(fonts[i]);
-            if (info->faceName == (faceName != NULL ? faceName : L"") && info->size == size && info->bold == bold &&
-                info->underline == underline && info->italic == italic)
-                return info->font;
+        for (int i = 0; i < table->GetSize(); ++i) {
+            const wchar_t* key = table->GetAt(i);
+            FontInfo* info = key != NULL ? static_cast<FontInfo*>(table->Find(key, false)) : NULL;
+            if (info == NULL || !(info->faceName == (faceName != NULL ? faceName : L"")) || info->size != size ||
+                info->bold != bold || info->underline != underline || info->italic != italic)
+                continue;
+            // A shared font is handed out at this window's scale, which may make it now.
+            if (table != &m_resources.fonts)
+                info = const_cast<CPaintManagerUI*>(this)->SharedFontAtOwnScale(info, key);
+            return info->font;
         }
     }
     return NULL;
@@ -263,7 +321,7 @@ HFONT CPaintManagerUI::FindFontHandle(const wchar_t* faceName, int size, bool bo
 
 FontInfo* CPaintManagerUI::GetFontInfoByHandle(HFONT font)
 {
-    CUIStringMap* tables[2] = {&m_resources.fonts, &SharedResources().fonts};
+    CUIStringMap* tables[3] = {&m_resources.fonts, &SharedResources().fonts, &SharedResources().scaledFonts};
     for (CUIStringMap* table : tables) {
         const CUIPtrArray fonts = TableValues(*table);
         for (int i = 0; i < fonts.GetSize(); ++i) {
@@ -292,6 +350,8 @@ void CPaintManagerUI::DeleteFontTable(CUIStringMap& fonts)
 void CPaintManagerUI::DropAllFonts(bool shared)
 {
     DeleteFontTable(shared ? SharedResources().fonts : m_resources.fonts);
+    if (shared)
+        DeleteFontTable(SharedResources().scaledFonts);
 }
 
 void CPaintManagerUI::RemakeFont(FontInfo* info)
@@ -305,24 +365,45 @@ void CPaintManagerUI::RemakeFont(FontInfo* info)
     if (info->font != NULL)
         DeleteObject(info->font);
     info->font = handle;
+    info->scale = GetScale();
+    ZeroMemory(&info->metrics, sizeof(info->metrics));
     MeasureFont(info);
 }
 
+// Only the window's own fonts are made again: shared fonts serve windows on other monitors
+// too, so each window takes them at its own scale when it looks them up.
 void CPaintManagerUI::RebuildFontsForScale()
 {
     ClearImageDrawInfos();
-    DropAllImages(false);
-    ResourceTable& shared = SharedResources();
-    CUIPtrArray fonts = TableValues(m_resources.fonts);
+    ReloadOwnImages();
+    const CUIPtrArray fonts = TableValues(m_resources.fonts);
     for (int i = 0; i < fonts.GetSize(); ++i)
         RemakeFont(static_cast<FontInfo*>(fonts[i]));
     RemakeFont(&m_resources.defaultFont);
-    fonts = TableValues(shared.fonts);
-    for (int i = 0; i < fonts.GetSize(); ++i)
-        RemakeFont(static_cast<FontInfo*>(fonts[i]));
-    RemakeFont(&shared.defaultFont);
     if (m_root != NULL)
         m_root->RequestLayout();
+}
+
+void CPaintManagerUI::ReloadOwnImages()
+{
+    struct Declaration
+    {
+        CUIString name;
+        CUIString resourceType;
+        DWORD mask;
+        HINSTANCE resourceModule;
+    };
+    std::vector<Declaration> declared;
+    for (int i = 0; i < m_resources.images.GetSize(); ++i) {
+        const wchar_t* name = m_resources.images.GetAt(i);
+        const ImageInfo* image = name != NULL ? static_cast<const ImageInfo*>(m_resources.images.Find(name, false)) : NULL;
+        if (image != NULL)
+            declared.push_back(Declaration{name, image->resourceType, image->mask, image->resourceModule});
+    }
+    DropAllImages(false);
+    for (const Declaration& image : declared)
+        AddImage(image.name, image.resourceType.IsEmpty() ? NULL : image.resourceType.GetData(), image.mask, false,
+                 image.resourceModule);
 }
 
 void CPaintManagerUI::SetColor(DWORD ResourceTable::*field, DWORD color, bool shared)
@@ -380,6 +461,7 @@ const ImageInfo* CPaintManagerUI::AddImage(const wchar_t* name, const wchar_t* r
         return NULL;
     image->resourceType = resourceType;
     image->mask = mask;
+    image->resourceModule = resourceModule;
 
     ResourceTable& table = TableFor(shared);
     ImageInfo* old = static_cast<ImageInfo*>(table.images.Find(name, false));

@@ -31,12 +31,30 @@ bool CPaintManagerUI::StartControlTimer(CControlUI* control, UINT id, UINT elaps
     }
 
     // Ids run 17, 18, ... 239, 0, 1, ...: the counter starts at 4096 and wraps at 240.
-    m_timerCounter = (m_timerCounter + 1) % 240;
-    if (m_paintWindow == NULL || SetTimer(m_paintWindow, m_timerCounter, elapse, NULL) == 0)
+    // After a wrap, ids still held by a timer record (running, or stopped and waiting to
+    // restart on its id) are skipped: sharing one would send ticks to the wrong control.
+    if (m_paintWindow == NULL)
+        return false;
+    bool found = false;
+    for (int tries = 0; tries < 240 && !found; ++tries) {
+        m_timerCounter = (m_timerCounter + 1) % 240;
+        found = !IsWindowTimerIdHeld(m_timerCounter);
+    }
+    if (!found || SetTimer(m_paintWindow, m_timerCounter, elapse, NULL) == 0)
         return false;
     ControlTimerRecord* record = new ControlTimerRecord{control, id, m_paintWindow, m_timerCounter, false};
     m_timers.Add(record);
     return true;
+}
+
+bool CPaintManagerUI::IsWindowTimerIdHeld(UINT windowTimerId) const
+{
+    for (int i = 0; i < m_timers.GetSize(); ++i) {
+        const ControlTimerRecord* record = static_cast<const ControlTimerRecord*>(m_timers[i]);
+        if (record->window == m_paintWindow && record->windowTimerId == windowTimerId)
+            return true;
+    }
+    return false;
 }
 
 bool CPaintManagerUI::StopControlTimer(CControlUI* control, UINT id)

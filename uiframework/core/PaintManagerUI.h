@@ -317,6 +317,9 @@ private:
         CUIStringMap defaultAttributes;  // class name -> CUIString*
         CUIStringMap styles;             // name -> CUIString*
         CUIStringMap imageDrawInfos;     // image string + modifier -> ImageDrawInfo*
+        // Shared fonts made again for windows at another scale than the one the shared
+        // record was made at: "scale:id" (or "scale:default") -> FontInfo*.
+        CUIStringMap scaledFonts;
     };
     struct ControlTimerRecord;
     struct ShortcutSearch
@@ -340,6 +343,11 @@ private:
     HFONT MakeFont(const wchar_t* faceName, int size, bool bold, bool underline, bool italic, bool addBoldWeight,
                    BYTE quality, CUIString* usedFace);
     void RemakeFont(FontInfo* info);
+    // A shared font as this window draws it: the record itself when it was made at this
+    // window's scale, else its form at this scale (made once per scale and kept).
+    FontInfo* SharedFontAtOwnScale(FontInfo* shared, const wchar_t* key);
+    // Loads every image of the window's own table again, each as it was declared.
+    void ReloadOwnImages();
     static void DeleteFontTable(CUIStringMap& fonts);
     static void DeleteStringTable(CUIStringMap& table);
     void SetColor(DWORD ResourceTable::*field, DWORD color, bool shared);
@@ -356,6 +364,10 @@ private:
     void SendEvent(CControlUI* control, UIEventType type, POINT point, WORD key, WORD keyState, WPARAM wParam,
                    LPARAM lParam, CControlUI* sender = NULL);
     void HandlePaint();
+    void PaintLayeredBeforeShow();
+    // Lays out when needed and paints `paint` (more for layered windows), inside
+    // BeginPaint and EndPaint when serving WM_PAINT.
+    void PaintTree(RECT paint, bool inPaintMessage);
     void LayoutIfNeeded(bool* resized);
     void PaintIntoOffscreen(const RECT& paint);
     void PaintCaret(HDC dc, const RECT& paint);
@@ -371,6 +383,7 @@ private:
     void HandleMouseWheel(WPARAM wParam, LPARAM lParam);
     bool HandleSetCursor(WPARAM wParam, LPARAM lParam);
     void HandleTimer(WPARAM wParam, LPARAM lParam);
+    bool IsWindowTimerIdHeld(UINT windowTimerId) const;
     void HandlePrintClient(HDC dc, LPARAM flags);
     void DoDeferredWork();
     void StartDrag();

@@ -29,7 +29,7 @@ Function User32Function(const char* name)
 CPaintManagerUI::ResourceTable::ResourceTable()
     : disabledTextColor(0xFFA7A6AA), defaultTextColor(0xFF000000), linkTextColor(0xFF0000FF),
       linkHoverTextColor(0xFFD3215F), selectedBackColor(0xFFBAE4FF), fonts(83), images(83), defaultAttributes(83),
-      styles(83), imageDrawInfos(83)
+      styles(83), imageDrawInfos(83), scaledFonts(83)
 {
 }
 

@@ -17,6 +17,33 @@ bool IsZero(const RECT& rect)
     return rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0;
 }
 
+// An image by name into `dest`, its source cut by `sourceCorner` and the destination by
+// `corner`.
+bool DrawNamedImage(HDC dc, CPaintManagerUI* manager, const RECT& dest, const RECT& item, const RECT& paint,
+                    const wchar_t* name, const wchar_t* resourceType, RECT source, const RECT& corner,
+                    const RECT& sourceCorner, DWORD mask, BYTE fade, bool hole, bool xtiled, bool ytiled)
+{
+    if (name == NULL || name[0] == L'\0' || manager == NULL)
+        return false;
+    const wchar_t* type = resourceType != NULL && resourceType[0] != L'\0' ? resourceType : NULL;
+    const ImageInfo* image = manager->GetOrLoadImage(name, type, mask);
+    if (image == NULL)
+        return false;
+    if (IsZero(source)) {
+        source.right = image->width;
+        source.bottom = image->height;
+    }
+    if (source.right > image->width)
+        source.right = image->width;
+    if (source.bottom > image->height)
+        source.bottom = image->height;
+    if (dc == NULL || !RectsMeet(dest, item) || !RectsMeet(dest, paint))
+        return true;
+    CUIRender::BlitNineGrid(dc, image->bitmap, dest, paint, source, corner, sourceCorner,
+                            image->alpha || manager->IsLayered(), fade, hole, xtiled, ytiled);
+    return true;
+}
+
 }  // namespace
 
 void ImageDrawInfo::ParseImageSpec(const wchar_t* imageString, const wchar_t* modifier, CPaintManagerUI* manager)
@@ -47,33 +74,17 @@ bool CUIRender::DrawParsedImage(HDC dc, CPaintManagerUI* manager, const RECT& it
         dest.right = item.left + info->dest.right < item.right ? item.left + info->dest.right : item.right;
         dest.bottom = item.top + info->dest.bottom < item.bottom ? item.top + info->dest.bottom : item.bottom;
     }
-    return DrawImageByName(dc, manager, dest, item, paint, info->imageName, info->resourceType, info->source,
-                           info->corner, info->mask, info->fade, info->hole, info->xtiled, info->ytiled);
+    return DrawNamedImage(dc, manager, dest, item, paint, info->imageName, info->resourceType, info->source,
+                          info->corner, info->sourceCorner, info->mask, info->fade, info->hole, info->xtiled,
+                          info->ytiled);
 }
 
 bool CUIRender::DrawImageByName(HDC dc, CPaintManagerUI* manager, const RECT& dest, const RECT& item, const RECT& paint,
                                 const wchar_t* name, const wchar_t* resourceType, RECT source, const RECT& corner,
                                 DWORD mask, BYTE fade, bool hole, bool xtiled, bool ytiled)
 {
-    if (name == NULL || name[0] == L'\0' || manager == NULL)
-        return false;
-    const wchar_t* type = resourceType != NULL && resourceType[0] != L'\0' ? resourceType : NULL;
-    const ImageInfo* image = manager->GetOrLoadImage(name, type, mask);
-    if (image == NULL)
-        return false;
-    if (IsZero(source)) {
-        source.right = image->width;
-        source.bottom = image->height;
-    }
-    if (source.right > image->width)
-        source.right = image->width;
-    if (source.bottom > image->height)
-        source.bottom = image->height;
-    if (dc == NULL || !RectsMeet(dest, item) || !RectsMeet(dest, paint))
-        return true;
-    BlitNineGrid(dc, image->bitmap, dest, paint, source, corner, image->alpha || manager->IsLayered(), fade, hole,
-                 xtiled, ytiled);
-    return true;
+    return DrawNamedImage(dc, manager, dest, item, paint, name, resourceType, source, corner, corner, mask, fade, hole,
+                          xtiled, ytiled);
 }
 
 HBITMAP CUIRender::RenderControlToDib(CPaintManagerUI* manager, CControlUI* control, RECT rect)

@@ -35,6 +35,9 @@ inline bool RectsMeet(const RECT& a, const RECT& b)
     return IntersectRect(&common, &a, &b) != FALSE;
 }
 
+// What CUIRender::GetLastImageError reports next on this thread (null: no error).
+void SetLastImageError(const wchar_t* error);
+
 // Makes sure GDI+ is running for the drawing calls that need it; started once and kept
 // for the process.
 void EnsureGdiplus();

@@ -4,6 +4,7 @@
 #include "PaintManagerUI.h"
 
 #include <stddef.h>
+#include <string.h>
 
 namespace SkinUI {
 
@@ -13,6 +14,19 @@ static_assert(offsetof(NOTIFYICONDATAW, hBalloonIcon) == CTrayIcon::kRecordSize,
 namespace {
 
 CTrayIcon::ShellNotifyFunction g_shellNotify = Shell_NotifyIconW;
+
+// The tip cut to what the record holds; a cut that would keep only the first half of a
+// surrogate pair drops the whole pair.
+void CopyTip(wchar_t (&target)[128], const wchar_t* tip)
+{
+    size_t length = 0;
+    while (length < static_cast<size_t>(CTrayIcon::kMaxTipLength) && tip[length] != L'\0')
+        ++length;
+    if (tip[length] != L'\0' && length > 0 && IS_HIGH_SURROGATE(tip[length - 1]))
+        --length;
+    memcpy(target, tip, length * sizeof(wchar_t));
+    target[length] = L'\0';
+}
 // Added icons, so a re-created notification area can get them back. UI thread only.
 CTrayIcon* g_firstAdded = NULL;
 
@@ -49,7 +63,7 @@ void CTrayIcon::CreateTrayIcon(HWND window, UINT iconId, const wchar_t* tip, UIN
     m_iconData.uCallbackMessage = m_callbackMessage;
     m_iconData.hIcon = m_icon;
     if (tip != NULL)
-        lstrcpynW(m_iconData.szTip, tip, kMaxTipLength + 1);
+        CopyTip(m_iconData.szTip, tip);
     g_shellNotify(NIM_ADD, &m_iconData);
     if (!m_added) {
         m_nextAdded = g_firstAdded;

@@ -6,7 +6,7 @@
 
 namespace SkinUI {
 
-CUIAnimation::CUIAnimation(CControlUI* owner) : m_owner(owner) {}
+CUIAnimation::CUIAnimation(CControlUI* owner) : m_owner(owner), m_nextSerial(0) {}
 
 // The owner is already half destroyed here, so nothing is asked of it: its manager forgets
 // its timers when it goes, and derived controls stop their animations in their own
@@ -17,6 +17,15 @@ int CUIAnimation::Find(int animationId) const
 {
     for (size_t i = 0; i < m_animations.size(); ++i) {
         if (m_animations[i].id == animationId)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CUIAnimation::FindSerial(unsigned serial) const
+{
+    for (size_t i = 0; i < m_animations.size(); ++i) {
+        if (m_animations[i].serial == serial)
             return static_cast<int>(i);
     }
     return -1;
@@ -38,7 +47,7 @@ bool CUIAnimation::StartAnimation(int elapse, int totalFrames, int animationId, 
         return false;
     if (!manager->StartControlTimer(m_owner, static_cast<UINT>(animationId), static_cast<UINT>(elapse)))
         return false;
-    const Animation animation = {animationId, elapse, totalFrames, 0, loop, true};
+    const Animation animation = {animationId, elapse, totalFrames, 0, loop, true, ++m_nextSerial};
     m_animations.push_back(animation);
     return true;
 }
@@ -88,28 +97,31 @@ void CUIAnimation::OnAnimationStop(int) {}
 
 void CUIAnimation::OnAnimationElapse(int animationId)
 {
-    if (m_owner == NULL || Find(animationId) < 0)
+    int index = m_owner != NULL ? Find(animationId) : -1;
+    if (index < 0)
         return;
-    // The hooks may start and stop animations, so the record is looked up again after
-    // each of them rather than held.
-    int index = Find(animationId);
+    // The hooks may stop this animation and start another under the same id (a ping-pong
+    // turning round), so the record is looked up again after each of them by its serial:
+    // when it has gone, this tick is over and its successor starts fresh at its own frame
+    // 0 on the next tick.
+    const unsigned serial = m_animations[index].serial;
     if (m_animations[index].currentFrame == 0) {
         const bool firstLoop = m_animations[index].firstLoop;
         m_animations[index].firstLoop = false;
         OnAnimationStart(animationId, firstLoop);
-        index = Find(animationId);
+        index = FindSerial(serial);
         if (index < 0)
             return;
     }
     const int total = m_animations[index].totalFrames;
     const int current = m_animations[index].currentFrame;
     OnAnimationStep(total, current, animationId);
-    index = Find(animationId);
+    index = FindSerial(serial);
     if (index < 0)
         return;
     if (m_animations[index].currentFrame >= m_animations[index].totalFrames) {
         OnAnimationStop(animationId);
-        index = Find(animationId);
+        index = FindSerial(serial);
         if (index < 0)
             return;
         if (m_animations[index].loop) {

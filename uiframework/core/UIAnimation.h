@@ -63,14 +63,17 @@ private:
         int currentFrame;
         bool loop;
         bool firstLoop;
+        unsigned serial;  // tells a record from one started later under the same id
     };
 
     // The index of the animation in m_animations, -1 when it does not run.
     int Find(int animationId) const;
+    int FindSerial(unsigned serial) const;
     void StopTimer(int animationId);
 
     CControlUI* m_owner;
     std::vector<Animation> m_animations;
+    unsigned m_nextSerial;
 };
 
 }  // namespace SkinUI

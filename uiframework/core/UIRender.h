@@ -65,6 +65,11 @@ public:
     static void BlitNineGrid(HDC dc, HBITMAP bitmap, const RECT& dest, const RECT& paint, const RECT& source,
                              const RECT& corner, bool perPixelAlpha, BYTE fade = 255, bool hole = false,
                              bool xtiled = false, bool ytiled = false);
+    // The same with the source cut by insets of its own: an image drawn at a scale the skin
+    // has no file for keeps the corners drawn in its file while the destination's grow.
+    static void BlitNineGrid(HDC dc, HBITMAP bitmap, const RECT& dest, const RECT& paint, const RECT& source,
+                             const RECT& corner, const RECT& sourceCorner, bool perPixelAlpha, BYTE fade, bool hole,
+                             bool xtiled, bool ytiled);
 
     static DWORD ShiftColorHsl(DWORD color, short hue, short saturation, short lightness);
     static void ShiftImageHsl(ImageInfo* image, short hue, short saturation, short lightness, bool on);
@@ -92,6 +97,16 @@ public:
                                 const wchar_t* name, const wchar_t* resourceType, RECT source, const RECT& corner,
                                 DWORD mask, BYTE fade = 255, bool hole = false, bool xtiled = false,
                                 bool ytiled = false);
+
+    // What one image may cost, checked before anything is allocated: the bytes of its file
+    // (a zip item may claim any size) and its decoded pixels (4 bytes each, held twice
+    // while decoding). An 8K screen's picture (7680 x 4320) fits.
+    static constexpr DWORD kMaxImageFileBytes = 64 * 1024 * 1024;
+    static constexpr int kMaxImageSide = 16384;
+    static constexpr int kMaxImagePixels = 32 * 1024 * 1024;
+    // Why the last load or decode on this thread failed: "Image file too large", "Image
+    // too large", "Image not found", "Image not decoded"; empty after a success.
+    static const wchar_t* GetLastImageError();
 
     // Decoded images from the resource module, the skin folder, the skin zip or a full
     // path. Null when nothing yields bytes or they do not decode.

@@ -209,14 +209,17 @@ bool CXmlDocument::ParseElements(wchar_t*& p, ULONG parent, int depth)
         SkipWhitespace(p);
 
         if (*p == L'!' || *p == L'?') {
-            // Comments and declarations are dropped. One that never ends would swallow
-            // the rest of the document, so it fails the load instead. A comment may hold
-            // "->" (an arrow in a note): only "-->" after its opening "<!--" ends it.
-            const bool comment = p[0] == L'!' && p[1] == L'-' && p[2] == L'-';
-            const wchar_t* closing = comment ? L"-->" : *p == L'!' ? L"->" : L"?>";
+            // Comments, declarations and processing instructions are dropped. One that never
+            // ends would swallow the rest of the document, so it fails the load instead. A
+            // comment may hold "->" or ">" (an arrow in a note): only "-->" ends it; any other
+            // "<!" declaration ends at its first ">". Character data sections are not read.
+            if (wcsncmp(p, L"![CDATA[", 8) == 0)
+                return Fail(L"CDATA section not supported", p);
+            const bool comment = wcsncmp(p, L"!--", 3) == 0;
+            const wchar_t* closing = comment ? L"-->" : *p == L'!' ? L">" : L"?>";
             const wchar_t* end = wcsstr(comment ? p + 3 : p, closing);
             if (end == NULL)
-                return Fail(*p == L'!' ? L"Comment not closed" : L"Declaration not closed", p);
+                return Fail(comment ? L"Comment not closed" : L"Declaration not closed", p);
             p = (wchar_t*)end + wcslen(closing);
             continue;
         }

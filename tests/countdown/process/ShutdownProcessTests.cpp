@@ -11,8 +11,16 @@
 namespace {
 
 const wchar_t kMarkerVariable[] = L"LUMORO_TEST_SHUTDOWN_MARKER";
-const char kRefusedCaption[] = "\xB7\xC7\xB7\xA8\xB5\xF7\xD3\xC3";  // GBK
+const wchar_t kRefusedCaption[] = L"\u975E\u6CD5\u8C03\u7528";  // "非法调用", on every code page
 const DWORD kWaitLimit = 20000;                                     // a bound, not a measurement
+
+std::wstring Wide(const std::string& text, UINT codePage)
+{
+    std::wstring wide(text.size() + 1, L'\0');
+    wide.resize(static_cast<size_t>(
+        MultiByteToWideChar(codePage, 0, text.c_str(), -1, &wide[0], static_cast<int>(wide.size())) - 1));
+    return wide;
+}
 
 std::wstring TempPath(const wchar_t* name)
 {
@@ -76,17 +84,17 @@ void Settle(HWND window)
 class CountdownProcess
 {
 public:
+    // `arguments` is UTF-8; the program is started with the wide command line.
     explicit CountdownProcess(const char* arguments, const std::string& program = LUMORO_SHUTDOWN_EXE)
         : m_marker(TempPath(L"marker.txt"))
     {
         DeleteFileW(m_marker.c_str());
         SetEnvironmentVariableW(kMarkerVariable, m_marker.c_str());
         ZeroMemory(&m_info, sizeof(m_info));
-        std::string commandLine = "\"" + program + "\"" + arguments;
-        STARTUPINFOA startup = {};
+        std::wstring writable = L"\"" + Wide(program, CP_ACP) + L"\"" + Wide(arguments, CP_UTF8);
+        STARTUPINFOW startup = {};
         startup.cb = sizeof(startup);
-        std::string writable = commandLine;
-        m_started = CreateProcessA(NULL, &writable[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &m_info) != FALSE;
+        m_started = CreateProcessW(NULL, &writable[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &m_info) != FALSE;
         SetEnvironmentVariableW(kMarkerVariable, NULL);
     }
     ~CountdownProcess()
@@ -104,12 +112,11 @@ public:
 
     bool Started() const { return m_started; }
 
-    // The first top-level window of this process with the class and title (narrow, as
-    // the system converts them), or null.
-    HWND FindWindowNow(const char* className, const char* title) const
+    // The first top-level window of this process with the class and title, or null.
+    HWND FindWindowNow(const wchar_t* className, const wchar_t* title) const
     {
         HWND window = NULL;
-        while ((window = FindWindowExA(NULL, window, className, title)) != NULL) {
+        while ((window = FindWindowExW(NULL, window, className, title)) != NULL) {
             DWORD pid = 0;
             GetWindowThreadProcessId(window, &pid);
             if (pid == m_info.dwProcessId)
@@ -120,7 +127,7 @@ public:
 
     // The same, waited for until the process is idle in its message loop, so everything
     // it does while the window is created has been done.
-    HWND WaitForWindow(const char* className, const char* title) const
+    HWND WaitForWindow(const wchar_t* className, const wchar_t* title) const
     {
         for (DWORD waited = 0; waited < kWaitLimit; waited += 20) {
             HWND window = FindWindowNow(className, title);
@@ -170,20 +177,20 @@ std::wstring WindowText(HWND window)
 
 TEST_CASE("without the launch token the program shows its refusal with the command line and ends")
 {
-    const char* argumentsList[] = {"", " 6038271", " hello 60382 714"};
+    // UTF-8 here; the last one has characters outside any Western code page.
+    const char* argumentsList[] = {"", " 6038271", " hello 60382 714", " \xE6\x8A\xA5\xE5\x91\x8A 6038"};
     for (const char* arguments : argumentsList) {
         CAPTURE(arguments);
         CountdownProcess countdown(arguments);
         REQUIRE(countdown.Started());
-        HWND box = countdown.WaitForWindow("#32770", kRefusedCaption);
+        HWND box = countdown.WaitForWindow(L"#32770", kRefusedCaption);
         REQUIRE(box != NULL);
         // The text is the command line after the program name.
-        wchar_t expected[64] = L"";
-        MultiByteToWideChar(CP_ACP, 0, arguments[0] == ' ' ? arguments + 1 : arguments, -1, expected, 64);
+        const std::wstring expected = Wide(arguments[0] == ' ' ? arguments + 1 : arguments, CP_UTF8);
         wchar_t shown[256] = L"";
         GetDlgItemTextW(box, 0xFFFF, shown, 256);
         CHECK(std::wstring(shown) == expected);
-        CHECK(countdown.FindWindowNow("MainWnd", "pelko_shutdown") == NULL);
+        CHECK(countdown.FindWindowNow(L"MainWnd", L"pelko_shutdown") == NULL);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         CHECK(countdown.WaitForExit() == 0u);
         CHECK(countdown.Marker().empty());
@@ -195,7 +202,7 @@ TEST_CASE("with the token after other text the countdown window comes up topmost
     NudgeMouse();
     CountdownProcess countdown(" --from lumoro 60382714 and more");
     REQUIRE(countdown.Started());
-    HWND window = countdown.WaitForWindow("MainWnd", "pelko_shutdown");
+    HWND window = countdown.WaitForWindow(L"MainWnd", L"pelko_shutdown");
     REQUIRE(window != NULL);
     CHECK(WindowText(window) == L"pelko_shutdown");
     LONG style = GetWindowLongW(window, GWL_STYLE);
@@ -216,7 +223,7 @@ TEST_CASE("Ctrl+Shift+X ends the countdown without a shutdown")
 {
     CountdownProcess countdown(" 60382714");
     REQUIRE(countdown.Started());
-    HWND window = countdown.WaitForWindow("MainWnd", "pelko_shutdown");
+    HWND window = countdown.WaitForWindow(L"MainWnd", L"pelko_shutdown");
     REQUIRE(window != NULL);
     REQUIRE(countdown.Running());
     SendCtrlShift('X');
@@ -240,7 +247,7 @@ TEST_CASE("closing the window ends the countdown without a shutdown")
         CAPTURE(c.how);
         CountdownProcess countdown(" 60382714");
         REQUIRE(countdown.Started());
-        HWND window = countdown.WaitForWindow("MainWnd", "pelko_shutdown");
+        HWND window = countdown.WaitForWindow(L"MainWnd", L"pelko_shutdown");
         REQUIRE(window != NULL);
         PostMessageW(window, c.message, c.wParam, 0);
         CHECK(countdown.WaitForExit() == 0u);
@@ -252,7 +259,7 @@ TEST_CASE("a countdown taken down to one minute asks for the shutdown once at ze
 {
     CountdownProcess countdown(" 60382714");
     REQUIRE(countdown.Started());
-    HWND window = countdown.WaitForWindow("MainWnd", "pelko_shutdown");
+    HWND window = countdown.WaitForWindow(L"MainWnd", L"pelko_shutdown");
     REQUIRE(window != NULL);
     // Sent rather than posted, so each has been handled when the call returns. Down 29
     // times from the starting 30 minutes leaves one minute; Down on 1 changes nothing.
@@ -330,7 +337,7 @@ TEST_CASE("with a broken skin zip the program says so and ends with code 1")
     {
         CountdownProcess countdown(" 60382714", copy);
         REQUIRE(countdown.Started());
-        HWND box = countdown.WaitForWindow("#32770", "SkinUI");
+        HWND box = countdown.WaitForWindow(L"#32770", L"SkinUI");
         REQUIRE(box != NULL);
         wchar_t shown[256] = L"";
         GetDlgItemTextW(box, 0xFFFF, shown, 256);

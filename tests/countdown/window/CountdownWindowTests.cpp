@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "IdleClock.h"
 #include "LabelUI.h"
@@ -92,6 +93,19 @@ std::wstring ScratchSkinFolder(const wchar_t* markup)
     WriteFile(file, utf8, length, &written, NULL);
     CloseHandle(file);
     return path;
+}
+
+// The picture the manager last handed to the window (its off-screen bitmap's pixels).
+std::vector<DWORD> Picture(CPaintManagerUI& manager)
+{
+    DIBSECTION section = {};
+    HBITMAP bitmap = manager.GetOffscreenBitmap();
+    if (bitmap == NULL || GetObjectW(bitmap, sizeof(section), &section) != sizeof(section) ||
+        section.dsBm.bmBits == NULL)
+        return std::vector<DWORD>();
+    GdiFlush();
+    const DWORD* bits = static_cast<const DWORD*>(section.dsBm.bmBits);
+    return std::vector<DWORD>(bits, bits + section.dsBm.bmWidth * section.dsBm.bmHeight);
 }
 
 // A countdown window over stand-in idle time and shutdown, as the program creates it.
@@ -302,6 +316,65 @@ TEST_CASE("an idle user hides the window; input brings it back with the label fo
     CHECK(IsWindowVisible(lastMinute.Handle()));
     lastMinute.Tick(30);
     CHECK(IsWindowVisible(lastMinute.Handle()));
+}
+
+TEST_CASE("a window the idle user hid comes back showing the count, not the picture it had")
+{
+    enum Start {
+        HiddenAt30,      // shown at 30, hidden by the next tick
+        HiddenAtFirst,   // idle from the start: the first tick sets "30" and hides
+        HiddenAfterZero  // a run to zero shows 1, and the tick that starts over at 30 hides
+    };
+    struct Case
+    {
+        const char* name;
+        Start start;
+        int hiddenTicks;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {"hidden at 30, back at 29", HiddenAt30, 60, L"29"},
+        {"hidden by the first tick", HiddenAtFirst, 3, L"30"},
+        {"hidden as the count starts over after zero", HiddenAfterZero, 3, L"30"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        CountdownWindow countdown;
+        CPaintManagerUI& manager = countdown.Window()->GetPaintManager();
+        REQUIRE(manager.IsLayered());
+        if (c.start == HiddenAtFirst) {
+            FakeSystem::idleMilliseconds = 10000;
+            countdown.Tick();
+        } else {
+            if (c.start == HiddenAt30) {
+                countdown.Tick();
+            } else {
+                countdown.DownTo(1);
+                countdown.Tick(61);  // 1, then 0 and the refused shutdown, then 1 again
+                REQUIRE(countdown.Shown() == L"1");
+            }
+            UpdateWindow(countdown.Handle());
+            FakeSystem::idleMilliseconds = 10000;
+            countdown.Tick();
+        }
+        REQUIRE_FALSE(IsWindowVisible(countdown.Handle()));
+        countdown.Tick(c.hiddenTicks);
+        REQUIRE_FALSE(IsWindowVisible(countdown.Handle()));
+
+        FakeSystem::idleMilliseconds = 10;
+        countdown.Tick();
+        REQUIRE(IsWindowVisible(countdown.Handle()));
+        CHECK(countdown.Shown() == c.shown);
+        // The picture the window surface was given when it came up, before any message
+        // is pumped, is the one a full repaint of the current state makes.
+        const std::vector<DWORD> cameUp = Picture(manager);
+        CHECK_FALSE(cameUp.empty());  // it had no picture at all
+        if (cameUp.empty())
+            continue;
+        manager.InvalidateWholeWindow();
+        UpdateWindow(countdown.Handle());
+        CHECK(Picture(manager) == cameUp);
+    }
 }
 
 TEST_CASE("reaching zero asks for the shutdown once; after a refused one the count shows 1 and starts over")

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The real lumoro.exe as a user meets it: started in its own folder under Wine with a folder
 # mirrored as an NTFS drive, hidden with Esc, brought back with Alt+S and searched by typing,
-# all sent from outside through the X server. The engine's debug lines and the window's
-# growth tell that the search ran and its rows were shown.
-#   end-to-end.sh LUMORO_EXE WORK_FOLDER
+# all sent from outside through the X server; then words no X key map holds and a folder
+# filter, typed as Unicode key presses by the typing tool. The engine's debug lines, the
+# window's report of each answer it shows and the window's growth tell that the search ran
+# and its rows were shown.
+#   end-to-end.sh LUMORO_EXE WORK_FOLDER TYPE_EXE
 set -euo pipefail
 exe=$1
 work=$2/launcher-end-to-end
+type_exe=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_exec="$here/../../../scripts/wine-exec"
 
@@ -14,6 +17,7 @@ rm -rf "$work"
 mkdir -p "$work/app" "$work/mirror/reports"
 cp "$exe" "$work/app/lumoro.exe"
 for i in 1 2 3; do echo "$i" >"$work/mirror/reports/quarterly$i.txt"; done
+for i in 1 2; do echo "$i" >"$work/mirror/reports/报告$i.txt"; done
 echo x >"$work/mirror/other.txt"
 export WINEPREFIX=${LUMORO_WINEPREFIX:?run through scripts/test}
 ln -sfn "$work/mirror" "$WINEPREFIX/dosdevices/r:"
@@ -48,6 +52,9 @@ focus() {
 }
 index_ready() { grep -q 'lumoro AddWatch Disk R' "$work/debug.log"; }
 searched() { grep -q 'lumoro End Sort ResultList keyword:quarterly' "$work/debug.log"; }
+# The window's report of an answer, its text as Wine's debug output escapes it.
+shown() { grep -qF "lumoro Shown Results text:$1 count:$2 " "$work/debug.log"; }
+type_text() { "$wine_exec" "$type_exe" zqmainwnd "$(printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n')"; }
 grown() { [ "$(xdotool getwindowgeometry --shell "$(visible_window)" 2>/dev/null | sed -n 's/^HEIGHT=//p')" -ge 400 ]; }
 
 wait_for 30 has_window || fail "the window did not appear"
@@ -68,4 +75,11 @@ sleep 0.5
 xdotool type --delay 80 quarterly
 wait_for 30 searched || fail "the typed text was not searched"
 wait_for 10 grown || fail "the window did not grow into the result list"
+wait_for 10 shown quarterly 3 || fail "the answer to quarterly was not reported with its 3 hits"
+xdotool key ctrl+a
+type_text "报告" || fail "the typing tool failed"
+wait_for 30 shown '\xe6\x8a\xa5\xe5\x91\x8a' 2 || fail "the Chinese word was not searched whole"
+xdotool key ctrl+a
+type_text 'R:\reports:quarterly' || fail "the typing tool failed"
+wait_for 30 shown 'R:\\reports:quarterly' 3 || fail "the folder filter was not searched whole"
 echo "1 passed, 0 failed"

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <winioctl.h>
 
+#include <memory>
+#include <set>
 #include <string>
 
 #include "../ScratchDirectory.h"
@@ -13,6 +15,7 @@
 #include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
 #include "Volume.h"
+#include "VolumeNameSearch.h"
 
 namespace {
 
@@ -31,12 +34,63 @@ int64_t JournalEnd(const CEmulatedVolume& emulated)
     return journal.nextUsn;
 }
 
+// What a search for the keyword finds on the volume, as full paths.
+std::set<std::string> Found(CVolume& volume, const std::string& keyword)
+{
+    SearchResultList results;
+    REQUIRE(SearchVolumeNames(volume, keyword, false, std::string(), &results));
+    std::set<std::string> paths;
+    for (const SearchResult& result : results)
+        paths.insert(result.Path());
+    return paths;
+}
+
+uint64_t IndexedJournal(CVolume& volume)
+{
+    CCriticalSectionLock lock(volume.IndexLock());
+    return volume.JournalData().UsnJournalID;
+}
+
+// Retries a few milliseconds apart, so that a test meets every wait of the watcher many times
+// within its time limit.
+void UseShortDelays(CVolume& volume)
+{
+    WatcherDelays delays;
+    delays.firstRetryMs = 2;
+    delays.longestRetryMs = 16;
+    delays.journalRecheckMs = 5;
+    volume.SetWatcherDelays(delays);
+}
+
 struct EmulatedDrive
 {
     ScratchDirectory scratch;
     CEmulatedVolume emulated;
     const uint64_t folder = emulated.AddEntryBeforeJournal(kRoot, L"folder", true);
     StandInScope standIn{kLetter, emulated};
+
+    // True once the journal has been queried `times` more times from now on.
+    bool QueriedAgain(unsigned long times)
+    {
+        const unsigned long queries = emulated.ControlCount(FSCTL_QUERY_USN_JOURNAL);
+        return WaitUntil([&] { return emulated.ControlCount(FSCTL_QUERY_USN_JOURNAL) >= queries + times; });
+    }
+};
+
+// An emulated drive, its index and a running watcher that retries within milliseconds. The
+// test ends the watcher (a dismount) before the drive goes away.
+struct WatchedDrive : EmulatedDrive
+{
+    WatchedDrive()
+    {
+        UseShortDelays(volume);
+        REQUIRE(volume.Open(nullptr));
+        watcher.reset(new WatcherThread(volume));
+        REQUIRE(watcher->Started());
+    }
+
+    CVolume volume{kLetter};
+    std::unique_ptr<WatcherThread> watcher;
 };
 
 }  // namespace
@@ -136,10 +190,52 @@ TEST_CASE("a journal deleted under a running watcher")
         drive.emulated.Dismount();
         CHECK(watcher.HasEnded());
     }
-    SUBCASE("and not created again: the watcher ends, the index stays")
+    SUBCASE("and not created again: the watcher keeps looking for a journal, the index stays")
     {
         drive.emulated.DeleteJournal();
-        CHECK(watcher.HasEnded());
+        // Looked at again and again, without ending.
+        CHECK(drive.QueriedAgain(3));
+        CHECK_FALSE(watcher.HasEnded(0));
         CHECK(Indexed(volume, "R:\\folder"));
+        drive.emulated.Dismount();
+        CHECK(watcher.HasEnded());
     }
+}
+
+TEST_CASE("a journal created anew several times in a row, with no change in between, is followed each time")
+{
+    for (const int recreations : {2, 3}) {
+        CAPTURE(recreations);
+        WatchedDrive drive;
+        for (int round = 0; round < recreations; ++round) {
+            const uint64_t journal = drive.emulated.CreateNewJournal();
+            // The fresh enumeration has taken the new journal over.
+            REQUIRE(WaitUntil([&] { return IndexedJournal(drive.volume) == journal; }));
+        }
+        const std::wstring name = L"after " + std::to_wstring(recreations) + L" journals.txt";
+        REQUIRE(drive.emulated.CreateEntry(drive.folder, name, false));
+        const std::string path = "R:\\folder\\after " + std::to_string(recreations) + " journals.txt";
+        CHECK(WaitUntil([&] { return Found(drive.volume, "journals").count(path) == 1; }));
+        CHECK_FALSE(drive.watcher->HasEnded(0));
+        drive.emulated.Dismount();
+        CHECK(drive.watcher->HasEnded());
+    }
+}
+
+TEST_CASE("a journal deleted and only created again later: the volume is enumerated afresh once it exists")
+{
+    WatchedDrive drive;
+    drive.emulated.DeleteJournal();
+    // The watcher has looked for a journal a few times before there is one again.
+    REQUIRE(drive.QueriedAgain(3));
+    // Made while there was no journal: only the enumeration can bring it in.
+    REQUIRE(drive.emulated.CreateEntry(drive.folder, L"unjournaled.txt", false));
+    const uint64_t journal = drive.emulated.CreateNewJournal();
+    CHECK(WaitUntil([&] { return IndexedJournal(drive.volume) == journal; }));
+    CHECK(WaitUntil([&] { return Found(drive.volume, "unjournaled").count("R:\\folder\\unjournaled.txt") == 1; }));
+    REQUIRE(drive.emulated.CreateEntry(kRoot, L"journaled again.txt", false));
+    CHECK(WaitUntil([&] { return Found(drive.volume, "journaled again").count("R:\\journaled again.txt") == 1; }));
+    CHECK_FALSE(drive.watcher->HasEnded(0));
+    drive.emulated.Dismount();
+    CHECK(drive.watcher->HasEnded());
 }

@@ -193,3 +193,37 @@ TEST_CASE("a mirror lists again only directories written since, and still descen
         CHECK(mirror.Volume().EntryCount() == 3);
     }
 }
+
+TEST_CASE("a mirror keeps the files and folders that symbolic links beside them point to")
+{
+    const wchar_t* fixtures = _wgetenv(L"LUMORO_TEST_FIXTURES");
+    REQUIRE_MESSAGE(fixtures != nullptr, "LUMORO_TEST_FIXTURES is not set");
+    const std::wstring tree = std::wstring(fixtures) + L"\\mirror\\links";
+    REQUIRE(GetFileAttributesW((tree + L"\\README").c_str()) != INVALID_FILE_ATTRIBUTES);
+
+    ScratchDirectory scratch;
+    CMirroredVolume mirror(tree);
+    REQUIRE(mirror.Start(100));
+    StandInScope standIn(kLetter, mirror.Volume());
+    CVolume volume(kLetter);
+    REQUIRE(volume.Open(nullptr));
+    const std::set<std::string> paths = LivePaths(volume);
+    for (const char* kept : {"R:\\README", "R:\\sub", "R:\\sub\\inner.txt"}) {
+        CAPTURE(kept);
+        CHECK(paths.count(kept) == 1);
+    }
+    // A link to a file may be listed as a name of its own; a link to a folder is never
+    // followed, so nothing lies under one.
+    const std::set<std::string> allowed = {"R:",      "R:\\README",        "R:\\sub", "R:\\sub\\inner.txt",
+                                           "R:\\FAQ", "R:\\ZZ-readme-link"};
+    for (const std::string& path : paths) {
+        CAPTURE(path);
+        CHECK(allowed.count(path) == 1);
+    }
+    // Walked again unchanged, the tree writes no record.
+    mirror.Stop();
+    const int64_t end = JournalEnd(mirror);
+    REQUIRE(mirror.Rescan());
+    CHECK(JournalEnd(mirror) == end);
+    mirror.Volume().Dismount();
+}

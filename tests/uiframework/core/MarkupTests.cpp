@@ -130,6 +130,9 @@ TEST_CASE("Markup: documents that load")
         {L"<w><!-- caption bar -> buttons --><b/></w>", L"<w><b>//"},
         {L"<w><!--a->b->--><b/><!----></w>", L"<w><b>//"},
         {L"<!DOCTYPE w -><w/>", L"<w>/"},
+        // A declaration ends at its first ">", not at a later comment's end.
+        {L"<!DOCTYPE skin><Window><!-- caption --><Button/></Window>", L"<Window><Button>//"},
+        {L"<Window><!ELEMENT x><Button/><!-- c --></Window>", L"<Window><Button>//"},
         {L"<a v=\"&lt;b&gt;\" w=\"&#65;\" x=\"&AMP;\"/>", L"<a v=<b> w=&#65; x=&AMP;>/"},
         {L"<a>x &amp; y</a>", L"<a>x & y/"},
         {L"<a>&apos;&quot;</a>", L"<a>'\"/"},
@@ -172,6 +175,9 @@ TEST_CASE("Markup: malformed documents fail with their error texts")
         {L"<a/><!-- never closed <b/>", L"Comment not closed"},
         {L"<a/><!-- ends only at an arrow -> <b/>", L"Comment not closed"},
         {L"<?xml version=\"1.0\"", L"Declaration not closed"},
+        {L"<a/><!DOCTYPE skin", L"Declaration not closed"},
+        {L"<a><![CDATA[ x ]]></a>", L"CDATA section not supported"},
+        {L"<a><![CDATA[ never closed", L"CDATA section not supported"},
         {tooDeep, L"Elements nested too deeply"},
     };
     for (const Case& c : cases) {

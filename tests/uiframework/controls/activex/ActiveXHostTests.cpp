@@ -153,7 +153,7 @@ TEST_CASE("creation paths: the module's factory, COM's registry, a module that c
     }
 }
 
-TEST_CASE("delay create: nothing until the first placement, then once; off creates at once")
+TEST_CASE("delay create: nothing until the first placement, then once; off creates once there is a window")
 {
     ComScope com;
     Library::Get().ResetCounters();
@@ -169,9 +169,11 @@ TEST_CASE("delay create: nothing until the first placement, then once; off creat
         CHECK(State().createdObjects == 1);
     }
     Library::Get().ResetCounters();
+    // Without a window the object would have nothing to activate in: it waits for one.
     CActiveXUI eager;
     eager.ApplyAttributeList((L"delaycreate=\"false\" " + ModuleAttributes(TEST_INVISIBLE_CLSID_TEXT)).c_str());
-    CHECK(State().createdObjects == 1);
+    CHECK(State().createdObjects == 0);
+    CHECK_FALSE(eager.IsCreated());
     eager.ReleaseControl();
 }
 

@@ -14,6 +14,8 @@
 
 #include "ActiveXTestSupport.h"
 #include "ControlFactory.h"
+#include "EditUI.h"
+#include "WideStringMaker.h"
 #include "FlashUI.h"
 #include "TestWindow.h"
 #include "VerticalLayoutUI.h"
@@ -231,6 +233,17 @@ TEST_CASE("a window a page opens by itself is cancelled unless the owner lets it
     CHECK(Raise(DISPID_NEWWINDOW3, {dispatchRef, cancelRef, flags, context, target}) == S_OK);
     CHECK(cancel == VARIANT_TRUE);
 
+    // An owner that follows only the title leaves the decision to the default answer.
+    struct TitleOnly : WebBrowserEventHandler
+    {
+        int titles = 0;
+        void TitleChange(CWebBrowserUI*, BSTR) override { ++titles; }
+    } titleOnly;
+    w.control->SetWebBrowserEventHandler(&titleOnly);
+    cancel = VARIANT_FALSE;
+    CHECK(Raise(DISPID_NEWWINDOW3, {dispatchRef, cancelRef, flags, context, target}) == S_OK);
+    CHECK(cancel == VARIANT_TRUE);
+
     RecordingHandler handler;
     handler.allowNewWindow = true;
     w.control->SetWebBrowserEventHandler(&handler);
@@ -356,7 +369,14 @@ void CheckAccelerators()
         CHECK(accelerators->TranslateAccelerator(&key) == S_FALSE);
         CHECK(State().acceleratorCalls == 0);
     }
+    // The window has the keyboard but the object has not: nothing is offered to it.
     SetFocus(w.window.Handle());
+    REQUIRE(GetFocus() == w.window.Handle());
+    CHECK(accelerators->TranslateAccelerator(&key) == S_FALSE);
+    CHECK(State().acceleratorCalls == 0);
+    // A click into the object gives it the focus.
+    w.window.Click(30, 60);
+    REQUIRE(w.control->IsFocused());
     REQUIRE(GetFocus() == w.window.Handle());
     CHECK(accelerators->TranslateAccelerator(&click) == S_FALSE);
     CHECK(accelerators->TranslateAccelerator(&key) == S_OK);
@@ -378,6 +398,46 @@ void CheckAccelerators()
     CHECK(accelerators->TranslateAccelerator(&key) == E_NOTIMPL);
 }
 
+TEST_CASE("an explicitly released host stays released until its class is set again")
+{
+    struct Case
+    {
+        const char* name;
+        bool flash;
+    };
+    for (const Case& c : {Case{"browser", false}, Case{"Flash host", true}}) {
+        CAPTURE(std::string(c.name));
+        ComScope com;
+        TestWindow window;
+        Library::Get().ResetCounters();
+        CVerticalLayoutUI* page = Make(new CVerticalLayoutUI, L"bkcolor=\"#FFFFFFFF\"");
+        CActiveXUI* host = c.flash ? static_cast<CActiveXUI*>(new CFlashUI) : new CWebBrowserUI;
+        host->ApplyAttributeList((ModuleAttributes(TEST_BROWSER_CLSID_TEXT) +
+                                  L" float=\"true\" pos=\"20,30,120,90\" homepage=\"about:blank#home\" autonavi=\"true\"")
+                                     .c_str());
+        page->AddChild(host);
+        window.Attach(page);
+        REQUIRE(State().createdObjects == 1);
+        const LONG navigations = State().navigations;
+        host->ReleaseControl();
+        IUnknown* object = NULL;
+        CHECK(host->QueryControl(IID_IUnknown, reinterpret_cast<void**>(&object)) == E_PENDING);
+        // Layouts and repaints do not bring it back.
+        host->SetPos(RECT{20, 30, 130, 90});
+        page->RequestLayout();
+        window.Repaint();
+        window.PumpUntilIdle();
+        CHECK(State().createdObjects == 1);
+        CHECK(State().navigations == navigations);
+        CHECK(State().liveConnections == 0);
+        // A class set again is created at the next placement.
+        host->SetAttribute(L"clsid", TEST_BROWSER_CLSID_TEXT);
+        host->SetPos(RECT{20, 30, 120, 90});
+        CHECK(State().createdObjects == 2);
+        CHECK(State().liveConnections == 1);
+    }
+}
+
 TEST_CASE("browser accelerators only with the focus inside, none after release")
 {
     CheckAccelerators<CWebBrowserUI>();
@@ -386,6 +446,47 @@ TEST_CASE("browser accelerators only with the focus inside, none after release")
 TEST_CASE("Flash accelerators only with the focus inside, none after release")
 {
     CheckAccelerators<CFlashUI>();
+}
+
+TEST_CASE("keys typed into a native edit beside a windowless browser reach the edit, not the browser")
+{
+    ComScope com;
+    TestWindow::Options options;
+    options.width = 300;
+    TestWindow window(options);
+    Library::Get().ResetCounters();
+    CVerticalLayoutUI* page = Make(new CVerticalLayoutUI, L"bkcolor=\"#FFFFFFFF\"");
+    CWebBrowserUI* browser = Make(new CWebBrowserUI, L"float=\"true\" pos=\"20,30,120,90\"");
+    browser->ApplyAttributeList(ModuleAttributes(TEST_BROWSER_CLSID_TEXT).c_str());
+    page->AddChild(browser);
+    CEditUI* edit = Make(new CEditUI, L"float=\"true\" pos=\"140,30,280,60\"");
+    page->AddChild(edit);
+    window.Attach(page);
+    SetForegroundWindow(window.Handle());
+    SetFocus(window.Handle());
+    window.PumpUntilIdle();
+    REQUIRE(browser->GetHostWindow() == window.Handle());
+
+    window.Click(200, 45);
+    window.PumpUntilIdle();
+    const HWND native = GetFocus();
+    REQUIRE(native == edit->GetNativeWindow());
+    REQUIRE(native != window.Handle());
+    REQUIRE(GetParent(native) == window.Handle());
+    // The loop's translation makes the character of the key.
+    PostMessageW(native, WM_KEYDOWN, 'A', 1);
+    window.PumpUntilIdle();
+    CHECK(State().acceleratorCalls == 0);
+    wchar_t typed[16] = {};
+    GetWindowTextW(native, typed, 16);
+    CHECK(std::wstring(typed) == L"a");
+
+    // Clicked into the browser, the object has the keys.
+    window.Click(30, 60);
+    REQUIRE(browser->IsFocused());
+    REQUIRE(GetFocus() == window.Handle());
+    window.PostAndPump(WM_KEYDOWN, VK_F5, 1);
+    CHECK(State().acceleratorCalls == 1);
 }
 
 TEST_CASE("the Flash host takes the player, connects its sink and accepts every event")

@@ -79,6 +79,17 @@ TEST_CASE("press, move and release: a click only when released inside")
     }
 }
 
+TEST_CASE("closing the window while the button is held cancels the press without a click")
+{
+    ButtonWindow w;
+    w.window.MouseMove(50, 30);
+    w.window.LeftDown(50, 30);
+    REQUIRE((w.button->GetButtonState() & kButtonPushed) != 0);
+    w.window.Send(WM_CLOSE);
+    CHECK(w.recorder->Count(L"click") == 0);
+    CHECK((w.button->GetButtonState() & (kButtonPushed | kButtonCaptured)) == 0);
+}
+
 TEST_CASE("hot follows the pointer; a disabled button is neither hot nor pushed and sends nothing")
 {
     ButtonWindow w;

@@ -104,24 +104,22 @@ TEST_CASE("a strip of 4 frames gives normal, hot, pushed and disabled, at 100 % 
             StateWindow<CButtonUI> w(L"stateimage=\"strip4.bmp\" statecount=\"4\"", dpi);
             Enter(w, c.state);
             CHECK(w.Middle() == c.color);
-            // The frames were cut once, in skin units: 100 x 30 pixels are 67 x 20 at 150 %.
-            CHECK(w.control->GetNormalImage() ==
-                  (dpi == 96 ? L"res='strip4.bmp' restype='' dest='0,0,0,0' source='0,0,100,30'"
-                             : L"res='strip4.bmp' restype='' dest='0,0,0,0' source='0,0,67,20'"));
+            // The frames were cut once, in pixels of the file drawn (which has no 150 % copy).
+            CHECK(w.control->GetNormalImage() == L"res='strip4.bmp' restype='' dest='0,0,0,0' source='0,0,100,30'");
         }
     }
 }
 
-TEST_CASE("state strip frames are written back in skin units with the strip's destination")
+TEST_CASE("state strip frames keep the strip's destination in skin units and cut the file's own pixels")
 {
     SkinFolder skin;
     skin.WriteStrip(L"strip2.bmp", 60, 20, {kRed, kGreen});
     StateWindow<CButtonUI> w(L"stateimage=\"file='strip2.bmp' dest='10,5,50,25'\" statecount=\"2\"", 144);
     w.window.Repaint();
-    // The destination comes back as written; the source frames of the 60 x 20 pixel frames
-    // are in skin units too, so that drawing at 150 % finds them again.
-    CHECK(w.control->GetNormalImage() == L"res='strip2.bmp' restype='' dest='10,5,50,25' source='0,0,40,13'");
-    CHECK(w.control->GetHotImage() == L"res='strip2.bmp' restype='' dest='10,5,50,25' source='40,0,80,13'");
+    // The destination comes back as written; the frames are the 60 x 20 pixel frames of the
+    // file, which has no 150 % copy and is drawn as it is.
+    CHECK(w.control->GetNormalImage() == L"res='strip2.bmp' restype='' dest='10,5,50,25' source='0,0,60,20'");
+    CHECK(w.control->GetHotImage() == L"res='strip2.bmp' restype='' dest='10,5,50,25' source='60,0,120,20'");
     // Only two frames: pushed and disabled stay unset.
     CHECK(w.control->GetPushedImage().IsEmpty());
     CHECK(w.control->GetDisabledImage().IsEmpty());

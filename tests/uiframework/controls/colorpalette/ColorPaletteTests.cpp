@@ -257,3 +257,42 @@ TEST_CASE("placing before initialisation writes no picture, and a second initial
     w.window.LeftUp(90, 50);
     CHECK(w.palette->GetHue() == 90);
 }
+
+TEST_CASE("at 100, 150 and 200 % the palette and the bar grow with the window, in painting and in picking")
+{
+    for (int dpi : {96, 144, 192}) {
+        CAPTURE(dpi);
+        TestWindow::Options options = PaletteWindow::Options();
+        options.dpi = dpi;
+        TestWindow window(options);
+        NotifyRecorder recorder(window.Manager());
+        auto* root = Make(new CVerticalLayoutUI, L"bkcolor=\"#FFFFFFFF\"");
+        CColorPaletteUI* palette =
+            Make(new CColorPaletteUI, L"width=\"180\" height=\"130\" palletheight=\"96\" barheight=\"14\"");
+        root->AddChild(palette);
+        root->AddChild(new CControlUI);
+        window.Attach(root);
+        window.Repaint();
+        const RECT at = palette->GetPos();
+        REQUIRE(at.bottom - at.top == MulDiv(130, dpi, 96));
+        const int paletteHeight = MulDiv(96, dpi, 96);
+        const int barHeight = MulDiv(14, dpi, 96);
+        const int x = at.left + 20;
+        const Pixels pixels = window.Capture();
+        // The palette to its last row, the empty band, the bar from its first row.
+        CHECK(pixels.Rgb(x, at.top + paletteHeight - 2) != 0xFFFFFF);
+        CHECK(pixels.Rgb(x, at.top + paletteHeight + 2) == 0xFFFFFF);
+        CHECK(pixels.Rgb(x, at.bottom - barHeight - 2) == 0xFFFFFF);
+        CHECK(pixels.Rgb(x, at.bottom - barHeight + 1) != 0xFFFFFF);
+
+        // A press low in the palette picks a low lightness there.
+        window.LeftDown(x, at.top + paletteHeight * 3 / 4);
+        window.LeftUp(x, at.top + paletteHeight * 3 / 4);
+        CHECK(palette->GetLightness() == 50);
+        CHECK(recorder.Count(L"colorchanged") == 1);
+        // A press in the bar's first rows picks the saturation there.
+        window.LeftDown(at.left + (at.right - at.left) / 2, at.bottom - barHeight + 1);
+        window.LeftUp(at.left + (at.right - at.left) / 2, at.bottom - barHeight + 1);
+        CHECK(palette->GetSaturation() == 100);
+    }
+}

@@ -27,17 +27,19 @@ public:
 template <class Control>
 struct NativeHostFixture
 {
-    static TestWindow::Options WindowOptions(bool layered)
+    static TestWindow::Options WindowOptions(bool layered, int dpi)
     {
+        // The window grows with the scale, as the skin's windows do.
         TestWindow::Options options;
-        options.width = 300;
-        options.height = 160;
+        options.width = MulDiv(300, dpi, 96);
+        options.height = MulDiv(160, dpi, 96);
         options.layered = layered;
+        options.dpi = dpi;
         return options;
     }
 
-    explicit NativeHostFixture(const wchar_t* attributes = L"", int height = 30, bool layered = false)
-        : window(WindowOptions(layered)), recorder(window.Manager())
+    explicit NativeHostFixture(const wchar_t* attributes = L"", int height = 30, bool layered = false, int dpi = 96)
+        : window(WindowOptions(layered, dpi)), recorder(window.Manager())
     {
         SkinUI::CVerticalLayoutUI* root = new SkinUI::CVerticalLayoutUI;
         root->SetBkColor(0xFFFFFFFF);

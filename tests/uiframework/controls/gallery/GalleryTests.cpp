@@ -8,14 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "CheckBoxUI.h"
+#include "ColorPaletteUI.h"
+#include "ComboBoxUI.h"
 #include "ContainerUI.h"
 #include "DialogBuilder.h"
+#include "IPAddressExUI.h"
 #include "ListExUI.h"
 #include "ListTextExtElementUI.h"
 #include "RollTextUI.h"
 #include "TabLayoutUI.h"
 #include "TestWindow.h"
 #include "TileLayoutUI.h"
+#include "TreeNodeUI.h"
 #include "TreeViewUI.h"
 
 using namespace SkinUI;
@@ -166,16 +171,33 @@ TEST_CASE("the gallery skin builds one of each control and paints them")
     CHECK(manager.FindControlByName(L"gallery_combo")->GetText() == L"Combo: first");
     CTreeViewUI* tree = static_cast<CTreeViewUI*>(manager.FindControlByName(L"gallery_tree"));
     CHECK(tree->GetChildCount() == 4);
+    CHECK(tree->IsFolderButtonVisible());
+    // The nodes that hold children show their folder buttons' pictures.
+    for (int row = 0; row < 2; ++row) {
+        CTreeNodeUI* node = static_cast<CTreeNodeUI*>(tree->GetChildAt(row)->GetInterface(L"TreeNode"));
+        REQUIRE(node != NULL);
+        CHECK(node->HasChildren());
+        CHECK(node->GetFolderButton()->IsVisible());
+        CHECK(std::wstring(node->GetFolderButton()->GetNormalImage().GetData()).find(L"tree_expanded.png") !=
+              std::wstring::npos);
+    }
     // Extended-list rows take their column texts from code, not from markup.
     CListExUI* listEx = static_cast<CListExUI*>(manager.FindControlByName(L"gallery_listex"));
     REQUIRE(listEx->GetChildCount() == 3);
     const wchar_t* cells[3][3] = {
         {L"Extended list", L"Blue", L"12"}, {L"Edit in place", L"Green", L"7"}, {L"Choose a colour", L"Red", L"3"}};
+    CHECK(listEx->IsColumnCheckable(0));
     for (int row = 0; row < 3; ++row) {
         CListTextExtElementUI* element = static_cast<CListTextExtElementUI*>(listEx->GetChildAt(row));
         for (int column = 0; column < 3; ++column)
             element->SetColumnText(column, cells[row][column]);
+        // Two of three rows checked: both pictures show, and the header's box stays clear.
+        element->SetCheck(row != 1);
     }
+    // The drawn address control takes its value from code, as an application sets it.
+    CIPAddressExUI* address = static_cast<CIPAddressExUI*>(manager.FindControlByName(L"gallery_ipex"));
+    address->SetIP(0x0A000001);
+    CHECK(address->GetText() == L"10.0.0.1");
     CHECK(std::wstring(static_cast<CListTextExtElementUI*>(listEx->GetChildAt(1))->GetColumnText(0)) ==
           L"Edit in place");
     // The rolling text moves a step on each paint: far enough in to be seen.
@@ -184,8 +206,19 @@ TEST_CASE("the gallery skin builds one of each control and paints them")
     while (roll->GetRollPosition() < roll->GetWidth() - 10)
         window.Repaint();
 
+    // A colour picked on the palette's bar, as a user would, so that its thumb sits inside
+    // the bar rather than half over its right end (the saturation a new palette starts at).
+    CColorPaletteUI* palette = static_cast<CColorPaletteUI*>(manager.FindControlByName(L"gallery_palette"));
+    const RECT& palettePlace = palette->GetPos();
+    window.Click(palettePlace.left + (palettePlace.right - palettePlace.left) * 3 / 5,
+                 palettePlace.bottom - palette->GetBarHeight() / 2);
+    CHECK(palette->GetSaturation() > 100);
+    CHECK(palette->GetSaturation() < 140);
+
     // The plain button shows its own colour in its middle.
     window.Repaint();
+    CComboBoxUI* comboBox = static_cast<CComboBoxUI*>(manager.FindControlByName(L"gallery_combobox"));
+    CHECK(comboBox->GetArrowWidth() == 20);
     const Pixels picture = window.Capture();
     const RECT& button = manager.FindControlByName(L"gallery_button")->GetPos();
     CHECK(picture.Rgb((button.left + button.right) / 2, button.top + 3) == 0x3A7EDE);

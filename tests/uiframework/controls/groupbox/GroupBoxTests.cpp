@@ -160,3 +160,39 @@ TEST_CASE("children are laid out inside the inset")
     CHECK(place.right == 180);
     CHECK(place.bottom == 130);
 }
+
+TEST_CASE("at 100, 150 and 200 % the frame and the caption line up with the children as at 100 %")
+{
+    for (int dpi : {96, 144, 192}) {
+        CAPTURE(dpi);
+        TestWindow::Options options;
+        options.width = 400;
+        options.height = 300;
+        options.dpi = dpi;
+        TestWindow window(options);
+        window.Manager().AddFont(1, L"Tahoma", 20, true, false, false);
+        CGroupBoxUI* box = Make(new CGroupBoxUI, L"bkcolor=\"#FFFFFFFF\" textcolor=\"#FF0000FF\" font=\"1\" "
+                                                 L"text=\"Caption\" bordersize=\"1\" bordercolor=\"#FFFF0000\"");
+        CControlUI* child = new CControlUI;
+        box->AddChild(child);
+        window.Attach(box);
+        const Pixels pixels = window.RenderTree(0xFFFFFFFF);
+        const int inset = MulDiv(5, dpi, 96);
+        const int line = MulDiv(1, dpi, 96);
+        const int captionLeft = MulDiv(20, dpi, 96);
+        const int middle = pixels.height / 2;
+        // The children start where the caption does, 20 skin units in.
+        CHECK(child->GetPos().left == captionLeft);
+        CHECK(child->GetPos().top == MulDiv(25, dpi, 96));
+        // The left side of the frame, 5 skin units in, its width scaled too (a pen wider than
+        // one pixel may sit across the frame's edge).
+        CHECK(pixels.CountRgb(RECT{0, middle, inset - line, middle + 1}, kFrame) == 0);
+        CHECK(pixels.CountRgb(RECT{inset - line, middle, inset + line, middle + 1}, kFrame) == line);
+        // The top line runs up to the caption, which starts 20 skin units in and breaks it.
+        const RECT topLine = {inset - line, inset - line, inset + line, inset + line};
+        CHECK(pixels.CountRgb(RECT{captionLeft - 2, topLine.top, captionLeft - 1, topLine.bottom}, kFrame) == line);
+        CHECK(pixels.CountRgb(RECT{captionLeft, topLine.top, captionLeft + 10, topLine.bottom}, kFrame) == 0);
+        CHECK(pixels.CountRgb(RECT{0, 0, captionLeft - 1, pixels.height}, kCaption) == 0);
+        CHECK(pixels.CountRgb(RECT{captionLeft, 0, pixels.width, captionLeft + 20}, kCaption) > 0);
+    }
+}

@@ -212,3 +212,57 @@ TEST_CASE("the idle hot key field paints its text")
     CHECK(empty.CountRgb(all, 0xFFFFFF) == empty.width * empty.height);
     CHECK(shown.CountRgb(all, 0xFFFFFF) < shown.width * shown.height);
 }
+
+TEST_CASE("clicking into the field and leaving it without a new key keeps the key, at 100, 150 and 200 %")
+{
+    struct Case
+    {
+        const char* name;
+        UINT key;        // pressed and let go in the native control; 0: none
+        WORD kept;       // the key the field holds afterwards
+        WORD modifiers;  // and its modifiers
+    };
+    const Case cases[] = {
+        {"click in, click out", 0, 'S', HOTKEYF_ALT},
+        {"Alt alone, then out", VK_MENU, 'S', HOTKEYF_ALT},
+        {"a new key, then out", 'Q', 'Q', 0},
+    };
+    for (int dpi : {96, 144, 192}) {
+        for (const Case& c : cases) {
+            CAPTURE(dpi);
+            CAPTURE(std::string(c.name));
+            HotKeyFixture fixture(L"textcolor=\"#FF000000\"", 30, false, dpi);
+            CHotKeyUI* field = fixture.control;
+            SkinTest::TestWindow& window = fixture.window;
+            field->SetHotKey('S', HOTKEYF_ALT);
+            const std::wstring alt = L"Alt + S";
+            REQUIRE(Text(field) == alt);
+
+            const CUIRect at = field->GetPos();
+            window.Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+            window.PumpUntilIdle();
+            const HWND native = field->GetNativeWindow();
+            REQUIRE(native != NULL);
+            REQUIRE(GetFocus() == native);
+            CHECK(Text(field) == alt);
+            if (c.key != 0) {
+                const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(c.key, MAPVK_VK_TO_VSC)) << 16;
+                PostMessageW(native, c.key == VK_MENU ? WM_SYSKEYDOWN : WM_KEYDOWN, c.key,
+                             scan | 1 | (c.key == VK_MENU ? 0x20000000 : 0));
+                window.PumpUntilIdle();
+                PostMessageW(native, WM_KEYUP, c.key, scan | 0xC0000001);
+                window.PumpUntilIdle();
+            }
+            const CUIRect elsewhere = fixture.other->GetPos();
+            window.Click((elsewhere.left + elsewhere.right) / 2, (elsewhere.top + elsewhere.bottom) / 2);
+            window.PumpUntilIdle();
+            CHECK_FALSE(IsWindow(native));
+            CHECK(field->GetVirtualKey() == c.kept);
+            CHECK(field->GetModifiers() == c.modifiers);
+            CHECK(Text(field) == Combination(c.kept, c.modifiers));
+            window.Repaint();
+            const SkinTest::Pixels shown = window.RenderControl(field);
+            CHECK(shown.CountRgb(RECT{0, 0, shown.width, shown.height}, 0xFFFFFF) < shown.width * shown.height);
+        }
+    }
+}

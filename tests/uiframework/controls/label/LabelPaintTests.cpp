@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "FontInfo.h"
+#include "HorizontalLayoutUI.h"
 #include "LabelUI.h"
 #include "TestWindow.h"
 #include "TextUI.h"
@@ -140,6 +143,46 @@ TEST_CASE("with auto width a label is as wide as its text and padding, in skin u
         CHECK(window.Manager().IsLayoutDirty());
         window.Paint();
         CHECK(label->GetWidth() > MulDiv(textWidth, 3, 2));
+    }
+}
+
+TEST_CASE("an auto-width label in a row grows with a longer text, with or without markup")
+{
+    struct Case
+    {
+        const char* name;
+        const wchar_t* attributes;
+    };
+    const Case cases[] = {
+        {"plain", L"autocalcwidth=\"true\""},
+        {"markup", L"autocalcwidth=\"true\" showhtml=\"true\""},
+        {"markup, word wrap", L"autocalcwidth=\"true\" showhtml=\"true\" wordbreak=\"true\""},
+        {"markup with padding", L"autocalcwidth=\"true\" showhtml=\"true\" textpadding=\"3,0,5,0\""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        TestWindow window;
+        auto* row = new CHorizontalLayoutUI;
+        auto* label = Make(new CLabelUI, L"text=\"x\"");
+        label->ApplyAttributeList(c.attributes);
+        row->AddChild(label);
+        row->AddChild(new CControlUI);
+        window.Attach(row);
+        const int narrow = label->GetWidth();
+        CHECK(narrow < 20);
+
+        const wchar_t* wide = L"Wide text WWWW mmm";
+        label->SetText(wide);
+        window.Paint();
+        const CUIRect padding = label->GetTextPadding();
+        const int expected = padding.left + padding.right + DefaultFontExtent(window.Manager(), wide).cx;
+        CHECK(label->GetWidth() == expected);
+        CHECK(label->GetFixedWidth() == expected);
+
+        // And shrinks back.
+        label->SetText(L"x");
+        window.Paint();
+        CHECK(label->GetWidth() == narrow);
     }
 }
 

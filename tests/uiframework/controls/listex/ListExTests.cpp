@@ -20,21 +20,32 @@ namespace {
 
 const int kColumnWidth = 100;
 
+// Fills the combo with three colours; with `preselectFrom` set it also selects the cell's
+// current value, as owners naturally do.
 struct Chooser : ListExComboCallback
 {
     void FillCombo(CComboBoxUI* combo, int row, int column) override
     {
         lastRow = row;
         lastColumn = column;
-        for (const wchar_t* text : {L"red", L"green", L"blue"}) {
+        const wchar_t* texts[] = {L"red", L"green", L"blue"};
+        for (const wchar_t* text : texts) {
             CListLabelElementUI* item = new CListLabelElementUI;
             item->SetText(text);
             item->SetFixedHeight(20);
             combo->AddChild(item);
         }
+        CControlUI* cellRow = preselectFrom != nullptr ? preselectFrom->GetChildAt(row) : nullptr;
+        const wchar_t* current =
+            cellRow != nullptr ? static_cast<CListTextExtElementUI*>(cellRow)->GetColumnText(column) : nullptr;
+        for (int i = 0; i < 3; ++i) {
+            if (current != nullptr && std::wstring(current) == texts[i])
+                combo->SelectItem(i);
+        }
     }
     int lastRow = -1;
     int lastColumn = -1;
+    CListExUI* preselectFrom = nullptr;
 };
 
 // Columns: 0 checkable, 1 editable, 2 comboable, 3 checkable; `rows` rows of texts.
@@ -283,4 +294,83 @@ TEST_CASE("at 150 percent the separator image covers the drag strip, scaled once
     // The strip is the right edge of the item; drawn twice scaled it would leave the item.
     CHECK(pixels.CountRgb(RECT{140, 0, 150, 36}, 0x0000FF) >= 4 * 36);
     CHECK(pixels.CountRgb(RECT{0, 0, 140, 36}, 0x0000FF) == 0);
+}
+
+TEST_CASE("a combo cell filled with the current value preselected opens, and the user's pick is written")
+{
+    ListExFixture fixture;
+    fixture.chooser.preselectFrom = fixture.list;
+    fixture.Row(2)->SetColumnText(2, L"red");
+
+    fixture.ClickIn(fixture.Row(2)->GetCellRect(2));
+    CComboBoxUI* combo = fixture.list->GetCellCombo();
+    REQUIRE(combo != nullptr);
+    CHECK(fixture.list->GetEditRow() == 2);
+    CHECK(fixture.list->GetEditColumn() == 2);
+    CHECK(combo->GetCurSel() == 0);
+    REQUIRE_FALSE(IsRectEmpty(&combo->GetPos()));
+    CHECK(std::wstring(fixture.Row(2)->GetColumnText(2)) == L"red");
+
+    // The user opens the drop-down and clicks "blue" in it.
+    const RECT box = combo->GetPos();
+    fixture.window->Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    const HWND drop = combo->GetDropWindowHandle();
+    REQUIRE(drop != NULL);
+    UpdateWindow(drop);
+    const RECT blue = combo->GetChildAt(2)->GetPos();
+    const LPARAM at = MAKELPARAM((blue.left + blue.right) / 2, (blue.top + blue.bottom) / 2);
+    SendMessageW(drop, WM_MOUSEMOVE, 0, at);
+    SendMessageW(drop, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(drop, WM_LBUTTONUP, 0, at);
+    fixture.window->PumpUntilIdle();
+    CHECK(std::wstring(fixture.Row(2)->GetColumnText(2)) == L"blue");
+    CHECK(IsRectEmpty(&combo->GetPos()));
+    CHECK(fixture.list->GetEditRow() == -1);
+}
+
+TEST_CASE("an open edit cell stays bound to its row when rows before it go")
+{
+    struct Case
+    {
+        const char* name;
+        int removed;                 // the row removed while the cell is open
+        const wchar_t* expected[3];  // column 1 of the rows left afterwards
+    };
+    const Case cases[] = {
+        {"a row above goes", 0, {L"text1", L"EDITED", L"text3"}},
+        {"the edited row goes", 2, {L"text0", L"text1", L"text3"}},
+        {"a row below goes", 3, {L"text0", L"text1", L"EDITED"}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        ListExFixture fixture(4);
+        SetForegroundWindow(fixture.window->Handle());
+        ::SetFocus(fixture.window->Handle());
+        fixture.ClickIn(fixture.Row(2)->GetCellRect(1));
+        CEditUI* edit = fixture.list->GetCellEdit();
+        REQUIRE(fixture.list->GetEditRow() == 2);
+        const HWND native = edit->GetNativeWindow();
+        REQUIRE(native != NULL);
+        REQUIRE(GetFocus() == native);
+        SendMessageW(native, EM_SETSEL, 0, -1);
+        // Sent rather than posted: another test's window taking the activation meanwhile
+        // would end the edit before the text is in.
+        for (const wchar_t ch : std::wstring(L"EDITED"))
+            SendMessageW(native, WM_CHAR, ch, 1);
+        REQUIRE(std::wstring(edit->GetText()) == L"EDITED");
+
+        // A refresh of the owner's data takes one row out.
+        fixture.list->RemoveChildAt(c.removed);
+        fixture.window->PumpUntilIdle();
+        CHECK(fixture.list->GetEditRow() == (c.removed == 2 ? -1 : c.removed < 2 ? 1 : 2));
+
+        fixture.window->Manager().FocusControl(nullptr);
+        fixture.window->PumpUntilIdle();
+        REQUIRE(fixture.list->GetChildCount() == 3);
+        for (int i = 0; i < 3; ++i) {
+            CAPTURE(i);
+            CHECK(std::wstring(fixture.Row(i)->GetColumnText(1)) == c.expected[i]);
+        }
+        CHECK(fixture.list->GetEditRow() == -1);
+    }
 }

@@ -114,6 +114,32 @@ TEST_CASE("limits keep the maximum above the minimum and the value between them"
     }
 }
 
+TEST_CASE("the limits come out the same whichever is given first, also with a paint between them")
+{
+    struct Case
+    {
+        const wchar_t* first;
+        const wchar_t* second;
+    };
+    const Case cases[] = {
+        {L"max=\"-50\"", L"min=\"-100\" value=\"-75\""},
+        {L"min=\"-100\"", L"max=\"-50\" value=\"-75\""},
+        {L"max=\"-50\" min=\"-100\"", L"value=\"-75\""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.first);
+        CAPTURE(c.second);
+        ProgressWindow w(L"forecolor=\"#FF2040C0\" height=\"20\"");
+        w.progress->ApplyAttributeList(c.first);
+        w.Render();
+        w.progress->ApplyAttributeList(c.second);
+        CHECK(w.progress->GetMinValue() == -100);
+        CHECK(w.progress->GetMaxValue() == -50);
+        CHECK(w.progress->GetValue() == -75);
+        CHECK(FilledInRow(w.Render(), 10) == 100);
+    }
+}
+
 TEST_CASE("a horizontal bar fills from the left in proportion, also for ranges wider than 32-bit products")
 {
     struct Case

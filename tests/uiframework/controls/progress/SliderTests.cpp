@@ -76,6 +76,8 @@ TEST_CASE("a click sets the value from the point: the half thumbs at the ends gi
         {L"", 0, 0},
         {L"", 100, 50},
         {L"min=\"-50\" max=\"50\"", 100, 0},
+        {L"max=\"-50\" min=\"-100\"", 100, -75},
+        {L"max=\"-50\" min=\"-100\"", 199, -50},
         // (max - min) × 95 overflows 32 bits.
         {L"max=\"2000000000\"", 100, 1000000000},
         {L"thumbsize=\"40,10\"", 20, 0},

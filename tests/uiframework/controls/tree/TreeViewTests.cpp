@@ -240,3 +240,75 @@ TEST_CASE("tree view attributes reach every row")
         CHECK(node->GetCheckBox()->IsVisible());
     }
 }
+
+TEST_CASE("checking a tree thousands of levels deep checks every level once")
+{
+    TreeFixture fixture;
+    const int depth = 3000;
+    CTreeNodeUI* root = Node(L"root");
+    fixture.view->AddNode(root);
+    CTreeNodeUI* deepest = root;
+    for (int i = 0; i < depth; ++i) {
+        CTreeNodeUI* child = Node(L"n");
+        REQUIRE(deepest->AddChild(child));
+        deepest = child;
+    }
+    REQUIRE(fixture.view->GetChildCount() == depth + 1);
+    NotifyRecorder recorder(fixture.window->Manager());
+
+    CHECK(fixture.view->CheckNodes(true, root));
+    CHECK_FALSE(root->IsChecked());
+    CHECK(deepest->IsChecked());
+    int checked = 0;
+    for (int i = 0; i < fixture.view->GetChildCount(); ++i)
+        checked += static_cast<CTreeNodeUI*>(fixture.view->GetChildAt(i))->IsChecked() ? 1 : 0;
+    CHECK(checked == depth);
+    CHECK(recorder.Count(L"selectchanged") == depth);
+
+    // The root's own check box, clicked, unchecks the whole chain below it.
+    recorder.Clear();
+    root->GetCheckBox()->SetCheck(true);
+    root->GetCheckBox()->SetCheck(false);
+    fixture.window->PumpUntilIdle();
+    CHECK_FALSE(deepest->IsChecked());
+    CHECK(recorder.Count(L"selectchanged") == depth + 2);
+}
+
+TEST_CASE("a child added under a collapsed node stays hidden until the node expands")
+{
+    struct Case
+    {
+        const char* name;
+        bool insert;          // InsertChild at 0 rather than AddChild
+        bool collapseParent;  // collapse a (a1's parent) instead of a1 itself
+    };
+    const Case cases[] = {
+        {"added under a collapsed node", false, false},
+        {"inserted under a collapsed node", true, false},
+        {"added under a node hidden by its collapsed parent", false, true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        TreeFixture fixture;
+        fixture.BuildSample();
+        CTreeNodeUI* folded = c.collapseParent ? fixture.a : fixture.a1;
+        folded->GetFolderButton()->Selected(true);
+        CTreeNodeUI* added = Node(L"new");
+        added->AddChild(Node(L"newx"));
+        if (c.insert)
+            REQUIRE(fixture.a1->InsertChild(added, 0));
+        else
+            REQUIRE(fixture.a1->AddChild(added));
+        CHECK_FALSE(added->IsVisible());
+        CHECK_FALSE(added->GetChildNode(0)->IsVisible());
+
+        folded->GetFolderButton()->Selected(false);
+        CHECK(added->IsVisible());
+        CHECK(added->GetChildNode(0)->IsVisible());
+    }
+    // Under an expanded node a child shows at once.
+    TreeFixture fixture;
+    fixture.BuildSample();
+    fixture.a1->AddChild(Node(L"shown"));
+    CHECK(Rows(fixture.view) == L"a a1 a1x a1y shown a2 b");
+}

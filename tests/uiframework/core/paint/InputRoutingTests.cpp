@@ -188,6 +188,12 @@ TEST_CASE("closing the window with nothing hovered or pressed is quiet; with bot
     f.window.Send(WM_CLOSE);
     CHECK(f.logA.Count(UIEventType::MouseLeave) == 1);
     CHECK(f.logA.Count(UIEventType::ButtonUp) == 1);
+    // The release is a cancel: it lands outside the pressed control, so nothing clicks.
+    for (const UIEvent& event : f.logA.events) {
+        const RECT place = f.a->GetPos();
+        if (event.type == UIEventType::ButtonUp)
+            CHECK_FALSE(PtInRect(&place, event.mousePos));
+    }
     CHECK(f.window.Manager().GetHover() == NULL);
     CHECK(f.window.Manager().GetClick() == NULL);
     CHECK(f.window.Manager().GetFocus() == NULL);

@@ -143,6 +143,41 @@ TEST_CASE("a layered window gives GDI drawing full alpha and leaves empty pixels
     CHECK(picture.Alpha(120, 20) < 160);
 }
 
+TEST_CASE("a layered window that changed while hidden shows its new picture as soon as it is shown")
+{
+    enum How {
+        ByShowWindow,
+        BySetWindowPos
+    };
+    for (How how : {ByShowWindow, BySetWindowPos}) {
+        CAPTURE(how);
+        TestWindow::Options options;
+        options.layered = true;
+        TestWindow window(options);
+        CContainerUI* root = new CContainerUI;
+        CControlUI* label = Place(root, Make(new CControlUI, L"bkcolor=\"#FFFF0000\""), L"label", 10, 10, 90, 40);
+        window.Attach(root);
+        REQUIRE(window.Capture().Rgb(20, 20) == 0xFF0000);
+
+        ShowWindow(window.Handle(), SW_HIDE);
+        label->SetBkColor(0xFF00FF00);
+        window.PumpUntilIdle();
+        // Shown and read back before any message is pumped: what the window surface was
+        // given while it came up.
+        if (how == ByShowWindow)
+            ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
+        else
+            SetWindowPos(window.Handle(), NULL, 0, 0, 0, 0,
+                         SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CHECK(window.Capture().Rgb(20, 20) == 0x00FF00);
+        // Shown again with nothing changed: no second picture is needed, and the one
+        // shown stays right.
+        ShowWindow(window.Handle(), SW_HIDE);
+        ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
+        CHECK(window.Capture().Rgb(20, 20) == 0x00FF00);
+    }
+}
+
 TEST_CASE("a native child printed into a layered window is opaque over its whole rectangle")
 {
     TestWindow::Options options;

@@ -64,23 +64,26 @@ TEST_CASE("shared fonts are seen by every window; own ones only by their window"
     CHECK(two.Manager().GetFontInfoById(90) == two.Manager().GetDefaultFontInfo());
 }
 
-TEST_CASE("a default font's size is scaled once, and bold weight never passes 1000")
+TEST_CASE("a default font's size is scaled once, and bold is the stock weight plus 700 up to 1000")
 {
     TestWindow window;
     CPaintManagerUI& manager = window.Manager();
+    LOGFONTW stock = {};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(stock), &stock);
+    const LONG boldWeight = stock.lfWeight + 700 < 1000 ? stock.lfWeight + 700 : 1000;
+    REQUIRE(stock.lfWeight >= FW_NORMAL);  // so the clamp is what this test sees
     manager.GetDPIScaler()->SetDPI(144);
     manager.ReplaceDefaultFont(L"Tahoma", 12, false, false, false);
     CHECK(FontHeight(manager.GetDefaultFontInfo()->font) == -18);
     CHECK(manager.GetDefaultFontInfo()->size == 12);
     manager.ReplaceDefaultFont(L"Tahoma", 12, true, false, false);
-    CHECK(FontWeight(manager.GetDefaultFontInfo()->font) <= 1000);
-    CHECK(FontWeight(manager.GetDefaultFontInfo()->font) >= FW_BOLD);
+    CHECK(FontWeight(manager.GetDefaultFontInfo()->font) == boldWeight);
 
     // A DPI change makes every font again from its skin size.
     manager.AddFont(3, L"Tahoma", 10, true, false, false);
     manager.ApplyDpi(192);
     CHECK(FontHeight(manager.GetFontHandleById(3)) == -20);
-    CHECK(FontWeight(manager.GetFontHandleById(3)) <= 1000);
+    CHECK(FontWeight(manager.GetFontHandleById(3)) == boldWeight);
     CHECK(FontHeight(manager.GetDefaultFontInfo()->font) == -24);
     // The process-wide fonts were made again too: back to 100 % for the other tests.
     manager.ApplyDpi(96);

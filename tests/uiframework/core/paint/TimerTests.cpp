@@ -53,6 +53,38 @@ TEST_CASE("control timers map onto window timer ids 17, 18, 19 ... 239, 0")
     manager.StopAllControlTimers(owner);
 }
 
+TEST_CASE("after the window ids wrap, a new timer skips the ids live timers hold")
+{
+    TestWindow window;
+    CContainerUI* root = new CContainerUI;
+    CControlUI* keeper = Place(root, new CControlUI, L"keeper", 0, 0, 10, 10);
+    CControlUI* churn = Place(root, new CControlUI, L"churn", 20, 0, 30, 10);
+    EventLog keeperLog;
+    keeperLog.Attach(keeper);
+    EventLog churnLog;
+    churnLog.Attach(churn);
+    window.Attach(root);
+    CPaintManagerUI& manager = window.Manager();
+
+    REQUIRE(manager.StartControlTimer(keeper, 1, 600000));  // window id 17
+    // Controls that come and go, each with a timer, until the counter is back at 17.
+    for (int i = 0; i < 239; ++i) {
+        REQUIRE(manager.StartControlTimer(churn, 2, 600000));
+        manager.StopAllControlTimers(churn);
+    }
+    REQUIRE(manager.StartControlTimer(churn, 2, 600000));
+    for (UINT_PTR id = 0; id < 240; ++id)
+        window.FireTimer(id);
+    CHECK(TimerIds(keeperLog) == std::vector<WPARAM>{1});
+    CHECK(TimerIds(churnLog) == std::vector<WPARAM>{2});
+
+    // Stopping the new timer leaves the old one's window timer alive (KillTimer finds it).
+    CHECK(manager.StopControlTimer(churn, 2));
+    CHECK(KillTimer(window.Handle(), 17));
+    manager.StopAllControlTimers(keeper);
+    manager.StopAllControlTimers(churn);
+}
+
 TEST_CASE("a live timer cannot start twice; a stopped one restarts on its old window id")
 {
     TestWindow window;

@@ -13,6 +13,7 @@
 #include "UIRender.h"
 
 using namespace SkinUI;
+using RenderTest::SkinFolderScope;
 
 namespace {
 
@@ -28,21 +29,6 @@ std::string Narrow(const wchar_t* text)
         out += *text < 128 ? static_cast<char>(*text) : '?';
     return out;
 }
-
-// The skin folder the loading tests point the framework at, put back afterwards.
-struct SkinFolderScope
-{
-    explicit SkinFolderScope(const std::wstring& folder)
-    {
-        CPaintManagerUI::CloseSkinZip();
-        CPaintManagerUI::SetSkinFolder(folder.c_str());
-    }
-    ~SkinFolderScope()
-    {
-        CPaintManagerUI::CloseSkinZip();
-        CPaintManagerUI::SetSkinFolder(L"");
-    }
-};
 
 std::string SolidPng(int size, DWORD color)
 {
@@ -161,11 +147,14 @@ TEST_CASE("rectangles scale with the window; corner insets scale one by one")
     ImageDrawInfo info;
     info.ParseImageSpec(L"file='a' dest='10,10,20,20' source='0,0,8,8' corner='3,3,5,5'", NULL, &scaler);
     const RECT dest = {13, 13, 26, 26};  // 12.5 and a size of 12.5, each rounded
-    const RECT source = {0, 0, 10, 10};
-    const RECT corner = {4, 4, 6, 6};  // not 7 for a right inset of 5
+    const RECT corner = {4, 4, 6, 6};    // not 7 for a right inset of 5
     CHECK(SameRect(info.dest, dest));
-    CHECK(SameRect(info.source, source));
     CHECK(SameRect(info.corner, corner));
+    // No scaled file: the source and its insets are pixels of the file as it is.
+    const RECT source = {0, 0, 8, 8};
+    const RECT sourceCorner = {3, 3, 5, 5};
+    CHECK(SameRect(info.source, source));
+    CHECK(SameRect(info.sourceCorner, sourceCorner));
 }
 
 TEST_CASE("scaled names put the scale before the last extension only")

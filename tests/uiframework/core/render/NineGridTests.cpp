@@ -165,6 +165,46 @@ TEST_CASE("tiling lays middle-sized tiles and cuts the last ones")
     CHECK(partial.Pixel(20, 20) == kMagenta);
 }
 
+TEST_CASE("a nine-grid blit on a DC without a clip draws only inside its paint rectangle")
+{
+    DecodedImage decoded(16, 16, RenderTest::CoordinatePixels(16, 16));
+    struct Case
+    {
+        const char* name;
+        RECT corner;
+        bool blend;
+        BYTE fade;
+        bool tiled;
+    };
+    const Case cases[] = {
+        {"corners, stretched", Rect(4, 4, 4, 4), false, 255, false},
+        {"corners, blended", Rect(4, 4, 4, 4), true, 255, false},
+        {"corners, faded", Rect(4, 4, 4, 4), false, 128, false},
+        {"corners, tiled", Rect(4, 4, 4, 4), false, 255, true},
+        {"no corners, stretched", kNoCorners, false, 255, false},
+        {"no corners, blended and tiled", kNoCorners, true, 255, true},
+    };
+    const RECT dest = Rect(0, 0, 40, 40);
+    const RECT paint = Rect(0, 0, 20, 40);
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        Canvas whole(680, 40, kMagenta);
+        CUIRender::BlitNineGrid(whole.Dc(), decoded.image->bitmap, dest, dest, Rect(0, 0, 16, 16), c.corner, c.blend,
+                                c.fade, false, c.tiled, c.tiled);
+        Canvas part(680, 40, kMagenta);
+        CUIRender::BlitNineGrid(part.Dc(), decoded.image->bitmap, dest, paint, Rect(0, 0, 16, 16), c.corner, c.blend,
+                                c.fade, false, c.tiled, c.tiled);
+        CHECK(part.CountNot(kMagenta, Rect(20, 0, 680, 40)) == 0);
+        // Inside, the picture is exactly the whole draw's: a partial repaint leaves no seam.
+        int differing = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 20; ++x)
+                differing += part.Pixel(x, y) != whole.Pixel(x, y);
+        }
+        CHECK(differing == 0);
+    }
+}
+
 TEST_CASE("a source rectangle picks the part of the image drawn, and fade blends it")
 {
     DecodedImage decoded(16, 16, RenderTest::CoordinatePixels(16, 16));

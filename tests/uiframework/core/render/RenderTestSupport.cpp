@@ -2,6 +2,8 @@
 
 #include "RenderTestSupport.h"
 
+#include "PaintManagerUI.h"
+
 #include <stdlib.h>
 
 namespace RenderTest {
@@ -61,7 +63,162 @@ std::string StoredZlib(const std::string& raw)
     return out;
 }
 
+// Bits in deflate's order: fields from their lowest bit, Huffman codes from their highest.
+class BitWriter
+{
+public:
+    void Field(unsigned value, int bits)
+    {
+        for (int i = 0; i < bits; ++i)
+            Bit((value >> i) & 1);
+    }
+    void Code(unsigned code, int bits)
+    {
+        for (int i = bits - 1; i >= 0; --i)
+            Bit((code >> i) & 1);
+    }
+    std::string Finish()
+    {
+        if (m_used > 0)
+            m_out += static_cast<char>(m_byte);
+        m_byte = 0;
+        m_used = 0;
+        return m_out;
+    }
+
+private:
+    void Bit(unsigned bit)
+    {
+        m_byte |= bit << m_used;
+        if (++m_used == 8) {
+            m_out += static_cast<char>(m_byte);
+            m_byte = 0;
+            m_used = 0;
+        }
+    }
+    std::string m_out;
+    unsigned m_byte = 0;
+    int m_used = 0;
+};
+
+// One fixed-code deflate block of `count` zero bytes: a literal, then copies of 258 bytes
+// from one byte back (13 bits each), so even hundreds of megabytes take little room.
+std::string DeflateZeros(size_t count)
+{
+    BitWriter bits;
+    bits.Field(1, 1);  // last block
+    bits.Field(1, 2);  // fixed codes
+    size_t left = count;
+    if (left > 0) {
+        bits.Code(0x30, 8);  // literal 0
+        --left;
+    }
+    for (; left >= 258; left -= 258) {
+        bits.Code(0xC5, 8);  // length 258
+        bits.Code(0, 5);     // distance 1
+    }
+    for (; left > 0; --left)
+        bits.Code(0x30, 8);
+    bits.Code(0, 7);  // end of block
+    return bits.Finish();
+}
+
+unsigned long Crc32OfZeros(size_t count)
+{
+    unsigned long table[256];
+    for (unsigned long n = 0; n < 256; ++n) {
+        unsigned long c = n;
+        for (int bit = 0; bit < 8; ++bit)
+            c = (c >> 1) ^ (0xEDB88320UL & (0UL - (c & 1)));
+        table[n] = c;
+    }
+    unsigned long crc = 0xFFFFFFFFUL;
+    for (size_t i = 0; i < count; ++i)
+        crc = table[crc & 0xFF] ^ (crc >> 8);
+    return ~crc & 0xFFFFFFFFUL;
+}
+
+void PutLittleEndian(std::string& out, unsigned long value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// The signature and header of a PNG of 8-bit RGBA pixels.
+std::string PngStart(int width, int height)
+{
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    PutBigEndian(header, static_cast<unsigned long>(width));
+    PutBigEndian(header, static_cast<unsigned long>(height));
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    PutChunk(out, "IHDR", header);
+    return out;
+}
+
 }  // namespace
+
+std::string MakeBlankPng(int width, int height)
+{
+    std::string out = PngStart(width, height);
+    // Every row is its filter byte 0 and zero pixels: the whole raw stream is zeros.
+    const size_t rawSize = static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * 4);
+    std::string zlib("\x78\x01", 2);
+    zlib += DeflateZeros(rawSize);
+    PutBigEndian(zlib, (static_cast<unsigned long>(rawSize % 65521) << 16) | 1);
+    PutChunk(out, "IDAT", zlib);
+    PutChunk(out, "IEND", std::string());
+    return out;
+}
+
+std::string MakeZipOfZeros(const std::string& name, size_t count)
+{
+    const std::string data = DeflateZeros(count);
+    const unsigned long crc = Crc32OfZeros(count);
+    std::string zip;
+    PutLittleEndian(zip, 0x04034b50, 4);
+    PutLittleEndian(zip, 20, 2);    // version needed
+    PutLittleEndian(zip, 0, 2);     // flags
+    PutLittleEndian(zip, 8, 2);     // deflated
+    PutLittleEndian(zip, 0, 2);     // time
+    PutLittleEndian(zip, 0x21, 2);  // date: 1980-01-01
+    PutLittleEndian(zip, crc, 4);
+    PutLittleEndian(zip, static_cast<unsigned long>(data.size()), 4);
+    PutLittleEndian(zip, static_cast<unsigned long>(count), 4);
+    PutLittleEndian(zip, static_cast<unsigned long>(name.size()), 2);
+    PutLittleEndian(zip, 0, 2);
+    zip += name;
+    zip += data;
+    const size_t directoryStart = zip.size();
+    PutLittleEndian(zip, 0x02014b50, 4);
+    PutLittleEndian(zip, 20, 2);
+    PutLittleEndian(zip, 20, 2);
+    PutLittleEndian(zip, 0, 2);
+    PutLittleEndian(zip, 8, 2);
+    PutLittleEndian(zip, 0, 2);
+    PutLittleEndian(zip, 0x21, 2);
+    PutLittleEndian(zip, crc, 4);
+    PutLittleEndian(zip, static_cast<unsigned long>(data.size()), 4);
+    PutLittleEndian(zip, static_cast<unsigned long>(count), 4);
+    PutLittleEndian(zip, static_cast<unsigned long>(name.size()), 2);
+    PutLittleEndian(zip, 0, 2);     // extra
+    PutLittleEndian(zip, 0, 2);     // comment
+    PutLittleEndian(zip, 0, 2);     // disk
+    PutLittleEndian(zip, 0, 2);     // internal attributes
+    PutLittleEndian(zip, 0x20, 4);  // archive
+    PutLittleEndian(zip, 0, 4);     // local header offset
+    zip += name;
+    const size_t directorySize = zip.size() - directoryStart;
+    PutLittleEndian(zip, 0x06054b50, 4);
+    PutLittleEndian(zip, 0, 2);
+    PutLittleEndian(zip, 0, 2);
+    PutLittleEndian(zip, 1, 2);
+    PutLittleEndian(zip, 1, 2);
+    PutLittleEndian(zip, static_cast<unsigned long>(directorySize), 4);
+    PutLittleEndian(zip, static_cast<unsigned long>(directoryStart), 4);
+    PutLittleEndian(zip, 0, 2);
+    return zip;
+}
 
 Canvas::Canvas(int width, int height, DWORD fill)
     : m_dc(CreateCompatibleDC(NULL)), m_bitmap(NULL), m_old(NULL), m_pixels(NULL), m_width(width), m_height(height)
@@ -187,12 +344,7 @@ bool Near(DWORD pixel, DWORD expected, int tolerance)
 
 std::string MakePng(int width, int height, const std::vector<DWORD>& pixels)
 {
-    std::string out("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    PutBigEndian(header, static_cast<unsigned long>(width));
-    PutBigEndian(header, static_cast<unsigned long>(height));
-    header += std::string("\x08\x06\x00\x00\x00", 5);
-    PutChunk(out, "IHDR", header);
+    std::string out = PngStart(width, height);
     std::string raw;
     for (int y = 0; y < height; ++y) {
         raw += '\0';
@@ -279,6 +431,18 @@ void RemoveFolderTree(const std::wstring& folder)
         FindClose(search);
     }
     RemoveDirectoryW(folder.substr(0, folder.size() - 1).c_str());
+}
+
+SkinFolderScope::SkinFolderScope(const std::wstring& folder)
+{
+    SkinUI::CPaintManagerUI::CloseSkinZip();
+    SkinUI::CPaintManagerUI::SetSkinFolder(folder.c_str());
+}
+
+SkinFolderScope::~SkinFolderScope()
+{
+    SkinUI::CPaintManagerUI::CloseSkinZip();
+    SkinUI::CPaintManagerUI::SetSkinFolder(L"");
 }
 
 std::wstring FixtureFolder()

@@ -54,12 +54,24 @@ bool Near(DWORD pixel, DWORD expected, int tolerance);
 
 // A PNG of straight (not premultiplied) 0xAARRGGBB pixels, rows top-down.
 std::string MakePng(int width, int height, const std::vector<DWORD>& pixels);
+// A PNG of that size whose pixels are all transparent black, compressed so that even
+// thousands of pixels on a side take little room.
+std::string MakeBlankPng(int width, int height);
+// A zip archive of one deflated item of `count` zero bytes.
+std::string MakeZipOfZeros(const std::string& name, size_t count);
 // 16 x 16 opaque image whose pixel (x, y) is red x * 16, green y * 16, blue 0x40.
 std::vector<DWORD> CoordinatePixels(int width, int height);
 DWORD CoordinatePixel(int x, int y);
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadFileBytes(const std::wstring& path);
+// The skin folder the framework loads from while this lives, put back afterwards.
+struct SkinFolderScope
+{
+    explicit SkinFolderScope(const std::wstring& folder);
+    ~SkinFolderScope();
+};
+
 // A fresh empty folder under the temp folder, path with a trailing backslash.
 std::wstring MakeScratchFolder(const wchar_t* name);
 void RemoveFolderTree(const std::wstring& folder);

@@ -35,10 +35,31 @@ public:
     void OnAnimationStep(int total, int frame, int id) override
     {
         calls.push_back("step:" + std::to_string(id) + ":" + std::to_string(frame) + "/" + std::to_string(total));
+        if (frame == restartAtFrame) {
+            restartAtFrame = -1;
+            Restart(total, id);
+        }
     }
-    void OnAnimationStop(int id) override { calls.push_back("stop:" + std::to_string(id)); }
+    void OnAnimationStop(int id) override
+    {
+        calls.push_back("stop:" + std::to_string(id));
+        if (restartsFromStop > 0) {
+            --restartsFromStop;
+            Restart(lastTotal, id);
+        }
+    }
+    // As a ping-pong animation turns round: the ending pass stops and a new one starts.
+    void Restart(int total, int id)
+    {
+        StopAnimation(id);
+        lastTotal = total;
+        calls.push_back(StartAnimation(10, total, id, false) ? "restarted" : "refused");
+    }
 
     std::vector<std::string> calls;
+    int restartsFromStop = 0;
+    int restartAtFrame = -1;
+    int lastTotal = 0;
 };
 
 struct AnimatedWindow
@@ -92,6 +113,35 @@ TEST_CASE("a looping animation stops its pass, goes on at frame 1 and starts aga
     w.control->calls.clear();
     w.Tick(1);
     CHECK(w.control->calls == std::vector<std::string>{"start:3:again", "step:3:0/2"});
+}
+
+TEST_CASE("an animation restarted from its own hooks runs again from frame 0")
+{
+    SUBCASE("a ping-pong restarted from the stop hook runs twice")
+    {
+        AnimatedWindow w;
+        w.control->restartsFromStop = 1;
+        w.control->lastTotal = 2;
+        REQUIRE(w.control->StartAnimation(10, 2, 4, false));
+        w.Tick(8);
+        const std::vector<std::string> expected = {
+            "start:4:first", "step:4:0/2", "step:4:1/2", "step:4:2/2", "stop:4", "restarted",
+            "start:4:first", "step:4:0/2", "step:4:1/2", "step:4:2/2", "stop:4"};
+        CHECK(w.control->calls == expected);
+        CHECK_FALSE(w.control->IsAnimationRunning(4));
+    }
+    SUBCASE("restarted from the step hook: frame 0 and the start hook again")
+    {
+        AnimatedWindow w;
+        w.control->restartAtFrame = 1;
+        REQUIRE(w.control->StartAnimation(10, 2, 4, false));
+        w.Tick(6);
+        const std::vector<std::string> expected = {"start:4:first", "step:4:0/2",    "step:4:1/2",
+                                                   "restarted",     "start:4:first", "step:4:0/2",
+                                                   "step:4:1/2",    "step:4:2/2",    "stop:4"};
+        CHECK(w.control->calls == expected);
+        CHECK_FALSE(w.control->IsAnimationRunning(4));
+    }
 }
 
 TEST_CASE("starting, frames and stopping: the refusals")

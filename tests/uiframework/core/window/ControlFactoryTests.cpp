@@ -2,6 +2,7 @@
 // yet, and registration that keeps a class's place.
 #include <doctest/doctest.h>
 
+#include "BuiltInControls.h"
 #include "ContainerUI.h"
 #include "ControlFactory.h"
 #include "ControlUI.h"
@@ -119,6 +120,9 @@ TEST_CASE("unknown names and classes not built in yet create nothing")
     for (const wchar_t* name : names)
         CHECK(CControlFactory::Instance().CreateByName(name) == NULL);
     CControlFactory fresh;
+    CHECK(fresh.GetClassCount() == 0);
+    CHECK_FALSE(fresh.IsClassAvailable(L"CControlUI"));
+    RegisterBuiltInControls(fresh);
     fresh.RegisterControlClass(L"CLaterUI", NULL);
     CHECK(fresh.CreateByName(L"CLaterUI") == NULL);
     CHECK_FALSE(fresh.IsClassAvailable(L"clateruI"));
@@ -169,6 +173,7 @@ TEST_CASE("each built class's row makes a control of that very class")
 TEST_CASE("registering a known name keeps its place; a new name goes to the end")
 {
     CControlFactory factory;
+    RegisterBuiltInControls(factory);
     const int count = factory.GetClassCount();
     factory.RegisterControlClass(L"CBUTTONUI", &MakeMarker);
     CHECK(factory.GetClassCount() == count);

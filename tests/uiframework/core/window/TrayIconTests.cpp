@@ -72,7 +72,7 @@ TEST_CASE("the icon is added with the 952-byte record, the window, the id and th
     DestroyWindow(window);
 }
 
-TEST_CASE("a long tip is cut to 127 characters")
+TEST_CASE("a long tip is cut to 127 units, never inside a surrogate pair")
 {
     ShellRecorder recorder;
     const HWND window = MakeOwnerWindow();
@@ -83,7 +83,10 @@ TEST_CASE("a long tip is cut to 127 characters")
         std::wstring tip;
         size_t expected;
     };
-    const Case cases[] = {{longTip, 127}, {exactTip, 127}, {L"", 0}};
+    // U+1F600 is two units: at units 127 and 128 it would be cut in half, so it goes whole.
+    const std::wstring pairAtCut = std::wstring(126, L'a') + L"\U0001F600" + L"b";
+    const std::wstring pairBeforeCut = std::wstring(125, L'a') + L"\U0001F600" + L"b";
+    const Case cases[] = {{longTip, 127}, {exactTip, 127}, {L"", 0}, {pairAtCut, 126}, {pairBeforeCut, 127}};
     for (const Case& c : cases) {
         g_calls.clear();
         CTrayIcon icon;

@@ -355,6 +355,15 @@ public:
     {
         *result = 0;
         g_state.lastMessage = message;
+        // A click takes the keyboard, as real windowless controls do through their site.
+        if (message == WM_LBUTTONDOWN && m_inPlaceSite != NULL) {
+            IOleInPlaceSiteWindowless* site = NULL;
+            if (SUCCEEDED(
+                    m_inPlaceSite->QueryInterface(IID_IOleInPlaceSiteWindowless, reinterpret_cast<void**>(&site)))) {
+                site->SetFocus(TRUE);
+                site->Release();
+            }
+        }
         if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_SETCURSOR) {
             g_state.mouseMessages++;
             if (message != WM_SETCURSOR) {

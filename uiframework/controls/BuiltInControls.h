@@ -1,0 +1,12 @@
+// The framework's own control classes, entered into a control factory by name.
+#pragma once
+
+namespace SkinUI {
+
+class CControlFactory;
+
+// Enters every built-in class, in its fixed order. The process's factory gets them before
+// a program's first line runs; a factory made by hand gets them from this call.
+void RegisterBuiltInControls(CControlFactory& factory);
+
+}  // namespace SkinUI
