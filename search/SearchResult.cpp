@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "InlineText.h"
 
@@ -65,6 +66,12 @@ void SearchResultList::Reserve(size_t results, size_t textBytes)
     m_results.reserve(m_results.size() + results);
     if (textBytes > m_freeBytes)
         AddTextBlock(textBytes);
+}
+
+void SearchResultList::ShareText(std::shared_ptr<const void> text)
+{
+    if (text && std::find(m_sharedText.begin(), m_sharedText.end(), text) == m_sharedText.end())
+        m_sharedText.push_back(std::move(text));
 }
 
 char* SearchResultList::AllocateText(size_t bytes)

@@ -75,6 +75,9 @@ public:
     // Room for `results` more results and `textBytes` more bytes of text (NULs included),
     // so that a batch of known size goes into one allocation of each.
     void Reserve(size_t results, size_t textBytes = 0);
+    // Keeps text that results of this list point into, which others share, until the list is
+    // freed.
+    void ShareText(std::shared_ptr<const void> text);
     // `bytes` of text that stay where they are until the list is freed.
     char* AllocateText(size_t bytes);
     // A NUL-terminated copy of the text.
@@ -108,6 +111,7 @@ private:
 
     std::vector<SearchResult, SearchResultAllocator<SearchResult>> m_results;
     std::vector<TextBlock, SearchResultAllocator<TextBlock>> m_blocks;
+    std::vector<std::shared_ptr<const void>> m_sharedText;
     char* m_free = nullptr;  // unused end of the last text block
     size_t m_freeBytes = 0;
     uint32_t m_keywordSequence = 0;

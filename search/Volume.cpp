@@ -58,6 +58,9 @@ uint32_t CVolume::AppendName(const std::string& utf8Name)
 
 size_t CVolume::AddRecord(uint64_t fileReference, uint64_t parentReference, const std::string& utf8Name)
 {
+    // A folder text found this reference missing, or it becomes a second record of a folder.
+    if (m_folderTexts.Knows(fileReference))
+        m_folderTexts.Clear();
     const uint32_t nameOffset = AppendName(utf8Name);
     m_records.push_back(IndexRecord{fileReference, parentReference, nameOffset, false});
     return m_records.size() - 1;
@@ -152,6 +155,11 @@ void CVolume::AddOrUpdate(uint64_t fileReference, uint64_t parentReference, cons
         AddRecord(fileReference, parentReference, utf8Name);
     } else {
         IndexRecord& record = m_records[static_cast<size_t>(found)];
+        // A directory renamed or moved: the texts of its folder and of every folder below it.
+        if ((record.parentReference != parentReference || utf8Name != NameAt(static_cast<size_t>(found))) &&
+            m_folderTexts.Knows(fileReference)) {
+            m_folderTexts.Clear();
+        }
         record.parentReference = parentReference;
         record.nameOffset = AppendName(utf8Name);
         record.deleted = false;

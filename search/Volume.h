@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "FolderTexts.h"
+
 struct IndexRecord
 {
     uint64_t fileReference;
@@ -93,6 +95,9 @@ public:
     int64_t NextUsn() const { return m_nextUsn; }
     void SetNextUsn(int64_t usn) { m_nextUsn = usn; }
     CancelSearchDelegate* Owner() const { return m_owner; }
+    // The directories' full-path texts that searches made and keep for the next ones; a
+    // cache of what the records say, so it may change under a const volume (hold the lock).
+    CFolderTexts& FolderTexts() const { return m_folderTexts; }
     bool IsDirty() const { return m_dirty; }
     void MarkDirty() { m_dirty = true; }
     void RequestStop() { m_stop = true; }
@@ -123,6 +128,7 @@ private:
     int64_t m_nextUsn;
     CRITICAL_SECTION m_lock;
     CancelSearchDelegate* m_owner;
+    mutable CFolderTexts m_folderTexts;
     bool m_dirty;
     std::atomic<bool> m_stop;
 };

@@ -256,6 +256,7 @@ bool CVolume::LoadCache()
     CCriticalSectionLock lock(m_lock);
     m_records.swap(cache.records);
     m_nameBuffer.swap(cache.names);
+    m_folderTexts.Clear();
     m_nextUsn = cache.nextUsn;
     m_recordCount = cache.recordCount;
     // Written in index order, so normally sorted; a cache that is not still loads, and
