@@ -94,11 +94,70 @@ void PumpAllButAnswers()
 // One keystroke's way to painted rows, in its steps.
 struct TypedSteps
 {
-    double painted = -1;  // text set in the box to rows painted
+    double painted = -1;  // text set in the box to the end of the first paint that shows rows
+    double typing = 0;    // the text change handled: the searching hint shown, the keyword queued
     double answer = 0;    // text set to the engine's answer taken off the queue (the engine's work)
-    double handler = 0;   // the window's handling of the answer: previous answer freed, rows made
-    double paint = 0;     // layout and paint of the window
+    double handler = 0;   // the window's handling of the answer up to that paint: rows made
+    double paint = 0;     // that paint, layout included
+    double after = 0;     // the handling after that paint: the rest of the batch, the old answer freed
 };
+
+// Notes when the window's paints begin and end, so that the first paint showing file rows is
+// timed wherever it happens (inside the answer's handling or after it).
+class PaintClock
+{
+public:
+    static void Attach(HWND window, CListUI* list)
+    {
+        s_list = list;
+        s_original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintClock::WindowProc)));
+    }
+    static void Reset()
+    {
+        s_start = -1;
+        s_end = -1;
+    }
+    static bool Painted() { return s_end >= 0; }
+    static double Start() { return s_start; }
+    static double End() { return s_end; }
+    static bool ShowsFileRows()
+    {
+        for (int i = 0; i < s_list->GetChildCount(); ++i) {
+            if (IsHeaderRow(s_list->GetChildAt(i)) &&
+                static_cast<CFileHeaderListContainerElementUI*>(s_list->GetChildAt(i))->GetTitle() ==
+                    L"\u6587\u4ef6\u5217\u8868")
+                return true;
+        }
+        return false;
+    }
+    static bool ShowsRows() { return s_list->GetChildCount() > 0; }
+
+    static bool s_calculator;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message != WM_PAINT || s_end >= 0 || !(s_calculator ? ShowsRows() : ShowsFileRows()))
+            return CallWindowProcW(s_original, window, message, wParam, lParam);
+        s_start = Now();
+        const LRESULT result = CallWindowProcW(s_original, window, message, wParam, lParam);
+        GdiFlush();
+        s_end = Now();
+        return result;
+    }
+
+    static CListUI* s_list;
+    static WNDPROC s_original;
+    static double s_start;
+    static double s_end;
+};
+
+CListUI* PaintClock::s_list = NULL;
+WNDPROC PaintClock::s_original = NULL;
+double PaintClock::s_start = -1;
+double PaintClock::s_end = -1;
+bool PaintClock::s_calculator = false;
 
 // Parts of the handling, timed again on their own with the same answer.
 struct HandlerParts
@@ -126,18 +185,21 @@ public:
     TypedSteps TypedToPainted(const std::wstring& text, bool calculator, bool fromEmpty)
     {
         EmptyBox();
-        CListUI* list = m_window->GetResultList();
         if (!fromEmpty) {
             m_window->GetMiniSearchEdit()->SetText(L"zq#");
             PumpUntil([&] { return m_window->GetSearchingLabel()->GetText().Find(L"\u5594") >= 0; });
         }
         CRichEditUI* edit = m_window->IsListLayoutShown() ? m_window->GetSearchEdit() : m_window->GetMiniSearchEdit();
         TypedSteps steps;
+        PaintClock::s_calculator = calculator;
+        PaintClock::Reset();
         const double start = Now();
         edit->SetText(text.c_str());
+        steps.typing = Now() - start;
+        double handled = Now();
         if (calculator) {
             // The answer row is made inside the text change.
-            steps.answer = Now() - start;
+            steps.answer = steps.typing;
         } else {
             // The answer is taken off the queue here and handed to the window, so that its
             // arrival and its handling are timed apart. An answer to an older text is handled
@@ -147,9 +209,10 @@ public:
                 if (PeekMessageW(&message, m_window->GetHWND(), WM_SEARCH_RESULTS, WM_SEARCH_RESULTS, PM_REMOVE)) {
                     const double arrived = Now();
                     DispatchMessageW(&message);
-                    if (ShowsFileRows(list)) {
+                    handled = Now();
+                    if (PaintClock::ShowsFileRows()) {
                         steps.answer = arrived - start;
-                        steps.handler = Now() - arrived;
+                        steps.handler = (PaintClock::Painted() ? PaintClock::Start() : handled) - arrived;
                         break;
                     }
                     continue;
@@ -160,11 +223,15 @@ public:
                 PumpAllButAnswers();
             }
         }
-        const double painting = Now();
-        UpdateWindow(m_window->GetHWND());
-        GdiFlush();
-        steps.paint = Now() - painting;
-        steps.painted = Now() - start;
+        if (PaintClock::Painted()) {
+            steps.after = handled - PaintClock::End();
+        } else {
+            UpdateWindow(m_window->GetHWND());
+            if (!PaintClock::Painted())
+                return steps;
+        }
+        steps.paint = PaintClock::End() - PaintClock::Start();
+        steps.painted = PaintClock::End() - start;
         return steps;
     }
 
@@ -213,17 +280,6 @@ public:
     }
 
 private:
-    static bool ShowsFileRows(CListUI* list)
-    {
-        for (int i = 0; i < list->GetChildCount(); ++i) {
-            if (IsHeaderRow(list->GetChildAt(i)) &&
-                static_cast<CFileHeaderListContainerElementUI*>(list->GetChildAt(i))->GetTitle() ==
-                    L"\u6587\u4ef6\u5217\u8868")
-                return true;
-        }
-        return false;
-    }
-
     CMainWnd* m_window;
     CLocalSearch* m_engine;
 };
@@ -282,20 +338,24 @@ int wmain(int argc, wchar_t** argv)
         bool calculator;
     };
     const Query queries[] = {{L"notepad", false}, {L"s", false}, {L"*.dll", false}, {L"12*(3+4)/5=", true}};
+    PaintClock::Attach(window->GetHWND(), window->GetResultList());
     Bench bench(window, engine);
     int missed = 0;
-    printf("%-14s %10s %14s %10s %14s %10s %5s %10s %8s %8s %8s %8s %8s %8s\n", "typed", "painted_ms", "spread",
-           "engine_ms", "spread", "target_ms", "met", "from_empty", "answer", "handler", "paint", "rows", "icons",
-           "free");
+    printf("%-14s %10s %14s %10s %14s %10s %5s %10s %7s %7s %7s %7s %7s %7s %7s %7s %6s\n", "typed", "painted_ms",
+           "spread", "engine_ms", "spread", "target_ms", "met", "from_empty", "typing", "answer", "handler", "paint",
+           "after", "rows", "icons", "free", "shell");
     for (const Query& query : queries) {
-        Samples painted, fromEmpty, engineTimes, answer, handler, paint, rows, icons, frees;
+        Samples painted, fromEmpty, engineTimes, typing, answer, handler, paint, after, rows, icons, frees;
+        const int lookupsBefore = FileIconCache::Instance().ShellLookups();
         const std::string keyword(query.typed, query.typed + wcslen(query.typed));
         for (int i = 0; i < repeat; ++i) {
             const TypedSteps steps = bench.TypedToPainted(query.typed, query.calculator, false);
             painted.Add(steps.painted);
+            typing.Add(steps.typing);
             answer.Add(steps.answer);
             handler.Add(steps.handler);
             paint.Add(steps.paint);
+            after.Add(steps.after);
             fromEmpty.Add(bench.TypedToPainted(query.typed, query.calculator, true).painted);
             if (query.calculator) {
                 std::string line;
@@ -314,10 +374,11 @@ int wmain(int argc, wchar_t** argv)
         const double engineMs = engineTimes.Median();
         const bool met = painted.Min() >= 0 && paintedMs <= engineMs + 30;
         missed += met ? 0 : 1;
-        printf("%-14s %10.1f %14s %10.1f %14s %10.1f %5s %10.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n",
+        printf("%-14s %10.1f %14s %10.1f %14s %10.1f %5s %10.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %6d\n",
                keyword.c_str(), paintedMs, painted.Spread().c_str(), engineMs, engineTimes.Spread().c_str(),
-               engineMs + 30, met ? "yes" : "NO", fromEmpty.Median(), answer.Median(), handler.Median(),
-               paint.Median(), rows.Median(), icons.Median(), frees.Median());
+               engineMs + 30, met ? "yes" : "NO", fromEmpty.Median(), typing.Median(), answer.Median(),
+               handler.Median(), paint.Median(), after.Median(), rows.Median(), icons.Median(), frees.Median(),
+               FileIconCache::Instance().ShellLookups() - lookupsBefore);
     }
     printf("launcher targets missed: %d\n", missed);
     printf("painted_ms: median of %d runs of the time from the text set in the box (which showed the answer to\n"
@@ -325,11 +386,14 @@ int wmain(int argc, wchar_t** argv)
            "same from an empty box, the window growing into its list layout on the way;\n"
            "engine_ms: CLocalSearch::Search for the same keyword on its own (the calculator's evaluation for an\n"
            "expression), run between the painted runs; target: painted_ms <= engine_ms + 30.\n"
-           "The painted time in steps: answer: the text set to the engine's answer taken off the queue (for\n"
-           "the calculator, the whole text change, its row included); handler: the window's handling of the\n"
-           "answer; paint: layout and paint. Parts of the handler timed again on their own: rows: the shown\n"
-           "rows made and added (icons, texts, colours); icons: of which the icons; free: freeing an answer of\n"
-           "this size, as the next answer does.\n"
+           "The painted time in steps (medians): typing: the text change handled (the searching hint shown,\n"
+           "the keyword queued; for the calculator, its row made); answer: the text set to the engine's answer\n"
+           "taken off the queue; handler: the window's handling of the answer up to the first paint with rows;\n"
+           "paint: that paint, layout included; after: what the handling does after it (the rest of the batch\n"
+           "of rows, the replaced answer freed), which the next keystroke waits for. Timed again on their own\n"
+           "with the same answer: rows: a whole batch of rows made and added (icons, texts, colours); icons:\n"
+           "of which the icons; free: freeing an answer of this size; shell: icons asked of the shell over\n"
+           "all runs (the first time a type is met, or every time for a type whose icon cannot be stored).\n"
            "launcher_bytes_per_entry: private bytes with the index and the window up, less those of the\n"
            "emulated volume, per entry.\n",
            repeat);
