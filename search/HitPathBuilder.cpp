@@ -26,8 +26,10 @@ CHitPathBuilder::CHitPathBuilder(const CVolume& volume, SearchResultList* result
     // a reference two records share, so no text of that index is kept.
     if (!m_volume.IsSorted())
         m_folders.Clear();
-    if (m_results != nullptr)
+    if (m_results != nullptr) {
         m_results->ShareText(m_folders.SharedTexts());
+        m_results->ShareText(m_volume.SharedNames());
+    }
 }
 
 CHitPathBuilder::~CHitPathBuilder()
@@ -190,7 +192,7 @@ bool CHitPathBuilder::AppendResults(const std::vector<uint32_t>& hits, size_t ke
         Prefix& folderPrefix = m_folders.At(prefix);
         if (!folder.empty() && !HoldsFolder(folderPrefix, name, nameLength, folder))
             continue;
-        m_results->Add(folderPrefix.text, m_results->CopyText(name, nameLength), score);
+        m_results->Add(folderPrefix.text, name, score);
     }
     return true;
 }

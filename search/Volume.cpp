@@ -19,24 +19,28 @@ bool RecordLess(const IndexRecord& left, const IndexRecord& right)
     return left.nameOffset < right.nameOffset;
 }
 
-template <typename Vector>
-void ShrinkWithHeadroom(Vector& items)
+// The size a vector is trimmed to: 1/32 spare absorbs a long run of journal changes before
+// the vector has to double.
+size_t WithHeadroom(size_t size)
 {
-    // 1/32 spare absorbs a long run of journal changes before the vector has to double.
-    const size_t wanted = items.size() + items.size() / 32 + 64;
-    if (items.capacity() <= wanted)
-        return;
-    Vector trimmed;
-    trimmed.reserve(wanted);
-    trimmed.assign(items.begin(), items.end());
-    items.swap(trimmed);
+    return size + size / 32 + 64;
+}
+
+// A copy of the items with room for `capacity` of them.
+template <typename Vector>
+Vector CopyWithCapacity(const Vector& items, size_t capacity)
+{
+    Vector copy;
+    copy.reserve(capacity);
+    copy.assign(items.begin(), items.end());
+    return copy;
 }
 
 }  // namespace
 
 CVolume::CVolume(char driveLetter)
     : m_driveLetter(driveLetter), m_journalData(), m_journalCreation(), m_volume(INVALID_HANDLE_VALUE),
-      m_sortedCount(0), m_recordCount(0), m_nextUsn(0), m_owner(nullptr), m_dirty(false), m_stop(false)
+      m_sortedCount(0), m_nameBuffer(std::make_shared<std::vector<char>>()), m_recordCount(0), m_nextUsn(0), m_owner(nullptr), m_dirty(false), m_stop(false)
 {
     InitializeCriticalSection(&m_lock);
 }
@@ -50,9 +54,17 @@ CVolume::~CVolume()
 
 uint32_t CVolume::AppendName(const std::string& utf8Name)
 {
-    const uint32_t offset = static_cast<uint32_t>(m_nameBuffer.size());
-    m_nameBuffer.insert(m_nameBuffer.end(), utf8Name.begin(), utf8Name.end());
-    m_nameBuffer.push_back('\0');
+    const std::vector<char>& names = *m_nameBuffer;
+    const size_t needed = names.size() + utf8Name.size() + 1;
+    if (needed > names.capacity()) {
+        m_nameBuffer =
+            std::make_shared<std::vector<char>>(CopyWithCapacity(names, std::max(needed, names.capacity() * 2)));
+    }
+    // Within the capacity: the names already there do not move.
+    std::vector<char>& buffer = *m_nameBuffer;
+    const uint32_t offset = static_cast<uint32_t>(buffer.size());
+    buffer.insert(buffer.end(), utf8Name.begin(), utf8Name.end());
+    buffer.push_back('\0');
     return offset;
 }
 
@@ -94,8 +106,12 @@ void CVolume::SortRecords()
 
 void CVolume::CompactStorage()
 {
-    ShrinkWithHeadroom(m_records);
-    ShrinkWithHeadroom(m_nameBuffer);
+    const size_t records = WithHeadroom(m_records.size());
+    if (m_records.capacity() > records)
+        CopyWithCapacity(m_records, records).swap(m_records);
+    const size_t names = WithHeadroom(m_nameBuffer->size());
+    if (m_nameBuffer->capacity() > names)
+        m_nameBuffer = std::make_shared<std::vector<char>>(CopyWithCapacity(*m_nameBuffer, names));
 }
 
 ptrdiff_t CVolume::FindRecord(uint64_t fileReference) const

@@ -134,7 +134,7 @@ TEST_CASE("folder texts kept from one search to the next follow the journal's re
     }
 }
 
-TEST_CASE("a list keeps the folder texts it points into after the journal made the volume forget them")
+TEST_CASE("a list keeps the folder texts and names it points into while the volume forgets and grows them")
 {
     CVolume volume('C');
     volume.AddRecord(kRootFileReference, 0, "C:");
@@ -147,6 +147,13 @@ TEST_CASE("a list keeps the folder texts it points into after the journal made t
     batch.Record(0x100, kRootFileReference, L"WinNT", USN_REASON_RENAME_NEW_NAME);
     CHECK(volume.ApplyJournalBatch(batch.Data(), batch.Size()));
     CHECK(SearchedPaths(volume, "notepad") == std::vector<std::string>{"C:\\WinNT\\notepad.exe"});
+    // Names enough to grow the name buffer several times, then trimmed: the buffer the list
+    // points into is replaced, never moved.
+    const size_t capacity = volume.NameBuffer().capacity();
+    for (uint64_t reference = 0x1000; volume.NameBuffer().size() < 8 * capacity + 4096; ++reference)
+        volume.AddRecord(reference, 0x100, "a name long enough to fill the buffer soon");
+    volume.SortRecords();
+    volume.CompactStorage();
     REQUIRE(kept->size() == 1);
     CHECK((*kept)[0].Path() == "C:\\Windows\\notepad.exe");
     DeleteSearchResults(kept);
