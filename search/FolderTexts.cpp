@@ -49,38 +49,38 @@ void CFolderTexts::Clear()
     m_store = std::make_shared<TextStore>();
     m_prefixes.clear();
     m_prefixes.push_back(Prefix{"", 0, 0, -1});  // kEmptyPrefix
-    m_slots.assign(kFirstSlots, Slot{0, 0});
+    m_slots.assign(kFirstSlots, Slot{0, Entry{0, nullptr}});
     m_used = 0;
 }
 
-const uint32_t* CFolderTexts::Find(uint64_t reference) const
+const CFolderTexts::Entry* CFolderTexts::Find(uint64_t reference) const
 {
     const size_t mask = m_slots.size() - 1;
     for (size_t at = Hash(reference) & mask;; at = (at + 1) & mask) {
         const Slot& slot = m_slots[at];
         if (slot.reference == reference)
-            return &slot.prefix;
+            return &slot.entry;
         if (slot.reference == 0)
             return nullptr;
     }
 }
 
-void CFolderTexts::Remember(uint64_t reference, uint32_t prefix)
+void CFolderTexts::Remember(uint64_t reference, uint32_t prefix, const char* textForChildren)
 {
     if ((m_used + 1) * 2 > m_slots.size()) {
-        std::vector<Slot> old(m_slots.size() * 2, Slot{0, 0});
+        std::vector<Slot> old(m_slots.size() * 2, Slot{0, Entry{0, nullptr}});
         old.swap(m_slots);
         m_used = 0;
         for (const Slot& slot : old) {
             if (slot.reference != 0)
-                Remember(slot.reference, slot.prefix);
+                Remember(slot.reference, slot.entry.prefix, slot.entry.text);
         }
     }
     const size_t mask = m_slots.size() - 1;
     size_t at = Hash(reference) & mask;
     while (m_slots[at].reference != 0)
         at = (at + 1) & mask;
-    m_slots[at] = Slot{reference, prefix};
+    m_slots[at] = Slot{reference, Entry{prefix, textForChildren}};
     ++m_used;
 }
 

@@ -38,12 +38,24 @@ public:
     CFolderTexts(const CFolderTexts&) = delete;
     CFolderTexts& operator=(const CFolderTexts&) = delete;
 
-    // The prefix remembered for the directory with this reference, or null.
-    const uint32_t* Find(uint64_t reference) const;
+    // What is remembered of a directory: its prefix, and that prefix's text when the
+    // directory's children may take it (null when they are too deep for the table).
+    struct Entry
+    {
+        uint32_t prefix;
+        const char* text;
+    };
+
+    // What is remembered for the directory with this reference, or null.
+    const Entry* Find(uint64_t reference) const;
+    // Asks the processor to fetch the table's memory for this reference ahead of its Find: a
+    // search looks up tens of thousands of folders in a table of megabytes, one cache miss
+    // each, and independent lookups can then wait for memory together.
+    void Prefetch(uint64_t reference) const { __builtin_prefetch(&m_slots[Hash(reference) & (m_slots.size() - 1)]); }
     // True when a text depends on the record with this reference: changing that record
     // calls for Clear.
     bool Knows(uint64_t reference) const { return m_used != 0 && Find(reference) != nullptr; }
-    void Remember(uint64_t reference, uint32_t prefix);
+    void Remember(uint64_t reference, uint32_t prefix, const char* textForChildren);
     // A new prefix: the text of `base`, the name and a backslash.
     uint32_t Add(uint32_t base, const char* name, size_t nameLength);
     Prefix& At(uint32_t prefix) { return m_prefixes[prefix]; }
@@ -61,7 +73,7 @@ private:
     struct Slot
     {
         uint64_t reference;  // 0: empty (no directory has reference 0)
-        uint32_t prefix;
+        Entry entry;
     };
     struct TextStore;
 

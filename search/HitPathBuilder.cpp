@@ -65,8 +65,8 @@ ptrdiff_t CHitPathBuilder::FindDirectory(uint64_t reference) const
 
 uint32_t CHitPathBuilder::PrefixOf(uint64_t directoryReference)
 {
-    if (const uint32_t* known = m_folders.Find(directoryReference))
-        return *known;
+    if (const CFolderTexts::Entry* known = m_folders.Find(directoryReference))
+        return known->prefix;
     // Walk up until a resolved directory, the root's parent 0 or a missing ancestor, then
     // resolve the walked directories top down.
     m_walk.clear();
@@ -77,7 +77,7 @@ uint32_t CHitPathBuilder::PrefixOf(uint64_t directoryReference)
             return kOwnPath;
         if (found < 0) {
             if (m_walk.empty()) {
-                m_folders.Remember(reference, kEmptyPrefix);
+                m_folders.Remember(reference, kEmptyPrefix, "");
                 return kEmptyPrefix;
             }
             break;
@@ -93,8 +93,8 @@ uint32_t CHitPathBuilder::PrefixOf(uint64_t directoryReference)
         const uint64_t parent = m_volume.Records()[index].parentReference;
         if (parent == 0)
             break;
-        if (const uint32_t* resolved = m_folders.Find(parent)) {
-            base = *resolved;
+        if (const CFolderTexts::Entry* resolved = m_folders.Find(parent)) {
+            base = resolved->prefix;
             break;
         }
         reference = parent;
@@ -105,7 +105,8 @@ uint32_t CHitPathBuilder::PrefixOf(uint64_t directoryReference)
     for (auto step = m_walk.rbegin(); step != m_walk.rend(); ++step) {
         const char* name = m_volume.NameAt(step->second);
         prefix = m_folders.Add(prefix, name, TextLength(name));
-        m_folders.Remember(step->first, prefix);
+        const CFolderTexts::Prefix& added = m_folders.At(prefix);
+        m_folders.Remember(step->first, prefix, added.depth + 1 <= kMaxMemoizedDepth ? added.text : nullptr);
     }
     return prefix;
 }
@@ -159,6 +160,25 @@ bool CHitPathBuilder::HoldsFolder(Prefix& prefix, const char* name, size_t nameL
     return Contains(m_window.data(), m_window.size(), folder);
 }
 
+CFolderTexts::Entry CHitPathBuilder::FolderOfHit(size_t recordIndex)
+{
+    const uint64_t parent = m_volume.Records()[recordIndex].parentReference;
+    Slot& recent = m_recent[CFolderTexts::Hash(parent) % kRecentFolders];
+    if (parent != 0 && recent.reference == parent)
+        return recent.entry;
+    const CFolderTexts::Entry* known = parent != 0 ? m_folders.Find(parent) : nullptr;
+    CFolderTexts::Entry entry;
+    if (known != nullptr && known->text != nullptr) {
+        entry = *known;
+    } else {
+        const uint32_t prefix = FolderOf(recordIndex);
+        entry = CFolderTexts::Entry{prefix, prefix == kOwnPath ? nullptr : m_folders.At(prefix).text};
+    }
+    if (entry.prefix != kOwnPath)
+        recent = Slot{parent, entry};
+    return entry;
+}
+
 bool CHitPathBuilder::AppendResults(const std::vector<uint32_t>& hits, size_t keywordLength, const std::string& folder,
                                     CVolume::CancelSearchDelegate* owner)
 {
@@ -167,32 +187,28 @@ bool CHitPathBuilder::AppendResults(const std::vector<uint32_t>& hits, size_t ke
             m_folders.At(static_cast<uint32_t>(prefix)).holdsFolder = -1;
     }
     m_results->Reserve(hits.size());
-    for (const uint32_t hit : hits) {
+    const IndexRecord* const records = m_volume.Records().data();
+    // How far ahead the folder of a coming hit is fetched from memory.
+    constexpr size_t kAhead = 16;
+    for (size_t at = 0; at < hits.size(); ++at) {
         if (owner && owner->IsSearchCancelled())
             return false;
-        const uint64_t parent = m_volume.Records()[hit].parentReference;
-        Slot& recent = m_recent[CFolderTexts::Hash(parent) % kRecentFolders];
-        uint32_t prefix;
-        if (parent != 0 && recent.reference == parent) {
-            prefix = recent.prefix;
-        } else {
-            prefix = FolderOf(hit);
-            if (prefix != kOwnPath)
-                recent = Slot{parent, prefix};
-        }
+        if (at + kAhead < hits.size())
+            m_folders.Prefetch(records[hits[at + kAhead]].parentReference);
+        const uint32_t hit = hits[at];
+        const CFolderTexts::Entry folderEntry = FolderOfHit(hit);
         const char* name = m_volume.NameAt(hit);
         const size_t nameLength = TextLength(name);
         const uint16_t score = static_cast<uint16_t>(nameLength - keywordLength);
-        if (prefix == kOwnPath) {
+        if (folderEntry.prefix == kOwnPath) {
             const std::string path = m_volume.BuildFullPath(hit);
             if (folder.empty() || path.find(folder) != std::string::npos)
                 m_results->AddPath(path, score);
             continue;
         }
-        Prefix& folderPrefix = m_folders.At(prefix);
-        if (!folder.empty() && !HoldsFolder(folderPrefix, name, nameLength, folder))
+        if (!folder.empty() && !HoldsFolder(m_folders.At(folderEntry.prefix), name, nameLength, folder))
             continue;
-        m_results->Add(folderPrefix.text, name, score);
+        m_results->Add(folderEntry.text, name, score);
     }
     return true;
 }

@@ -40,7 +40,7 @@ private:
     struct Slot
     {
         uint64_t reference;  // 0: empty (no directory has reference 0)
-        uint32_t prefix;
+        CFolderTexts::Entry entry;
     };
     // Whether a prefix's text holds the folder text, and if not, whether an occurrence may
     // begin in it and end in a name.
@@ -59,6 +59,8 @@ private:
     ptrdiff_t FindDirectory(uint64_t reference) const;
     // The prefix of a record's folder, or kOwnPath.
     uint32_t FolderOf(size_t recordIndex);
+    // The same for a hit, through the folders met last; its text is null for kOwnPath.
+    CFolderTexts::Entry FolderOfHit(size_t recordIndex);
     bool HoldsFolder(Prefix& prefix, const char* name, size_t nameLength, const std::string& folder);
 
     const CVolume& m_volume;
