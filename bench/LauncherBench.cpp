@@ -15,6 +15,7 @@
 
 #include "CalculatorAnswer.h"
 #include "FileIconCache.h"
+#include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
 #include "FileListContainerElementUI.h"
 #include "JournalStandIn.h"
@@ -328,9 +329,10 @@ int wmain(int argc, wchar_t** argv)
     PostStatusText(window->GetHWND(), L"\u521d\u59cb\u5316\u5b8c\u6210");
     PumpUntil([&] { return window->IsIndexReady(); });
     const size_t withWindow = PrivateBytes();
+    const bool memoryMet = double(withWindow - baseline) / entries <= 64;
+    int missed = memoryMet ? 0 : 1;
     printf("entries=%u index_ms=%.0f private_bytes=%u launcher_bytes_per_entry=%.1f target<=64 %s\n", unsigned(entries),
-           indexMs, unsigned(withWindow), double(withWindow - baseline) / entries,
-           double(withWindow - baseline) / entries <= 64 ? "met" : "MISSED");
+           indexMs, unsigned(withWindow), double(withWindow - baseline) / entries, memoryMet ? "met" : "MISSED");
 
     struct Query
     {
@@ -340,7 +342,6 @@ int wmain(int argc, wchar_t** argv)
     const Query queries[] = {{L"notepad", false}, {L"s", false}, {L"*.dll", false}, {L"12*(3+4)/5=", true}};
     PaintClock::Attach(window->GetHWND(), window->GetResultList());
     Bench bench(window, engine);
-    int missed = 0;
     printf("%-14s %10s %14s %10s %14s %10s %5s %10s %7s %7s %7s %7s %7s %7s %7s %7s %6s\n", "typed", "painted_ms",
            "spread", "engine_ms", "spread", "target_ms", "met", "from_empty", "typing", "answer", "handler", "paint",
            "after", "rows", "icons", "free", "shell");
@@ -380,6 +381,20 @@ int wmain(int argc, wchar_t** argv)
                handler.Median(), paint.Median(), after.Median(), rows.Median(), icons.Median(), frees.Median(),
                FileIconCache::Instance().ShellLookups() - lookupsBefore);
     }
+    // The folder texts the searches made stay with the index: the memory figure again, with them.
+    PumpOnce();
+    const size_t searched = PrivateBytes();
+    const bool searchedMet = double(searched - baseline) / entries <= 64;
+    missed += searchedMet ? 0 : 1;
+    size_t folderTextBytes = 0;
+    {
+        CCriticalSectionLock lock(volume->IndexLock());
+        folderTextBytes = volume->FolderTexts().MemoryBytes();
+    }
+    printf("after the searches: private_bytes=%u launcher_bytes_per_entry=%.1f target<=64 %s "
+           "(folder texts %.1f per entry)\n",
+           unsigned(searched), double(searched - baseline) / entries, searchedMet ? "met" : "MISSED",
+           double(folderTextBytes) / entries);
     printf("launcher targets missed: %d\n", missed);
     printf("painted_ms: median of %d runs of the time from the text set in the box (which showed the answer to\n"
            "another text) to the window painted with its first rows, spread: lowest..highest; from_empty: the\n"
@@ -395,7 +410,8 @@ int wmain(int argc, wchar_t** argv)
            "of which the icons; free: freeing an answer of this size; shell: icons asked of the shell over\n"
            "all runs (the first time a type is met, or every time for a type whose icon cannot be stored).\n"
            "launcher_bytes_per_entry: private bytes with the index and the window up, less those of the\n"
-           "emulated volume, per entry.\n",
+           "emulated volume, per entry; after the searches: the same with the folder texts they made and the\n"
+           "answer shown.\n",
            repeat);
     engine->Stop();
     ExitProcess(0);

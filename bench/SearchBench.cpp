@@ -463,6 +463,12 @@ int wmain(int argc, wchar_t** argv)
                options.check ? (same ? " check=same" : " check=DIFFERENT") : "");
         fflush(stdout);
     }
+    {
+        CCriticalSectionLock lock(volume->IndexLock());
+        const size_t folderBytes = volume->FolderTexts().MemoryBytes();
+        printf("folder_texts=%u folder_text_bytes=%u folder_text_bytes_per_record=%.1f\n",
+               unsigned(volume->FolderTexts().PrefixCount()), unsigned(folderBytes), double(folderBytes) / records);
+    }
     for (const std::string& query : options.printed) {
         double totalMs = 0;
         SearchResultList* results = RunQuery(*engine, window, query, &totalMs);

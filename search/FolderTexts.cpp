@@ -67,7 +67,8 @@ const CFolderTexts::Entry* CFolderTexts::Find(uint64_t reference) const
 
 void CFolderTexts::Remember(uint64_t reference, uint32_t prefix, const char* textForChildren)
 {
-    if ((m_used + 1) * 2 > m_slots.size()) {
+    // At most three quarters full: a probe then meets few other references on its way.
+    if ((m_used + 1) * 4 > m_slots.size() * 3) {
         std::vector<Slot> old(m_slots.size() * 2, Slot{0, Entry{0, nullptr}});
         old.swap(m_slots);
         m_used = 0;
@@ -93,7 +94,7 @@ uint32_t CFolderTexts::Add(uint32_t base, const char* name, size_t nameLength)
     CopyBytes(text + from.length, name, nameLength);
     text[length - 1] = '\\';
     text[length] = '\0';
-    m_prefixes.push_back(Prefix{text, static_cast<uint32_t>(length), from.depth + 1, -1});
+    m_prefixes.push_back(Prefix{text, static_cast<uint32_t>(length), static_cast<uint16_t>(from.depth + 1), -1});
     return static_cast<uint32_t>(m_prefixes.size() - 1);
 }
 

@@ -25,7 +25,7 @@ public:
     {
         const char* text;
         uint32_t length;
-        uint32_t depth;      // records that the text names
+        uint16_t depth;      // records that the text names (the builder stops well below 65,536)
         int8_t holdsFolder;  // a search's note whether the text holds its folder filter; -1 not yet known
     };
     // The prefix of records without a parent, or whose parent is missing.

@@ -106,7 +106,7 @@ uint32_t CHitPathBuilder::PrefixOf(uint64_t directoryReference)
         const char* name = m_volume.NameAt(step->second);
         prefix = m_folders.Add(prefix, name, TextLength(name));
         const CFolderTexts::Prefix& added = m_folders.At(prefix);
-        m_folders.Remember(step->first, prefix, added.depth + 1 <= kMaxMemoizedDepth ? added.text : nullptr);
+        m_folders.Remember(step->first, prefix, size_t(added.depth) + 1 <= kMaxMemoizedDepth ? added.text : nullptr);
     }
     return prefix;
 }
@@ -119,7 +119,7 @@ uint32_t CHitPathBuilder::FolderOf(size_t recordIndex)
     // A memoized prefix comes from a walk without loops, so the record cannot be one of its
     // ancestors (that walk would have met it and its parent twice).
     const uint32_t prefix = PrefixOf(parent);
-    if (prefix == kOwnPath || m_folders.At(prefix).depth + 1 > kMaxMemoizedDepth)
+    if (prefix == kOwnPath || size_t(m_folders.At(prefix).depth) + 1 > kMaxMemoizedDepth)
         return kOwnPath;
     return prefix;
 }
