@@ -89,7 +89,6 @@ private:
     std::atomic<bool> m_keywordPending;
 };
 
-
 // The indexing thread started by the main window: creates the engine when there is none and
 // initialises the volumes; returns 0.
 unsigned __stdcall IndexingThreadProc(void* unused);

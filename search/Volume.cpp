@@ -40,7 +40,8 @@ Vector CopyWithCapacity(const Vector& items, size_t capacity)
 
 CVolume::CVolume(char driveLetter)
     : m_driveLetter(driveLetter), m_journalData(), m_journalCreation(), m_volume(INVALID_HANDLE_VALUE),
-      m_sortedCount(0), m_nameBuffer(std::make_shared<std::vector<char>>()), m_recordCount(0), m_nextUsn(0), m_owner(nullptr), m_dirty(false), m_stop(false)
+      m_sortedCount(0), m_nameBuffer(std::make_shared<std::vector<char>>()), m_recordCount(0), m_nextUsn(0),
+      m_owner(nullptr), m_dirty(false), m_stop(false)
 {
     InitializeCriticalSection(&m_lock);
 }

@@ -21,7 +21,7 @@ TEST_CASE("a typed text is read once into the keyword, its matching form and the
         {"C:\\Windows:NoTe", "NoTe", "note", 'c', false},
         {"c:\\Windows:Sys*", "Sys*", "sys*", 'c', true},
         {"Q:\\NoSuchFolder:Note", "Q:\\NoSuchFolder:Note", "q:\\nosuchfolder:note", 0, false},
-        {"\xe6\x96\x87\xe6\xa1\xa3" "ABC", "\xe6\x96\x87\xe6\xa1\xa3" "ABC", "\xe6\x96\x87\xe6\xa1\xa3" "abc", 0, false},
+        {"文档ABC", "文档ABC", "文档abc", 0, false},
         {std::string(1100, 'X'), std::string(1100, 'X'), std::string(1023, 'x'), 0, false},
         {std::string("Ab\0Cd", 5), std::string("Ab\0Cd", 5), "ab", 0, false},
     };
