@@ -474,7 +474,7 @@ int wmain(int argc, wchar_t** argv)
         SearchResultList* results = RunQuery(*engine, window, query, &totalMs);
         if (results) {
             for (const SearchResult& result : *results) {
-                printf("%s%s\n", result.folder, result.name);
+                printf("%s\n", result.Path().c_str());
             }
         }
         DeleteSearchResults(results);

@@ -2,40 +2,33 @@
 
 #include <algorithm>
 
-#include "InlineText.h"
-
 namespace {
 
 constexpr size_t kFirstSlots = 1024;
 // Blocks start small (most volumes hold few folders) and double up to this size.
-constexpr size_t kFirstTextBlock = 4096;
-constexpr size_t kLargestTextBlock = 256 * 1024;
+constexpr size_t kFirstBlock = 256;
+constexpr size_t kLargestBlock = 32768;
 
 }  // namespace
 
-struct CFolderTexts::TextStore
+struct CFolderTexts::FolderStore
 {
-    std::vector<std::unique_ptr<char[]>> blocks;
+    std::vector<std::unique_ptr<SearchFolder[]>> blocks;
     size_t lastBlockSize = 0;
-    char* free = nullptr;
-    size_t freeBytes = 0;
-    size_t totalBytes = 0;
+    size_t used = 0;  // of the last block
+    size_t totalFolders = 0;
+    // The name buffers the folders' names lie in.
+    std::vector<std::shared_ptr<const void>> names;
 
-    char* Allocate(size_t bytes)
+    SearchFolder* Allocate()
     {
-        if (bytes > freeBytes) {
-            const size_t grown = blocks.empty() ? kFirstTextBlock : std::min(lastBlockSize * 2, kLargestTextBlock);
-            const size_t size = std::max(bytes, grown);
-            blocks.emplace_back(new char[size]);
-            lastBlockSize = size;
-            totalBytes += size;
-            free = blocks.back().get();
-            freeBytes = size;
+        if (blocks.empty() || used == lastBlockSize) {
+            lastBlockSize = blocks.empty() ? kFirstBlock : std::min(lastBlockSize * 2, kLargestBlock);
+            blocks.emplace_back(new SearchFolder[lastBlockSize]);
+            totalFolders += lastBlockSize;
+            used = 0;
         }
-        char* text = free;
-        free += bytes;
-        freeBytes -= bytes;
-        return text;
+        return &blocks.back()[used++];
     }
 };
 
@@ -46,10 +39,10 @@ CFolderTexts::CFolderTexts()
 
 void CFolderTexts::Clear()
 {
-    m_store = std::make_shared<TextStore>();
+    m_store = std::make_shared<FolderStore>();
     m_prefixes.clear();
-    m_prefixes.push_back(Prefix{"", 0, 0, -1});  // kEmptyPrefix
-    m_slots.assign(kFirstSlots, Slot{0, Entry{0, nullptr}});
+    m_prefixes.push_back(Prefix{nullptr, kEmptyPrefix, 0, -1});
+    m_slots.assign(kFirstSlots, Slot{0, Entry{0, nullptr, false}});
     m_used = 0;
 }
 
@@ -65,40 +58,40 @@ const CFolderTexts::Entry* CFolderTexts::Find(uint64_t reference) const
     }
 }
 
-void CFolderTexts::Remember(uint64_t reference, uint32_t prefix, const char* textForChildren)
+void CFolderTexts::Remember(uint64_t reference, uint32_t prefix, bool forChildren)
 {
     // At most three quarters full: a probe then meets few other references on its way.
     if ((m_used + 1) * 4 > m_slots.size() * 3) {
-        std::vector<Slot> old(m_slots.size() * 2, Slot{0, Entry{0, nullptr}});
+        std::vector<Slot> old(m_slots.size() * 2, Slot{0, Entry{0, nullptr, false}});
         old.swap(m_slots);
         m_used = 0;
         for (const Slot& slot : old) {
             if (slot.reference != 0)
-                Remember(slot.reference, slot.entry.prefix, slot.entry.text);
+                Remember(slot.reference, slot.entry.prefix, slot.entry.forChildren);
         }
     }
     const size_t mask = m_slots.size() - 1;
     size_t at = Hash(reference) & mask;
     while (m_slots[at].reference != 0)
         at = (at + 1) & mask;
-    m_slots[at] = Slot{reference, Entry{prefix, textForChildren}};
+    m_slots[at] = Slot{reference, Entry{prefix, m_prefixes[prefix].folder, forChildren}};
     ++m_used;
 }
 
-uint32_t CFolderTexts::Add(uint32_t base, const char* name, size_t nameLength)
+uint32_t CFolderTexts::Add(uint32_t base, const char* name, const std::shared_ptr<const void>& names)
 {
+    if (m_store->names.empty() || m_store->names.back() != names)
+        m_store->names.push_back(names);
     const Prefix from = m_prefixes[base];
-    const size_t length = from.length + nameLength + 1;
-    char* text = m_store->Allocate(length + 1);
-    CopyBytes(text, from.text, from.length);
-    CopyBytes(text + from.length, name, nameLength);
-    text[length - 1] = '\\';
-    text[length] = '\0';
-    m_prefixes.push_back(Prefix{text, static_cast<uint32_t>(length), static_cast<uint16_t>(from.depth + 1), -1});
+    SearchFolder* folder = m_store->Allocate();
+    folder->parent = from.folder;
+    folder->name = name;
+    m_prefixes.push_back(Prefix{folder, base, static_cast<uint16_t>(from.depth + 1), -1});
     return static_cast<uint32_t>(m_prefixes.size() - 1);
 }
 
 size_t CFolderTexts::MemoryBytes() const
 {
-    return m_store->totalBytes + m_prefixes.capacity() * sizeof(Prefix) + m_slots.capacity() * sizeof(Slot);
+    return m_store->totalFolders * sizeof(SearchFolder) + m_prefixes.capacity() * sizeof(Prefix) +
+           m_slots.capacity() * sizeof(Slot);
 }

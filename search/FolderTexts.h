@@ -1,13 +1,15 @@
-// The full-path texts of a volume's directories, kept with its index from one search to the
+// The folders of a volume's directories as results show them (SearchFolder: the folder's
+// name in the index and the folder above it), kept with its index from one search to the
 // next: a keyword found in half the names meets tens of thousands of folders, and resolving
-// each of them again (a binary search over all records per ancestor, then its text) was most
-// of such a search. A folder's text is made the first time a search meets it; the journal
-// forgets the texts when a batch renames or moves a directory the table knows (or adds a
-// record under a reference it had found missing), and the next search makes them again.
+// each of them again (a binary search over all records per ancestor) was most of such a
+// search. A folder is made the first time a search meets it; the journal forgets them when a
+// batch renames or moves a directory the table knows (or adds a record under a reference it
+// had found missing), and the next search makes them again.
 //
-// Results point into the texts. The texts live in blocks shared with every result list that
-// points into them, so that forgetting the texts never pulls them from under a list the
-// window still shows; texts once written never change or move.
+// Results point to the folders. The folders live in blocks shared with every result list
+// that points to them, together with the name buffers their names lie in, so that forgetting
+// them never pulls them from under a list the window still shows; a folder once made never
+// changes or moves.
 //
 // Used under the volume's lock.
 #pragma once
@@ -17,18 +19,20 @@
 #include <memory>
 #include <vector>
 
+#include "SearchResult.h"
+
 class CFolderTexts
 {
 public:
-    // A directory's full path and a backslash, NUL-terminated.
+    // A directory: its folder (null for kEmptyPrefix) and the prefix of the folder above it.
     struct Prefix
     {
-        const char* text;
-        uint32_t length;
-        uint16_t depth;      // records that the text names (the builder stops well below 65,536)
-        int8_t holdsFolder;  // a search's note whether the text holds its folder filter; -1 not yet known
+        const SearchFolder* folder;
+        uint32_t parent;
+        uint16_t depth;      // records that the path names (the builder stops well below 65,536)
+        int8_t holdsFolder;  // a search's note whether the path holds its folder filter; -1 not yet known
     };
-    // The prefix of records without a parent, or whose parent is missing.
+    // The prefix of records without a parent, or whose parent is missing: no folder.
     static constexpr uint32_t kEmptyPrefix = 0;
 
     // Spreads references (MFT record numbers, mostly consecutive) over a table's slots.
@@ -38,12 +42,13 @@ public:
     CFolderTexts(const CFolderTexts&) = delete;
     CFolderTexts& operator=(const CFolderTexts&) = delete;
 
-    // What is remembered of a directory: its prefix, and that prefix's text when the
-    // directory's children may take it (null when they are too deep for the table).
+    // What is remembered of a directory: its prefix and whether the directory's children may
+    // take its folder (not when they are too deep for the table).
     struct Entry
     {
         uint32_t prefix;
-        const char* text;
+        const SearchFolder* folder;
+        bool forChildren;
     };
 
     // What is remembered for the directory with this reference, or null.
@@ -55,18 +60,19 @@ public:
     // True when a text depends on the record with this reference: changing that record
     // calls for Clear.
     bool Knows(uint64_t reference) const { return m_used != 0 && Find(reference) != nullptr; }
-    void Remember(uint64_t reference, uint32_t prefix, const char* textForChildren);
-    // A new prefix: the text of `base`, the name and a backslash.
-    uint32_t Add(uint32_t base, const char* name, size_t nameLength);
+    void Remember(uint64_t reference, uint32_t prefix, bool forChildren);
+    // A new prefix below `base`, named by a name of the volume's name buffer, which `names`
+    // holds (CVolume::SharedNames).
+    uint32_t Add(uint32_t base, const char* name, const std::shared_ptr<const void>& names);
     Prefix& At(uint32_t prefix) { return m_prefixes[prefix]; }
     size_t PrefixCount() const { return m_prefixes.size(); }
 
-    // Forgets every text; lists that share the old texts keep them.
+    // Forgets every folder; lists that share the old ones keep them.
     void Clear();
-    // What a result list keeps to hold the texts it points into.
-    std::shared_ptr<const void> SharedTexts() const { return m_store; }
+    // What a result list keeps to hold the folders it points to.
+    std::shared_ptr<const void> SharedFolders() const { return m_store; }
 
-    // Bytes the table and its texts hold.
+    // Bytes the table and its folders hold.
     size_t MemoryBytes() const;
 
 private:
@@ -75,9 +81,9 @@ private:
         uint64_t reference;  // 0: empty (no directory has reference 0)
         Entry entry;
     };
-    struct TextStore;
+    struct FolderStore;
 
-    std::shared_ptr<TextStore> m_store;
+    std::shared_ptr<FolderStore> m_store;
     std::vector<Prefix> m_prefixes;
     std::vector<Slot> m_slots;  // open addressing, a power of two in size
     size_t m_used = 0;

@@ -27,7 +27,7 @@ CHitPathBuilder::CHitPathBuilder(const CVolume& volume, SearchResultList* result
     if (!m_volume.IsSorted())
         m_folders.Clear();
     if (m_results != nullptr) {
-        m_results->ShareText(m_folders.SharedTexts());
+        m_results->ShareText(m_folders.SharedFolders());
         m_results->ShareText(m_volume.SharedNames());
     }
 }
@@ -77,7 +77,7 @@ uint32_t CHitPathBuilder::PrefixOf(uint64_t directoryReference)
             return kOwnPath;
         if (found < 0) {
             if (m_walk.empty()) {
-                m_folders.Remember(reference, kEmptyPrefix, "");
+                m_folders.Remember(reference, kEmptyPrefix, true);
                 return kEmptyPrefix;
             }
             break;
@@ -102,11 +102,10 @@ uint32_t CHitPathBuilder::PrefixOf(uint64_t directoryReference)
     if (m_folders.At(base).depth + m_walk.size() > kMaxMemoizedDepth)
         return kOwnPath;
     uint32_t prefix = base;
+    const std::shared_ptr<const void> names = m_volume.SharedNames();
     for (auto step = m_walk.rbegin(); step != m_walk.rend(); ++step) {
-        const char* name = m_volume.NameAt(step->second);
-        prefix = m_folders.Add(prefix, name, TextLength(name));
-        const CFolderTexts::Prefix& added = m_folders.At(prefix);
-        m_folders.Remember(step->first, prefix, size_t(added.depth) + 1 <= kMaxMemoizedDepth ? added.text : nullptr);
+        prefix = m_folders.Add(prefix, m_volume.NameAt(step->second), names);
+        m_folders.Remember(step->first, prefix, size_t(m_folders.At(prefix).depth) + 1 <= kMaxMemoizedDepth);
     }
     return prefix;
 }
@@ -129,34 +128,40 @@ std::string CHitPathBuilder::FullPath(size_t recordIndex)
     const uint32_t prefix = FolderOf(recordIndex);
     if (prefix == kOwnPath)
         return m_volume.BuildFullPath(recordIndex);
-    const Prefix& folder = m_folders.At(prefix);
-    return std::string(folder.text, folder.length).append(m_volume.NameAt(recordIndex));
+    return SearchResult{m_folders.At(prefix).folder, m_volume.NameAt(recordIndex), 0}.Path();
 }
 
-bool CHitPathBuilder::HoldsFolder(Prefix& prefix, const char* name, size_t nameLength, const std::string& folder)
+void CHitPathBuilder::LearnFolderFilter(uint32_t prefix, const std::string& folder)
 {
-    if (prefix.holdsFolder < 0) {
-        if (Contains(prefix.text, prefix.length, folder)) {
-            prefix.holdsFolder = kHolds;
-        } else {
-            // Does some end of the folder's text begin the folder text? Only then can an
-            // occurrence start in it and reach into a name.
-            prefix.holdsFolder = kNeverReaches;
-            const size_t longest = std::min<size_t>(prefix.length, folder.size() - 1);
-            for (size_t tail = 1; tail <= longest; ++tail) {
-                if (SameBytes(prefix.text + prefix.length - tail, folder.data(), tail)) {
-                    prefix.holdsFolder = kMayReach;
-                    break;
-                }
-            }
-        }
+    if (m_tails.size() < m_folders.PrefixCount())
+        m_tails.resize(m_folders.PrefixCount());
+    // The prefixes from this one up to the first whose answer is known, answered top down.
+    m_chain.clear();
+    for (uint32_t at = prefix; at != kEmptyPrefix && m_folders.At(at).holdsFolder < 0; at = m_folders.At(at).parent)
+        m_chain.push_back(at);
+    for (auto at = m_chain.rbegin(); at != m_chain.rend(); ++at) {
+        Prefix& current = m_folders.At(*at);
+        const bool top = current.parent == kEmptyPrefix;
+        const bool parentHolds = !top && m_folders.At(current.parent).holdsFolder == kHolds;
+        // An occurrence that is not in the parent's path ends in this folder's name or its
+        // backslash, so it starts within the parent's last bytes: those are all it needs.
+        std::string& window = m_window;
+        window.assign(top ? std::string() : m_tails[current.parent]).append(current.folder->name).append(1, '\\');
+        current.holdsFolder = parentHolds || Contains(window.data(), window.size(), folder) ? kHolds : kNeverReaches;
+        const size_t keep = std::min(window.size(), folder.size() - 1);
+        m_tails[*at].assign(window, window.size() - keep, keep);
     }
-    if (prefix.holdsFolder == kHolds)
-        return true;
-    if (prefix.holdsFolder == kNeverReaches)
+}
+
+bool CHitPathBuilder::HoldsFolder(uint32_t prefix, const char* name, size_t nameLength, const std::string& folder)
+{
+    if (prefix == kEmptyPrefix)
         return Contains(name, nameLength, folder);
-    const size_t tail = std::min<size_t>(prefix.length, folder.size() - 1);
-    m_window.assign(prefix.text + prefix.length - tail, tail).append(name, nameLength);
+    if (m_folders.At(prefix).holdsFolder < 0)
+        LearnFolderFilter(prefix, folder);
+    if (m_folders.At(prefix).holdsFolder == kHolds)
+        return true;
+    m_window.assign(m_tails[prefix]).append(name, nameLength);
     return Contains(m_window.data(), m_window.size(), folder);
 }
 
@@ -168,11 +173,11 @@ CFolderTexts::Entry CHitPathBuilder::FolderOfHit(size_t recordIndex)
         return recent.entry;
     const CFolderTexts::Entry* known = parent != 0 ? m_folders.Find(parent) : nullptr;
     CFolderTexts::Entry entry;
-    if (known != nullptr && known->text != nullptr) {
+    if (known != nullptr && known->forChildren) {
         entry = *known;
     } else {
         const uint32_t prefix = FolderOf(recordIndex);
-        entry = CFolderTexts::Entry{prefix, prefix == kOwnPath ? nullptr : m_folders.At(prefix).text};
+        entry = CFolderTexts::Entry{prefix, prefix == kOwnPath ? nullptr : m_folders.At(prefix).folder, true};
     }
     if (entry.prefix != kOwnPath)
         recent = Slot{parent, entry};
@@ -206,9 +211,9 @@ bool CHitPathBuilder::AppendResults(const std::vector<uint32_t>& hits, size_t ke
                 m_results->AddPath(path, score);
             continue;
         }
-        if (!folder.empty() && !HoldsFolder(m_folders.At(folderEntry.prefix), name, nameLength, folder))
+        if (!folder.empty() && !HoldsFolder(folderEntry.prefix, name, nameLength, folder))
             continue;
-        m_results->Add(folderEntry.text, name, score);
+        m_results->Add(folderEntry.folder, name, score);
     }
     return true;
 }

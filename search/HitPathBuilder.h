@@ -42,10 +42,8 @@ private:
         uint64_t reference;  // 0: empty (no directory has reference 0)
         CFolderTexts::Entry entry;
     };
-    // Whether a prefix's text holds the folder text, and if not, whether an occurrence may
-    // begin in it and end in a name.
+    // Whether a prefix's path holds the folder text.
     static constexpr int8_t kHolds = 1;
-    static constexpr int8_t kMayReach = 2;
     static constexpr int8_t kNeverReaches = 0;
     static constexpr uint32_t kOwnPath = 0xFFFFFFFF;
     static constexpr uint32_t kEmptyPrefix = CFolderTexts::kEmptyPrefix;
@@ -61,7 +59,11 @@ private:
     uint32_t FolderOf(size_t recordIndex);
     // The same for a hit, through the folders met last; its text is null for kOwnPath.
     CFolderTexts::Entry FolderOfHit(size_t recordIndex);
-    bool HoldsFolder(Prefix& prefix, const char* name, size_t nameLength, const std::string& folder);
+    // Whether the path of a hit named `name` in the prefix's folder holds the folder text.
+    bool HoldsFolder(uint32_t prefix, const char* name, size_t nameLength, const std::string& folder);
+    // Answers the question for the prefix and those above it, keeping for each the last
+    // bytes of its path that an occurrence ending below it may start in.
+    void LearnFolderFilter(uint32_t prefix, const std::string& folder);
 
     const CVolume& m_volume;
     CFolderTexts& m_folders;
@@ -73,4 +75,6 @@ private:
     Slot m_recent[kRecentFolders] = {};
     std::vector<std::pair<uint64_t, size_t>> m_walk;  // reused by PrefixOf: reference, record index
     std::string m_window;                             // reused by HoldsFolder
+    std::vector<std::string> m_tails;                 // by prefix: the last bytes of its path
+    std::vector<uint32_t> m_chain;                    // reused by LearnFolderFilter
 };
