@@ -42,7 +42,7 @@ void CFolderTexts::Clear()
     m_store = std::make_shared<FolderStore>();
     m_prefixes.clear();
     m_prefixes.push_back(Prefix{nullptr, kEmptyPrefix, 0, -1});
-    m_slots.assign(kFirstSlots, Slot{0, Entry{0, nullptr, false}});
+    m_slots.assign(kFirstSlots, Slot{0, Entry{0, nullptr}});
     m_used = 0;
 }
 
@@ -62,19 +62,19 @@ void CFolderTexts::Remember(uint64_t reference, uint32_t prefix, bool forChildre
 {
     // At most three quarters full: a probe then meets few other references on its way.
     if ((m_used + 1) * 4 > m_slots.size() * 3) {
-        std::vector<Slot> old(m_slots.size() * 2, Slot{0, Entry{0, nullptr, false}});
+        std::vector<Slot> old(m_slots.size() * 2, Slot{0, Entry{0, nullptr}});
         old.swap(m_slots);
         m_used = 0;
         for (const Slot& slot : old) {
             if (slot.reference != 0)
-                Remember(slot.reference, slot.entry.prefix, slot.entry.forChildren);
+                Remember(slot.reference, slot.entry.prefix, slot.entry.ForChildren());
         }
     }
     const size_t mask = m_slots.size() - 1;
     size_t at = Hash(reference) & mask;
     while (m_slots[at].reference != 0)
         at = (at + 1) & mask;
-    m_slots[at] = Slot{reference, Entry{prefix, m_prefixes[prefix].folder, forChildren}};
+    m_slots[at] = Slot{reference, Entry{prefix, forChildren ? m_prefixes[prefix].folder : nullptr}};
     ++m_used;
 }
 

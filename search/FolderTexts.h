@@ -42,13 +42,14 @@ public:
     CFolderTexts(const CFolderTexts&) = delete;
     CFolderTexts& operator=(const CFolderTexts&) = delete;
 
-    // What is remembered of a directory: its prefix and whether the directory's children may
-    // take its folder (not when they are too deep for the table).
+    // What is remembered of a directory: its prefix, and the folder its children take (null
+    // when they are too deep for the table, or for kEmptyPrefix, whose children have none).
     struct Entry
     {
         uint32_t prefix;
         const SearchFolder* folder;
-        bool forChildren;
+
+        bool ForChildren() const { return folder != nullptr || prefix == kEmptyPrefix; }
     };
 
     // What is remembered for the directory with this reference, or null.

@@ -173,11 +173,11 @@ CFolderTexts::Entry CHitPathBuilder::FolderOfHit(size_t recordIndex)
         return recent.entry;
     const CFolderTexts::Entry* known = parent != 0 ? m_folders.Find(parent) : nullptr;
     CFolderTexts::Entry entry;
-    if (known != nullptr && known->forChildren) {
+    if (known != nullptr && known->ForChildren()) {
         entry = *known;
     } else {
         const uint32_t prefix = FolderOf(recordIndex);
-        entry = CFolderTexts::Entry{prefix, prefix == kOwnPath ? nullptr : m_folders.At(prefix).folder, true};
+        entry = CFolderTexts::Entry{prefix, prefix == kOwnPath ? nullptr : m_folders.At(prefix).folder};
     }
     if (entry.prefix != kOwnPath)
         recent = Slot{parent, entry};
