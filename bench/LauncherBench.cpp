@@ -1,7 +1,8 @@
 // launcher_bench: the real main window over an emulated volume of synthetic entries. For each
 // keyword it times the way from the text arriving in the search box to the first rows
-// painted, beside the engine's own time for the same keyword, and it reports the process's
-// private bytes per indexed entry with the window up. Run under Wine by scripts/bench.
+// painted, beside the engine's own time for the same keyword, and where the time between the
+// engine's answer and the painted rows goes; it also reports the process's private bytes per
+// indexed entry with the window up. Run under Wine by scripts/bench.
 //   launcher_bench [ENTRIES] [REPEAT]
 #include <windows.h>
 #include <psapi.h>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "CalculatorAnswer.h"
+#include "FileIconCache.h"
+#include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
 #include "FileListContainerElementUI.h"
 #include "JournalStandIn.h"
@@ -23,9 +26,11 @@
 #include "PaintManagerUI.h"
 #include "ResultRowBudget.h"
 #include "RichEditUI.h"
+#include "Samples.h"
 #include "SearchResult.h"
 #include "SearchMessages.h"
 #include "SyntheticTree.h"
+#include "TextUtil.h"
 
 using namespace SkinUI;
 
@@ -75,12 +80,94 @@ bool PumpUntil(Condition condition)
     return true;
 }
 
-double Median(std::vector<double> values)
+// Messages other than the engine's answer, which the bench takes itself to time its handling.
+void PumpAllButAnswers()
 {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    MSG message;
+    while (PeekMessageW(&message, NULL, 0, WM_SEARCH_RESULTS - 1, PM_REMOVE) ||
+           PeekMessageW(&message, NULL, WM_SEARCH_RESULTS + 1, 0xFFFFFFFF, PM_REMOVE)) {
+        if (!CPaintManagerUI::PreTranslateForAllManagers(&message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
 }
+
+// One keystroke's way to painted rows, in its steps.
+struct TypedSteps
+{
+    double painted = -1;  // text set in the box to the end of the first paint that shows rows
+    double typing = 0;    // the text change handled: the searching hint shown, the keyword queued
+    double answer = 0;    // text set to the engine's answer taken off the queue (the engine's work)
+    double handler = 0;   // the window's handling of the answer up to that paint: rows made
+    double paint = 0;     // that paint, layout included
+    double after = 0;     // the handling after that paint: the rest of the batch, the old answer freed
+};
+
+// Notes when the window's paints begin and end, so that the first paint showing file rows is
+// timed wherever it happens (inside the answer's handling or after it).
+class PaintClock
+{
+public:
+    static void Attach(HWND window, CListUI* list)
+    {
+        s_list = list;
+        s_original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintClock::WindowProc)));
+    }
+    static void Reset()
+    {
+        s_start = -1;
+        s_end = -1;
+    }
+    static bool Painted() { return s_end >= 0; }
+    static double Start() { return s_start; }
+    static double End() { return s_end; }
+    static bool ShowsFileRows()
+    {
+        for (int i = 0; i < s_list->GetChildCount(); ++i) {
+            if (IsHeaderRow(s_list->GetChildAt(i)) &&
+                static_cast<CFileHeaderListContainerElementUI*>(s_list->GetChildAt(i))->GetTitle() ==
+                    L"\u6587\u4ef6\u5217\u8868")
+                return true;
+        }
+        return false;
+    }
+    static bool ShowsRows() { return s_list->GetChildCount() > 0; }
+
+    static bool s_calculator;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message != WM_PAINT || s_end >= 0 || !(s_calculator ? ShowsRows() : ShowsFileRows()))
+            return CallWindowProcW(s_original, window, message, wParam, lParam);
+        s_start = Now();
+        const LRESULT result = CallWindowProcW(s_original, window, message, wParam, lParam);
+        GdiFlush();
+        s_end = Now();
+        return result;
+    }
+
+    static CListUI* s_list;
+    static WNDPROC s_original;
+    static double s_start;
+    static double s_end;
+};
+
+CListUI* PaintClock::s_list = NULL;
+WNDPROC PaintClock::s_original = NULL;
+double PaintClock::s_start = -1;
+double PaintClock::s_end = -1;
+bool PaintClock::s_calculator = false;
+
+// Parts of the handling, timed again on their own with the same answer.
+struct HandlerParts
+{
+    double rows = 0;   // the shown rows made and added, icons and colours included
+    double icons = 0;  // of which the icons
+    double free = 0;   // freeing an answer of this size, as the next answer does
+};
 
 class Bench
 {
@@ -97,36 +184,87 @@ public:
     // From the text set in the box to its first rows painted. `fromEmpty`: the box was empty,
     // so the window also grows into its list layout; otherwise it shows the answer to another
     // text already, as it does while the user types on.
-    double TypedToPainted(const std::wstring& text, bool calculator, bool fromEmpty)
+    TypedSteps TypedToPainted(const std::wstring& text, bool calculator, bool fromEmpty)
     {
         EmptyBox();
-        CListUI* list = m_window->GetResultList();
         if (!fromEmpty) {
             m_window->GetMiniSearchEdit()->SetText(L"zq#");
             PumpUntil([&] { return m_window->GetSearchingLabel()->GetText().Find(L"\u5594") >= 0; });
         }
         CRichEditUI* edit = m_window->IsListLayoutShown() ? m_window->GetSearchEdit() : m_window->GetMiniSearchEdit();
+        TypedSteps steps;
+        PaintClock::s_calculator = calculator;
+        PaintClock::Reset();
         const double start = Now();
         edit->SetText(text.c_str());
-        const bool shown = PumpUntil([&] {
-            if (list->GetChildCount() == 0)
-                return false;
-            if (calculator)
-                return true;
-            CFileHeaderListContainerElementUI* header = NULL;
-            for (int i = 0; i < list->GetChildCount(); ++i) {
-                if (IsHeaderRow(list->GetChildAt(i)))
-                    header = static_cast<CFileHeaderListContainerElementUI*>(list->GetChildAt(i));
+        steps.typing = Now() - start;
+        double handled = Now();
+        if (calculator) {
+            // The answer row is made inside the text change.
+            steps.answer = steps.typing;
+        } else {
+            // The answer is taken off the queue here and handed to the window, so that its
+            // arrival and its handling are timed apart. An answer to an older text is handled
+            // (and dropped by the window) the same way.
+            for (;;) {
+                MSG message;
+                if (PeekMessageW(&message, m_window->GetHWND(), WM_SEARCH_RESULTS, WM_SEARCH_RESULTS, PM_REMOVE)) {
+                    const double arrived = Now();
+                    DispatchMessageW(&message);
+                    handled = Now();
+                    if (PaintClock::ShowsFileRows()) {
+                        steps.answer = arrived - start;
+                        steps.handler = (PaintClock::Painted() ? PaintClock::Start() : handled) - arrived;
+                        break;
+                    }
+                    continue;
+                }
+                if (Now() - start > 60000)
+                    return steps;
+                MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+                PumpAllButAnswers();
             }
-            return header != NULL && header->GetTitle() == L"\u6587\u4ef6\u5217\u8868";
-        });
-        UpdateWindow(m_window->GetHWND());
-        return shown ? Now() - start : -1;
+        }
+        if (PaintClock::Painted()) {
+            steps.after = handled - PaintClock::End();
+        } else {
+            UpdateWindow(m_window->GetHWND());
+            if (!PaintClock::Painted())
+                return steps;
+        }
+        steps.paint = PaintClock::End() - PaintClock::Start();
+        steps.painted = PaintClock::End() - start;
+        return steps;
+    }
+
+    // The window's handling of an answer, in parts: the rows it shows made again from the
+    // answer's first paths (each part timed on its own), and the answer freed.
+    HandlerParts TimeHandlerParts(SearchResultList* answer)
+    {
+        HandlerParts parts;
+        CListUI* list = m_window->GetResultList();
+        const size_t shown = std::min<size_t>(answer->size(), CMainWnd::kRowsPerBatch);
+        std::vector<std::wstring> paths;
+        for (size_t i = 0; i < shown; ++i)
+            paths.push_back(Utf8ToWide((*answer)[i].Path()));
+        const double iconsStart = Now();
+        for (const std::wstring& path : paths)
+            FileIconCache::Instance().ImageFor(path);
+        parts.icons = Now() - iconsStart;
+        const double rowsStart = Now();
+        for (size_t i = 0; i < shown; ++i)
+            m_window->AddFileItem(ResultItem::FromPath((*answer)[i].Path(), ResultItem::kFile));
+        parts.rows = Now() - rowsStart;
+        list->RemoveAllChildren();
+        const double freeStart = Now();
+        DeleteSearchResults(answer);
+        parts.free = Now() - freeStart;
+        return parts;
     }
 
     // The engine alone: the same keyword queued on the worker with the box empty, timed to
     // its answer's arrival, which is taken here before the window sees it.
-    double EngineMilliseconds(const std::string& keyword)
+    double EngineMilliseconds(const std::string& keyword, HandlerParts* parts)
     {
         EmptyBox();
         const double start = Now();
@@ -138,7 +276,7 @@ public:
             MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_POSTMESSAGE);
         }
         const double elapsed = Now() - start;
-        DeleteSearchResults(reinterpret_cast<SearchResultList*>(message.wParam));
+        *parts = TimeHandlerParts(reinterpret_cast<SearchResultList*>(message.wParam));
         PumpOnce();
         return elapsed;
     }
@@ -161,7 +299,7 @@ void PressAndPaint(CMainWnd* window, UINT key)
 bool ShowAnswer(CMainWnd* window, const wchar_t* typed)
 {
     Bench bench(window, NULL);
-    return bench.TypedToPainted(typed, false, true) >= 0;
+    return bench.TypedToPainted(typed, false, true).painted >= 0;
 }
 
 // Memory while PageDown is held through an answer of hundreds of thousands of hits: the list
@@ -204,7 +342,7 @@ void DownAtRows(CMainWnd* window, const wchar_t* typed, int rows, int repeat)
     }
     const int shown = list->GetChildCount();
     const int presses = 20;
-    std::vector<double> perKey;
+    Samples perKey;
     for (int run = 0; run < repeat; ++run) {
         // From a row some way above the end, so each Down moves inside what is shown.
         const int from = std::max(1, shown - 2 - presses - 5);
@@ -214,12 +352,10 @@ void DownAtRows(CMainWnd* window, const wchar_t* typed, int rows, int repeat)
         const double start = Now();
         for (int i = 0; i < presses; ++i)
             PressAndPaint(window, VK_DOWN);
-        perKey.push_back((Now() - start) / presses);
+        perKey.Add((Now() - start) / presses);
     }
-    std::vector<double> sorted = perKey;
-    std::sort(sorted.begin(), sorted.end());
-    printf("down rows=%d median_ms=%.2f min_ms=%.2f max_ms=%.2f runs=%d keys_per_run=%d\n", shown, Median(perKey),
-           sorted.front(), sorted.back(), repeat, presses);
+    printf("down rows=%d median_ms=%.2f spread=%s runs=%d keys_per_run=%d\n", shown, perKey.Median(),
+           perKey.Spread(2).c_str(), repeat, presses);
 }
 
 }  // namespace
@@ -227,7 +363,7 @@ void DownAtRows(CMainWnd* window, const wchar_t* typed, int rows, int repeat)
 int wmain(int argc, wchar_t** argv)
 {
     const size_t entries = argc > 1 ? wcstoul(argv[1], NULL, 10) : 1000000;
-    const int repeat = argc > 2 ? _wtoi(argv[2]) : 5;
+    const int repeat = argc > 2 ? std::max(1, _wtoi(argv[2])) : 11;
     setvbuf(stdout, NULL, _IONBF, 0);
 
     CEmulatedVolume* emulated = new CEmulatedVolume;
@@ -266,9 +402,10 @@ int wmain(int argc, wchar_t** argv)
     PostStatusText(window->GetHWND(), L"\u521d\u59cb\u5316\u5b8c\u6210");
     PumpUntil([&] { return window->IsIndexReady(); });
     const size_t withWindow = PrivateBytes();
+    const bool memoryMet = double(withWindow - baseline) / entries <= 64;
+    int missed = memoryMet ? 0 : 1;
     printf("entries=%u index_ms=%.0f private_bytes=%u launcher_bytes_per_entry=%.1f target<=64 %s\n", unsigned(entries),
-           indexMs, unsigned(withWindow), double(withWindow - baseline) / entries,
-           double(withWindow - baseline) / entries <= 64 ? "met" : "MISSED");
+           indexMs, unsigned(withWindow), double(withWindow - baseline) / entries, memoryMet ? "met" : "MISSED");
 
     struct Query
     {
@@ -276,45 +413,86 @@ int wmain(int argc, wchar_t** argv)
         bool calculator;
     };
     const Query queries[] = {{L"notepad", false}, {L"s", false}, {L"*.dll", false}, {L"12*(3+4)/5=", true}};
+    PaintClock::Attach(window->GetHWND(), window->GetResultList());
     Bench bench(window, engine);
-    int missed = 0;
-    printf("%-14s %10s %10s %10s %6s %14s\n", "typed", "painted_ms", "engine_ms", "target_ms", "met", "from_empty_ms");
+    printf("%-14s %10s %14s %10s %14s %10s %5s %10s %7s %7s %7s %7s %7s %7s %7s %7s %6s\n", "typed", "painted_ms",
+           "spread", "engine_ms", "spread", "target_ms", "met", "from_empty", "typing", "answer", "handler", "paint",
+           "after", "rows", "icons", "free", "shell");
     for (const Query& query : queries) {
-        std::vector<double> painted, fromEmpty, engineTimes;
+        Samples painted, fromEmpty, engineTimes, typing, answer, handler, paint, after, rows, icons, frees;
+        const int lookupsBefore = FileIconCache::Instance().ShellLookups();
         const std::string keyword(query.typed, query.typed + wcslen(query.typed));
         for (int i = 0; i < repeat; ++i) {
-            painted.push_back(bench.TypedToPainted(query.typed, query.calculator, false));
-            fromEmpty.push_back(bench.TypedToPainted(query.typed, query.calculator, true));
+            const TypedSteps steps = bench.TypedToPainted(query.typed, query.calculator, false);
+            painted.Add(steps.painted);
+            typing.Add(steps.typing);
+            answer.Add(steps.answer);
+            handler.Add(steps.handler);
+            paint.Add(steps.paint);
+            after.Add(steps.after);
+            fromEmpty.Add(bench.TypedToPainted(query.typed, query.calculator, true).painted);
             if (query.calculator) {
                 std::string line;
                 const double start = Now();
                 CalculateTypedText(query.typed, line);
-                engineTimes.push_back(Now() - start);
+                engineTimes.Add(Now() - start);
             } else {
-                engineTimes.push_back(bench.EngineMilliseconds(keyword));
+                HandlerParts parts;
+                engineTimes.Add(bench.EngineMilliseconds(keyword, &parts));
+                rows.Add(parts.rows);
+                icons.Add(parts.icons);
+                frees.Add(parts.free);
             }
         }
-        const double paintedMs = Median(painted);
-        const double engineMs = Median(engineTimes);
-        const bool met = paintedMs >= 0 && paintedMs <= engineMs + 30;
+        const double paintedMs = painted.Median();
+        const double engineMs = engineTimes.Median();
+        const bool met = painted.Min() >= 0 && paintedMs <= engineMs + 30;
         missed += met ? 0 : 1;
-        printf("%-14s %10.1f %10.1f %10.1f %6s %14.1f\n", keyword.c_str(), paintedMs, engineMs, engineMs + 30,
-               met ? "yes" : "NO", Median(fromEmpty));
+        printf("%-14s %10.1f %14s %10.1f %14s %10.1f %5s %10.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %6d\n",
+               keyword.c_str(), paintedMs, painted.Spread().c_str(), engineMs, engineTimes.Spread().c_str(),
+               engineMs + 30, met ? "yes" : "NO", fromEmpty.Median(), typing.Median(), answer.Median(),
+               handler.Median(), paint.Median(), after.Median(), rows.Median(), icons.Median(), frees.Median(),
+               FileIconCache::Instance().ShellLookups() - lookupsBefore);
     }
-    // Memory first, while no long list has grown the heap before.
+    // The folder texts the searches made stay with the index: the memory figure again, with them.
+    PumpOnce();
+    const size_t searched = PrivateBytes();
+    const bool searchedMet = double(searched - baseline) / entries <= 64;
+    missed += searchedMet ? 0 : 1;
+    size_t folderTextBytes = 0;
+    {
+        CCriticalSectionLock lock(volume->IndexLock());
+        folderTextBytes = volume->FolderTexts().MemoryBytes();
+    }
+    printf("after the searches: private_bytes=%u launcher_bytes_per_entry=%.1f target<=64 %s "
+           "(folder texts %.1f per entry)\n",
+           unsigned(searched), double(searched - baseline) / entries, searchedMet ? "met" : "MISSED",
+           double(folderTextBytes) / entries);
+    // Memory first of these, while no long list has grown the heap before.
     PageDownMemory(window, L"s", 10000);
     DownAtRows(window, L"s", 50, repeat);
     DownAtRows(window, L"s", ResultRowBudget::kDefaultRows, repeat);
     printf("launcher targets missed: %d\n", missed);
-    printf("painted_ms: median time from the text set in the box (which showed the answer to another text) to\n"
-           "the window painted with its first rows; from_empty_ms: the same from an empty box, the window\n"
-           "growing into its list layout on the way;\n"
+    printf("painted_ms: median of %d runs of the time from the text set in the box (which showed the answer to\n"
+           "another text) to the window painted with its first rows, spread: lowest..highest; from_empty: the\n"
+           "same from an empty box, the window growing into its list layout on the way;\n"
            "engine_ms: CLocalSearch::Search for the same keyword on its own (the calculator's evaluation for an\n"
-           "expression); launcher_bytes_per_entry: private bytes with the index and the window up, less those of\n"
-           "the emulated volume, per entry.\n"
+           "expression), run between the painted runs; target: painted_ms <= engine_ms + 30.\n"
+           "The painted time in steps (medians): typing: the text change handled (the searching hint shown,\n"
+           "the keyword queued; for the calculator, its row made); answer: the text set to the engine's answer\n"
+           "taken off the queue; handler: the window's handling of the answer up to the first paint with rows;\n"
+           "paint: that paint, layout included; after: what the handling does after it (the rest of the batch\n"
+           "of rows, the replaced answer freed), which the next keystroke waits for. Timed again on their own\n"
+           "with the same answer: rows: a whole batch of rows made and added (icons, texts, colours); icons:\n"
+           "of which the icons; free: freeing an answer of this size; shell: icons asked of the shell over\n"
+           "all runs (the first time a type is met, or every time for a type whose icon cannot be stored).\n"
+           "launcher_bytes_per_entry: private bytes with the index and the window up, less those of the\n"
+           "emulated volume, per entry; after the searches: the same with the folder texts they made and the\n"
+           "answer shown.\n"
            "down: the time from a Down key to the window painted, the selection moving inside the view, on a list\n"
            "of that many rows; pagedown: private bytes before and after that many PageDown keys through the\n"
-           "answer, each painted, the list stopping at its row budget.\n");
+           "answer, each painted, the list stopping at its row budget.\n",
+           repeat);
     engine->Stop();
     ExitProcess(0);
 }

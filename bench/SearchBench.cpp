@@ -7,8 +7,10 @@
 //
 // Prints one line of index figures, then one line per query (medians of R runs):
 //   records=N bytes_per_record=B build_ms=X sort_ms=X save_ms=X load_ms=X cache_bytes=N
-//   query=Q hits=H total_ms=T scan_ms=A paths_ms=B sort_ms=C free_ms=D bytes_per_hit=E [check=same]
-// total_ms is one whole CLocalSearch::Search (both stages, sort, post); the parts are the
+//   query=Q hits=H total_ms=T min_ms=M spread_ms=L..H scan_ms=A paths_ms=B sort_ms=C free_ms=D
+//      bytes_per_hit=E [check=same]
+// total_ms is one whole CLocalSearch::Search (both stages, sort, post), min_ms the fastest of
+// the runs and spread_ms the fastest and slowest; the parts are the
 // same steps run on their own: scan_ms which records match, paths_ms their full paths into
 // the result list, sort_ms the sort, free_ms DeleteSearchResults of the posted list. All
 // times come from the performance counter. bytes_per_hit is what the posted list holds,
@@ -36,6 +38,7 @@
 #include "LocalSearch.h"
 #include "MatchWildcard.h"
 #include "PathListTree.h"
+#include "Samples.h"
 #include "SearchMessages.h"
 #include "SyntheticTree.h"
 #include "TextUtil.h"
@@ -108,13 +111,6 @@ public:
 private:
     LARGE_INTEGER m_start;
 };
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 uint64_t FileBytes(const wchar_t* path)
 {
@@ -259,7 +255,7 @@ struct StepTimes
 StepTimes TimeSteps(CVolume& volume, const std::string& typed)
 {
     const SearchQuery query = ParseSearchQuery(typed);
-    const std::string lowered = CKeywordMatcher::LowerAndCut(query.keyword);
+    const std::string& lowered = query.lowered;
     CCriticalSectionLock lock(volume.IndexLock());
     StepTimes times;
     std::vector<uint32_t> hits;
@@ -439,14 +435,14 @@ int wmain(int argc, wchar_t** argv)
     }
     engine->AddVolume(volume);
     for (const std::string& query : options.queries) {
-        std::vector<double> totals, scans, paths, sorts, frees;
+        Samples totals, scans, paths, sorts, frees;
         size_t hits = 0;
         double bytesPerHit = 0;
         bool same = true;
         for (unsigned run = 0; run < options.repeat; ++run) {
             double totalMs = 0;
             SearchResultList* results = RunQuery(*engine, window, query, &totalMs);
-            totals.push_back(totalMs);
+            totals.Add(totalMs);
             hits = results ? results->size() : 0;
             bytesPerHit = hits ? double(results->MemoryBytes()) / hits : 0;
             if (options.check && run == 0) {
@@ -454,24 +450,31 @@ int wmain(int argc, wchar_t** argv)
             }
             const Stopwatch freeing;
             DeleteSearchResults(results);
-            frees.push_back(freeing.Milliseconds());
+            frees.Add(freeing.Milliseconds());
             const StepTimes steps = TimeSteps(*volume, query);
-            scans.push_back(steps.scanMs);
-            paths.push_back(steps.pathsMs);
-            sorts.push_back(steps.sortMs);
+            scans.Add(steps.scanMs);
+            paths.Add(steps.pathsMs);
+            sorts.Add(steps.sortMs);
         }
-        printf("query=%s hits=%u total_ms=%.1f scan_ms=%.2f paths_ms=%.2f sort_ms=%.2f free_ms=%.2f "
-               "bytes_per_hit=%.1f%s\n",
-               query.c_str(), unsigned(hits), Median(totals), Median(scans), Median(paths), Median(sorts),
-               Median(frees), bytesPerHit, options.check ? (same ? " check=same" : " check=DIFFERENT") : "");
+        printf("query=%s hits=%u total_ms=%.1f min_ms=%.1f spread_ms=%s scan_ms=%.2f paths_ms=%.2f sort_ms=%.2f "
+               "free_ms=%.2f bytes_per_hit=%.1f%s\n",
+               query.c_str(), unsigned(hits), totals.Median(), totals.Min(), totals.Spread(1).c_str(), scans.Median(),
+               paths.Median(), sorts.Median(), frees.Median(), bytesPerHit,
+               options.check ? (same ? " check=same" : " check=DIFFERENT") : "");
         fflush(stdout);
+    }
+    {
+        CCriticalSectionLock lock(volume->IndexLock());
+        const size_t folderBytes = volume->FolderTexts().MemoryBytes();
+        printf("folder_texts=%u folder_text_bytes=%u folder_text_bytes_per_record=%.1f\n",
+               unsigned(volume->FolderTexts().PrefixCount()), unsigned(folderBytes), double(folderBytes) / records);
     }
     for (const std::string& query : options.printed) {
         double totalMs = 0;
         SearchResultList* results = RunQuery(*engine, window, query, &totalMs);
         if (results) {
             for (const SearchResult& result : *results) {
-                printf("%s%s\n", result.folder, result.name);
+                printf("%s\n", result.Path().c_str());
             }
         }
         DeleteSearchResults(results);

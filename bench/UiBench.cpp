@@ -1,19 +1,24 @@
 // ui_bench: what a long result list costs the framework, beside the system's list view.
 //
-//   ui_bench [--rows N]... [--repeat R]        (default rows 1000 and 10000, 9 runs)
+//   ui_bench [--rows N]... [--rounds R]        (default rows 1000 and 10000, 7 rounds)
 //
 // A window under the display holds a list whose rows have the launcher's result-row shape
 // (a container row 43 high: a 32-pixel icon column, a gap, and a name over a folder text).
-// For each N it prints one line of medians:
+// Each round measures every size in turn, ours and then the system list view, so that the
+// sizes compared with each other are timed under the same load. For each N it prints the
+// medians over the rounds:
 //   ui rows=N add_ms=A add_us_per_row=a layout_ms=L layout_us_per_row=l paint_ms=P
 //      scroll_ms=S hit_ms=H bytes_per_row=B
-// add: the rows made and added (median of 3 fillings); layout: one full placement of the list; paint: one screen
-// invalidated and painted through WM_PAINT; scroll: one page down and its repaint; bytes:
-// heap blocks (every heap of the process) the rows hold, per row. Then the same N rows in
-// the system list view (report mode, filled with drawing off by LVM_INSERTITEM and
-// LVM_SETITEMTEXT, one paint, one page scrolled with LVM_SCROLL and repainted):
+// add: the rows made and added into a fresh list; layout: one full placement of the list;
+// paint: one screen invalidated and painted through WM_PAINT; scroll: one page down and its
+// repaint; bytes: heap blocks (every heap of the process) the rows hold, per row. Then the
+// same N rows in the system list view (report mode, filled with drawing off by
+// LVM_INSERTITEM and LVM_SETITEMTEXT, one paint, one page scrolled with LVM_SCROLL and
+// repainted):
 //   listview rows=N add_ms=A paint_ms=P scroll_ms=S bytes_per_row=B
-// and last the ratios the targets are stated in, and how many of them were missed.
+// and last the ratios the targets are stated in: each taken within one round, the median of
+// the rounds' ratios printed with their lowest and highest, and how many targets the medians
+// missed.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -28,6 +33,7 @@
 #include "ListContainerElementUI.h"
 #include "ListUI.h"
 #include "PaintManagerUI.h"
+#include "Samples.h"
 #include "VerticalLayoutUI.h"
 
 using namespace SkinUI;
@@ -37,7 +43,7 @@ namespace {
 const int kWindowWidth = 480;
 const int kWindowHeight = 600;
 const int kRowHeight = 43;
-const int kAddRounds = 3;
+const int kInnerRepeat = 5;
 const wchar_t kWindowClass[] = L"LumoroUiBench";
 
 double Now()
@@ -50,11 +56,12 @@ double Now()
     return counter.QuadPart * 1000.0 / frequency.QuadPart;
 }
 
-double Median(std::vector<double> values)
+double Median(const std::vector<double>& values)
 {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+    Samples samples;
+    for (double value : values)
+        samples.Add(value);
+    return samples.Median();
 }
 
 // Bytes in busy heap blocks over every heap of the process.
@@ -167,22 +174,14 @@ Figures MeasureFrameworkList(int rows, int repeat)
     PaintNow(window);
 
     Figures figures;
-    std::vector<double> adds, layouts, paints, scrolls, hits;
-    // Filling a list depends much on the heap's state: the rows are added three times (the
-    // rows of a round freed before the next) and the median is taken.
-    std::vector<double> addRounds;
+    std::vector<double> layouts, paints, scrolls, hits;
     list->SetChildDeletionDeferred(false);
-    for (int round = 0; round < kAddRounds; ++round) {
-        if (round > 0)
-            list->RemoveAllChildren();
-        const long long heapBefore = HeapBytesInUse();
-        const double addStart = Now();
-        for (int i = 0; i < rows; ++i)
-            list->AddChild(MakeResultRow(i));
-        addRounds.push_back(Now() - addStart);
-        figures.bytesPerRow = double(HeapBytesInUse() - heapBefore) / rows;
-    }
-    figures.addMs = Median(addRounds);
+    const long long heapBefore = HeapBytesInUse();
+    const double addStart = Now();
+    for (int i = 0; i < rows; ++i)
+        list->AddChild(MakeResultRow(i));
+    figures.addMs = Now() - addStart;
+    figures.bytesPerRow = double(HeapBytesInUse() - heapBefore) / rows;
     PaintNow(window);  // the first placement and paint, as the window shows the rows
 
     RECT client;
@@ -294,20 +293,28 @@ Figures MeasureSystemListView(int rows, int repeat)
 
 }  // namespace
 
+// One figure of every round, for one size.
+struct SizeSamples
+{
+    Samples add, layout, paint, scroll, hit, bytes;
+    Samples listAdd, listPaint, listScroll, listBytes;
+};
+
 int wmain(int argc, wchar_t** argv)
 {
     std::vector<int> sizes;
-    int repeat = 9;
+    int rounds = 7;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (wcscmp(argv[i], L"--rows") == 0)
             sizes.push_back(_wtoi(argv[i + 1]));
-        else if (wcscmp(argv[i], L"--repeat") == 0)
-            repeat = _wtoi(argv[i + 1]);
+        else if (wcscmp(argv[i], L"--rounds") == 0 || wcscmp(argv[i], L"--repeat") == 0)
+            rounds = _wtoi(argv[i + 1]);
     }
+    sizes.erase(std::remove_if(sizes.begin(), sizes.end(), [](int rows) { return rows < 1; }), sizes.end());
     if (sizes.empty())
         sizes = {1000, 10000};
-    if (repeat < 1)
-        repeat = 1;
+    if (rounds < 1)
+        rounds = 1;
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
@@ -330,40 +337,71 @@ int wmain(int argc, wchar_t** argv)
     MeasureFrameworkList(200, 1);
     MeasureSystemListView(200, 1);
 
-    std::vector<Figures> ours, system;
-    for (int rows : sizes) {
-        if (rows < 1)
-            continue;
-        const Figures f = MeasureFrameworkList(rows, repeat);
-        std::printf("ui rows=%d add_ms=%.2f add_us_per_row=%.2f layout_ms=%.2f layout_us_per_row=%.3f paint_ms=%.2f "
-                    "scroll_ms=%.2f hit_ms=%.3f bytes_per_row=%.0f\n",
-                    rows, f.addMs, f.addMs * 1000 / rows, f.layoutMs, f.layoutMs * 1000 / rows, f.paintMs, f.scrollMs,
-                    f.hitMs, f.bytesPerRow);
-        const Figures s = MeasureSystemListView(rows, repeat);
-        std::printf("listview rows=%d add_ms=%.2f paint_ms=%.2f scroll_ms=%.2f bytes_per_row=%.0f\n", rows, s.addMs,
-                    s.paintMs, s.scrollMs, s.bytesPerRow);
-        std::fflush(stdout);
-        ours.push_back(f);
-        system.push_back(s);
+    // The ratios of the targets, one of each per round: within a round the two sizes are
+    // timed moments apart, so the load of the machine weighs on both alike.
+    const char* const ratioNames[] = {"add_per_row", "layout_per_row", "paint", "scroll"};
+    std::vector<SizeSamples> samples(sizes.size());
+    Samples ratios[4];
+    std::vector<Samples> overListView(sizes.size());
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<Figures> ours, system;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            ours.push_back(MeasureFrameworkList(sizes[i], kInnerRepeat));
+            system.push_back(MeasureSystemListView(sizes[i], kInnerRepeat));
+            const Figures& f = ours.back();
+            const Figures& s = system.back();
+            SizeSamples& size = samples[i];
+            size.add.Add(f.addMs);
+            size.layout.Add(f.layoutMs);
+            size.paint.Add(f.paintMs);
+            size.scroll.Add(f.scrollMs);
+            size.hit.Add(f.hitMs);
+            size.bytes.Add(f.bytesPerRow);
+            size.listAdd.Add(s.addMs);
+            size.listPaint.Add(s.paintMs);
+            size.listScroll.Add(s.scrollMs);
+            size.listBytes.Add(s.bytesPerRow);
+            overListView[i].Add(f.scrollMs / s.scrollMs);
+        }
+        if (sizes.size() >= 2) {
+            const Figures& small = ours.front();
+            const Figures& large = ours.back();
+            const double rowsSmall = sizes.front(), rowsLarge = sizes.back();
+            ratios[0].Add((large.addMs / rowsLarge) / (small.addMs / rowsSmall));
+            ratios[1].Add((large.layoutMs / rowsLarge) / (small.layoutMs / rowsSmall));
+            ratios[2].Add(large.paintMs / small.paintMs);
+            ratios[3].Add(large.scrollMs / small.scrollMs);
+        }
+    }
+
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const SizeSamples& f = samples[i];
+        const int rows = sizes[i];
+        std::printf("ui rows=%d add_ms=%.2f (%s) add_us_per_row=%.2f layout_ms=%.2f (%s) layout_us_per_row=%.3f "
+                    "paint_ms=%.2f (%s) scroll_ms=%.2f (%s) hit_ms=%.3f bytes_per_row=%.0f\n",
+                    rows, f.add.Median(), f.add.Spread(1).c_str(), f.add.Median() * 1000 / rows, f.layout.Median(),
+                    f.layout.Spread(2).c_str(), f.layout.Median() * 1000 / rows, f.paint.Median(),
+                    f.paint.Spread(2).c_str(), f.scroll.Median(), f.scroll.Spread(2).c_str(), f.hit.Median(),
+                    f.bytes.Median());
+        std::printf("listview rows=%d add_ms=%.2f (%s) paint_ms=%.2f (%s) scroll_ms=%.2f (%s) bytes_per_row=%.0f\n",
+                    rows, f.listAdd.Median(), f.listAdd.Spread(1).c_str(), f.listPaint.Median(),
+                    f.listPaint.Spread(2).c_str(), f.listScroll.Median(), f.listScroll.Spread(2).c_str(),
+                    f.listBytes.Median());
     }
     int missed = 0;
-    if (ours.size() >= 2) {
-        const Figures& small = ours.front();
-        const Figures& large = ours.back();
-        const double rowsSmall = sizes.front(), rowsLarge = sizes.back();
-        const double ratios[4] = {(large.addMs / rowsLarge) / (small.addMs / rowsSmall),
-                                  (large.layoutMs / rowsLarge) / (small.layoutMs / rowsSmall),
-                                  large.paintMs / small.paintMs, large.scrollMs / small.scrollMs};
-        std::printf("ratios (%d rows over %d): add_per_row=%.2f layout_per_row=%.2f paint=%.2f scroll=%.2f "
-                    "(targets <= 1.5)\n",
-                    sizes.back(), sizes.front(), ratios[0], ratios[1], ratios[2], ratios[3]);
-        for (double ratio : ratios)
-            missed += ratio > 1.5 ? 1 : 0;
+    if (sizes.size() >= 2) {
+        std::printf("ratios (%d rows over %d, median of %d rounds (lowest..highest)):", sizes.back(), sizes.front(),
+                    rounds);
+        for (int r = 0; r < 4; ++r) {
+            std::printf(" %s=%.2f (%s)", ratioNames[r], ratios[r].Median(), ratios[r].Spread(2).c_str());
+            missed += ratios[r].Median() > 1.5 ? 1 : 0;
+        }
+        std::printf(" (targets <= 1.5)\n");
     }
-    for (size_t i = 0; i < ours.size(); ++i) {
-        const double ratio = ours[i].scrollMs / system[i].scrollMs;
-        std::printf("scroll over listview at %d rows: %.2f (target <= 2)\n", sizes[i], ratio);
-        missed += ratio > 2 ? 1 : 0;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        std::printf("scroll over listview at %d rows: %.2f (%s) (target <= 2)\n", sizes[i], overListView[i].Median(),
+                    overListView[i].Spread(2).c_str());
+        missed += overListView[i].Median() > 2 ? 1 : 0;
     }
     std::printf("ui targets missed: %d\n", missed);
     return 0;

@@ -133,8 +133,9 @@ public:
     // ---- results
     void AddHeaderItem(const wchar_t* title, const wchar_t* summary);
     int AddFileItem(const ResultItem& item);
-    // Shows up to one more batch of the hits not shown yet.
-    void AppendQueuedResults();
+    // Shows up to one more batch of the hits not shown yet, at most `limit` rows of it;
+    // returns how many rows were added.
+    int AppendQueuedResults(int limit = kRowsPerBatch);
     void ShowSearching();
     void ShowNoResult();
     size_t QueuedResultCount() const;
@@ -179,6 +180,8 @@ private:
     void AddMoreHitsRow(long long notShown);
     // Names, icon and colours of a result row already in the list.
     void FillFileItem(CFileListContainerElementUI* row, const ResultItem& item);
+    // True when the rows reach the bottom of the list's visible height.
+    bool ResultListFilled();
     void DropQueuedResults();
     void ReleaseQueuedResults();
     // Ends the search side and the indexing thread; caches are saved by the worker.

@@ -189,7 +189,8 @@ void CMainWnd::OnSearchResults(SearchResultList* results, LPARAM milliseconds)
         TraceShownAnswer(m_currentText, 0, static_cast<int>(milliseconds) / 1000.0);
         return;
     }
-    ReleaseQueuedResults();
+    // The answer replaced is freed once the new rows are painted.
+    SearchResultList* replaced = m_queuedResults;
     // The list itself is the queue: no copy of half a million paths on the window thread.
     m_queuedResults = results;
     m_nextQueuedResult = 0;
@@ -204,9 +205,33 @@ void CMainWnd::OnSearchResults(SearchResultList* results, LPARAM milliseconds)
              seconds);
     AddHeaderItem(L"\u6587\u4ef6\u5217\u8868", summary);  // "文件列表"
     TraceShownAnswer(m_currentText, m_shownResultCount, seconds);
-    AppendQueuedResults();
+    // The rows in view are made and painted first, the rest of the batch right after: the
+    // user sees the answer without waiting for rows below the list's edge, their icons and
+    // the freeing of the answer replaced.
+    int added = 0;
+    while (added < kRowsPerBatch && !ResultListFilled() && AppendQueuedResults(1) == 1)
+        ++added;
     if (m_resultList->GetChildCount() > 1)
         SelectRow(1);
+    if (added < kRowsPerBatch && QueuedResultCount() > 0) {
+        ::UpdateWindow(m_hWnd);
+        AppendQueuedResults(kRowsPerBatch - added);
+    }
+    if (replaced != NULL)
+        DeleteSearchResults(replaced);
+}
+
+bool CMainWnd::ResultListFilled()
+{
+    const RECT list = m_resultList->GetPos();
+    int height = list.bottom - list.top;
+    // Not placed yet (the window has just grown): the list is at most the window's height.
+    if (height <= 0)
+        height = m_pm.GetDPIScaler() != NULL ? m_pm.GetDPIScaler()->Scale(kListHeight) : kListHeight;
+    int rows = 0;
+    for (int i = 0; i < m_resultList->GetChildCount() && rows < height; ++i)
+        rows += m_resultList->GetChildAt(i)->GetFixedHeight();
+    return rows >= height;
 }
 
 void CMainWnd::OnSearchStatus(wchar_t* text)
@@ -233,32 +258,37 @@ void CMainWnd::OnSearchStatus(wchar_t* text)
     }
 }
 
-void CMainWnd::AppendQueuedResults()
+int CMainWnd::AppendQueuedResults(int limit)
 {
     if (m_queuedResults == NULL || m_resultList == NULL)
-        return;
+        return 0;
     const size_t fit =
         ResultRowBudget(m_services.resultRowBudget).HitsThatFit(m_resultList->GetChildCount(), QueuedResultCount());
-    const size_t batch = fit < size_t(kRowsPerBatch) ? fit : size_t(kRowsPerBatch);
+    const size_t wanted = limit > 0 ? static_cast<size_t>(limit) : 0;
+    const size_t batch = fit < wanted ? fit : wanted;
+    size_t added = 0;
     bool failed = false;
-    for (size_t added = 0; added < batch && !failed; ++added) {
+    while (added < batch && !failed) {
         try {
             failed =
                 AddFileItem(ResultItem::FromPath((*m_queuedResults)[m_nextQueuedResult].Path(), ResultItem::kFile)) < 0;
         } catch (const std::bad_alloc&) {
             failed = true;
         }
-        if (!failed)
+        if (!failed) {
             ++m_nextQueuedResult;
+            ++added;
+        }
     }
     const size_t left = QueuedResultCount();
     if (left == 0) {
         ReleaseQueuedResults();
-    } else if (failed || (batch == fit && fit < left + batch)) {
+    } else if (failed || (batch == fit && fit < left + added)) {
         // The budget is spent, or the heap is: the rest is let go of, and the list says so.
         ReleaseQueuedResults();
         AddMoreHitsRow(static_cast<long long>(left));
     }
+    return static_cast<int>(added);
 }
 
 void CMainWnd::AddMoreHitsRow(long long notShown)

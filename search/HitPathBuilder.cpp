@@ -11,12 +11,6 @@ namespace {
 // Paths deeper than this are left to CVolume::BuildFullPath, which bounds its own walk; real
 // trees are a few dozen levels deep, so the shortcut covers every ordinary volume.
 constexpr size_t kMaxMemoizedDepth = 256;
-constexpr size_t kFirstSlots = 1024;
-
-size_t SlotHash(uint64_t reference)
-{
-    return static_cast<size_t>((reference * 0x9E3779B97F4A7C15ULL) >> 32);
-}
 
 bool Contains(const char* text, size_t length, const std::string& part)
 {
@@ -25,41 +19,23 @@ bool Contains(const char* text, size_t length, const std::string& part)
 
 }  // namespace
 
-CHitPathBuilder::CHitPathBuilder(const CVolume& volume, SearchResultList* texts)
-    : m_volume(volume), m_texts(texts), m_slots(kFirstSlots)
+CHitPathBuilder::CHitPathBuilder(const CVolume& volume, SearchResultList* results)
+    : m_volume(volume), m_folders(volume.FolderTexts()), m_results(results)
 {
-    m_prefixes.push_back(Prefix{"", 0, 0, -1});  // kEmptyPrefix
-}
-
-uint32_t* CHitPathBuilder::FindSlot(uint64_t reference)
-{
-    const size_t mask = m_slots.size() - 1;
-    for (size_t at = SlotHash(reference) & mask;; at = (at + 1) & mask) {
-        Slot& slot = m_slots[at];
-        if (slot.reference == reference)
-            return &slot.prefix;
-        if (slot.reference == 0)
-            return nullptr;
+    // Only a watcher batch stopped midway leaves records unsorted; their lookups cannot tell
+    // a reference two records share, so no text of that index is kept.
+    if (!m_volume.IsSorted())
+        m_folders.Clear();
+    if (m_results != nullptr) {
+        m_results->ShareText(m_folders.SharedFolders());
+        m_results->ShareText(m_volume.SharedNames());
     }
 }
 
-void CHitPathBuilder::Remember(uint64_t reference, uint32_t prefix)
+CHitPathBuilder::~CHitPathBuilder()
 {
-    if ((m_used + 1) * 2 > m_slots.size()) {
-        std::vector<Slot> old(m_slots.size() * 2);
-        old.swap(m_slots);
-        m_used = 0;
-        for (const Slot& slot : old) {
-            if (slot.reference != 0)
-                Remember(slot.reference, slot.prefix);
-        }
-    }
-    const size_t mask = m_slots.size() - 1;
-    size_t at = SlotHash(reference) & mask;
-    while (m_slots[at].reference != 0)
-        at = (at + 1) & mask;
-    m_slots[at] = Slot{reference, prefix};
-    ++m_used;
+    if (!m_volume.IsSorted())
+        m_folders.Clear();
 }
 
 ptrdiff_t CHitPathBuilder::FindDirectory(uint64_t reference) const
@@ -82,40 +58,26 @@ ptrdiff_t CHitPathBuilder::FindDirectory(uint64_t reference) const
     const IndexRecord* found = base != end && base->fileReference < reference ? base + 1 : base;
     if (found == end || found->fileReference != reference)
         return -1;
-    // Two records with one reference: the volume's own lookup decides which one counts.
     if (found + 1 != end && found[1].fileReference == reference)
-        return m_volume.FindRecord(reference);
+        return -2;
     return found - records;
-}
-
-uint32_t CHitPathBuilder::AddPrefix(uint32_t base, size_t recordIndex)
-{
-    const char* name = m_volume.NameAt(recordIndex);
-    const size_t nameLength = TextLength(name);
-    const Prefix from = m_prefixes[base];
-    const size_t length = from.length + nameLength + 1;
-    char* text = m_texts->AllocateText(length + 1);
-    CopyBytes(text, from.text, from.length);
-    CopyBytes(text + from.length, name, nameLength);
-    text[length - 1] = '\\';
-    text[length] = '\0';
-    m_prefixes.push_back(Prefix{text, static_cast<uint32_t>(length), from.depth + 1, -1});
-    return static_cast<uint32_t>(m_prefixes.size() - 1);
 }
 
 uint32_t CHitPathBuilder::PrefixOf(uint64_t directoryReference)
 {
-    if (const uint32_t* known = FindSlot(directoryReference))
-        return *known;
+    if (const CFolderTexts::Entry* known = m_folders.Find(directoryReference))
+        return known->prefix;
     // Walk up until a resolved directory, the root's parent 0 or a missing ancestor, then
     // resolve the walked directories top down.
     m_walk.clear();
     uint32_t base = kEmptyPrefix;
     for (uint64_t reference = directoryReference;;) {
         const ptrdiff_t found = FindDirectory(reference);
+        if (found == -2)
+            return kOwnPath;
         if (found < 0) {
             if (m_walk.empty()) {
-                Remember(reference, kEmptyPrefix);
+                m_folders.Remember(reference, kEmptyPrefix, true);
                 return kEmptyPrefix;
             }
             break;
@@ -131,18 +93,19 @@ uint32_t CHitPathBuilder::PrefixOf(uint64_t directoryReference)
         const uint64_t parent = m_volume.Records()[index].parentReference;
         if (parent == 0)
             break;
-        if (const uint32_t* resolved = FindSlot(parent)) {
-            base = *resolved;
+        if (const CFolderTexts::Entry* resolved = m_folders.Find(parent)) {
+            base = resolved->prefix;
             break;
         }
         reference = parent;
     }
-    if (m_prefixes[base].depth + m_walk.size() > kMaxMemoizedDepth)
+    if (m_folders.At(base).depth + m_walk.size() > kMaxMemoizedDepth)
         return kOwnPath;
     uint32_t prefix = base;
+    const std::shared_ptr<const void> names = m_volume.SharedNames();
     for (auto step = m_walk.rbegin(); step != m_walk.rend(); ++step) {
-        prefix = AddPrefix(prefix, step->second);
-        Remember(step->first, prefix);
+        prefix = m_folders.Add(prefix, m_volume.NameAt(step->second), names);
+        m_folders.Remember(step->first, prefix, size_t(m_folders.At(prefix).depth) + 1 <= kMaxMemoizedDepth);
     }
     return prefix;
 }
@@ -155,7 +118,7 @@ uint32_t CHitPathBuilder::FolderOf(size_t recordIndex)
     // A memoized prefix comes from a walk without loops, so the record cannot be one of its
     // ancestors (that walk would have met it and its parent twice).
     const uint32_t prefix = PrefixOf(parent);
-    if (prefix == kOwnPath || m_prefixes[prefix].depth + 1 > kMaxMemoizedDepth)
+    if (prefix == kOwnPath || size_t(m_folders.At(prefix).depth) + 1 > kMaxMemoizedDepth)
         return kOwnPath;
     return prefix;
 }
@@ -165,68 +128,92 @@ std::string CHitPathBuilder::FullPath(size_t recordIndex)
     const uint32_t prefix = FolderOf(recordIndex);
     if (prefix == kOwnPath)
         return m_volume.BuildFullPath(recordIndex);
-    return std::string(m_prefixes[prefix].text, m_prefixes[prefix].length).append(m_volume.NameAt(recordIndex));
+    return SearchResult{m_folders.At(prefix).folder, m_volume.NameAt(recordIndex), 0}.Path();
 }
 
-bool CHitPathBuilder::HoldsFolder(Prefix& prefix, const char* name, size_t nameLength, const std::string& folder)
+void CHitPathBuilder::LearnFolderFilter(uint32_t prefix, const std::string& folder)
 {
-    if (prefix.holdsFolder < 0) {
-        if (Contains(prefix.text, prefix.length, folder)) {
-            prefix.holdsFolder = kHolds;
-        } else {
-            // Does some end of the folder's text begin the folder text? Only then can an
-            // occurrence start in it and reach into a name.
-            prefix.holdsFolder = kNeverReaches;
-            const size_t longest = std::min<size_t>(prefix.length, folder.size() - 1);
-            for (size_t tail = 1; tail <= longest; ++tail) {
-                if (SameBytes(prefix.text + prefix.length - tail, folder.data(), tail)) {
-                    prefix.holdsFolder = kMayReach;
-                    break;
-                }
-            }
-        }
+    if (m_tails.size() < m_folders.PrefixCount())
+        m_tails.resize(m_folders.PrefixCount());
+    // The prefixes from this one up to the first whose answer is known, answered top down.
+    m_chain.clear();
+    for (uint32_t at = prefix; at != kEmptyPrefix && m_folders.At(at).holdsFolder < 0; at = m_folders.At(at).parent)
+        m_chain.push_back(at);
+    for (auto at = m_chain.rbegin(); at != m_chain.rend(); ++at) {
+        Prefix& current = m_folders.At(*at);
+        const bool top = current.parent == kEmptyPrefix;
+        const bool parentHolds = !top && m_folders.At(current.parent).holdsFolder == kHolds;
+        // An occurrence that is not in the parent's path ends in this folder's name or its
+        // backslash, so it starts within the parent's last bytes: those are all it needs.
+        std::string& window = m_window;
+        window.assign(top ? std::string() : m_tails[current.parent]).append(current.folder->name).append(1, '\\');
+        current.holdsFolder = parentHolds || Contains(window.data(), window.size(), folder) ? kHolds : kNeverReaches;
+        const size_t keep = std::min(window.size(), folder.size() - 1);
+        m_tails[*at].assign(window, window.size() - keep, keep);
     }
-    if (prefix.holdsFolder == kHolds)
-        return true;
-    if (prefix.holdsFolder == kNeverReaches)
+}
+
+bool CHitPathBuilder::HoldsFolder(uint32_t prefix, const char* name, size_t nameLength, const std::string& folder)
+{
+    if (prefix == kEmptyPrefix)
         return Contains(name, nameLength, folder);
-    const size_t tail = std::min<size_t>(prefix.length, folder.size() - 1);
-    m_window.assign(prefix.text + prefix.length - tail, tail).append(name, nameLength);
+    if (m_folders.At(prefix).holdsFolder < 0)
+        LearnFolderFilter(prefix, folder);
+    if (m_folders.At(prefix).holdsFolder == kHolds)
+        return true;
+    m_window.assign(m_tails[prefix]).append(name, nameLength);
     return Contains(m_window.data(), m_window.size(), folder);
+}
+
+CFolderTexts::Entry CHitPathBuilder::FolderOfHit(size_t recordIndex)
+{
+    const uint64_t parent = m_volume.Records()[recordIndex].parentReference;
+    Slot& recent = m_recent[CFolderTexts::Hash(parent) % kRecentFolders];
+    if (parent != 0 && recent.reference == parent)
+        return recent.entry;
+    const CFolderTexts::Entry* known = parent != 0 ? m_folders.Find(parent) : nullptr;
+    CFolderTexts::Entry entry;
+    if (known != nullptr && known->ForChildren()) {
+        entry = *known;
+    } else {
+        const uint32_t prefix = FolderOf(recordIndex);
+        entry = CFolderTexts::Entry{prefix, prefix == kOwnPath ? nullptr : m_folders.At(prefix).folder};
+    }
+    if (entry.prefix != kOwnPath)
+        recent = Slot{parent, entry};
+    return entry;
 }
 
 bool CHitPathBuilder::AppendResults(const std::vector<uint32_t>& hits, size_t keywordLength, const std::string& folder,
                                     CVolume::CancelSearchDelegate* owner)
 {
-    for (Prefix& prefix : m_prefixes)
-        prefix.holdsFolder = -1;
-    m_texts->Reserve(hits.size());
-    for (const uint32_t hit : hits) {
+    if (!folder.empty()) {
+        for (size_t prefix = 0; prefix < m_folders.PrefixCount(); ++prefix)
+            m_folders.At(static_cast<uint32_t>(prefix)).holdsFolder = -1;
+    }
+    m_results->Reserve(hits.size());
+    const IndexRecord* const records = m_volume.Records().data();
+    // How far ahead the folder of a coming hit is fetched from memory.
+    constexpr size_t kAhead = 16;
+    for (size_t at = 0; at < hits.size(); ++at) {
         if (owner && owner->IsSearchCancelled())
             return false;
-        const uint64_t parent = m_volume.Records()[hit].parentReference;
-        Slot& recent = m_recent[SlotHash(parent) % kRecentFolders];
-        uint32_t prefix;
-        if (parent != 0 && recent.reference == parent) {
-            prefix = recent.prefix;
-        } else {
-            prefix = FolderOf(hit);
-            if (prefix != kOwnPath)
-                recent = Slot{parent, prefix};
-        }
+        if (at + kAhead < hits.size())
+            m_folders.Prefetch(records[hits[at + kAhead]].parentReference);
+        const uint32_t hit = hits[at];
+        const CFolderTexts::Entry folderEntry = FolderOfHit(hit);
         const char* name = m_volume.NameAt(hit);
         const size_t nameLength = TextLength(name);
         const uint16_t score = static_cast<uint16_t>(nameLength - keywordLength);
-        if (prefix == kOwnPath) {
+        if (folderEntry.prefix == kOwnPath) {
             const std::string path = m_volume.BuildFullPath(hit);
             if (folder.empty() || path.find(folder) != std::string::npos)
-                m_texts->AddPath(path, score);
+                m_results->AddPath(path, score);
             continue;
         }
-        Prefix& folderPrefix = m_prefixes[prefix];
-        if (!folder.empty() && !HoldsFolder(folderPrefix, name, nameLength, folder))
+        if (!folder.empty() && !HoldsFolder(folderEntry.prefix, name, nameLength, folder))
             continue;
-        m_texts->Add(folderPrefix.text, m_texts->CopyText(name, nameLength), score);
+        m_results->Add(folderEntry.folder, name, score);
     }
     return true;
 }

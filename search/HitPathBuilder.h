@@ -1,8 +1,8 @@
 // Folders for the hits of one scan of a volume, giving the same full paths
-// CVolume::BuildFullPath gives, but each directory is resolved once and its text stored once:
-// hits cluster in few folders, so after the first hit in a folder a hit costs one probe of a
-// small table and a copy of its name, instead of one binary search over all records per
-// ancestor and a whole path of its own.
+// CVolume::BuildFullPath gives, but each directory is resolved once and its text stored once,
+// in the volume's folder texts (CFolderTexts), which later searches reuse: hits cluster in few
+// folders, so a hit costs one probe of a small table and a copy of its name, instead of one
+// binary search over all records per ancestor and a whole path of its own.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "FolderTexts.h"
 #include "SearchResult.h"
 #include "Volume.h"
 
@@ -18,9 +19,12 @@ class CHitPathBuilder
 {
 public:
     // The volume's records must not change while the builder is in use (hold its lock).
-    // Folder texts are stored in `texts`, which must outlive the builder's results; the results
-    // of AppendResults must go to that same list.
-    CHitPathBuilder(const CVolume& volume, SearchResultList* texts);
+    // The results of AppendResults go to `results`, which shares the folder texts they point
+    // into; null for a builder that only gives FullPath.
+    CHitPathBuilder(const CVolume& volume, SearchResultList* results);
+    ~CHitPathBuilder();
+    CHitPathBuilder(const CHitPathBuilder&) = delete;
+    CHitPathBuilder& operator=(const CHitPathBuilder&) = delete;
 
     std::string FullPath(size_t recordIndex);
 
@@ -32,49 +36,45 @@ public:
                        CVolume::CancelSearchDelegate* owner);
 
 private:
-    // A resolved directory: its full path and a backslash, NUL-terminated, in the list's text.
-    struct Prefix
-    {
-        const char* text;
-        uint32_t length;
-        uint32_t depth;      // records that the text names
-        int8_t holdsFolder;  // for the current folder text: -1 not yet known, or one of the below
-    };
+    using Prefix = CFolderTexts::Prefix;
     struct Slot
     {
         uint64_t reference;  // 0: empty (no directory has reference 0)
-        uint32_t prefix;
+        CFolderTexts::Entry entry;
     };
-    // Whether a prefix's text holds the folder text, and if not, whether an occurrence may
-    // begin in it and end in a name.
+    // Whether a prefix's path holds the folder text.
     static constexpr int8_t kHolds = 1;
-    static constexpr int8_t kMayReach = 2;
     static constexpr int8_t kNeverReaches = 0;
     static constexpr uint32_t kOwnPath = 0xFFFFFFFF;
-    static constexpr uint32_t kEmptyPrefix = 0;  // a record without parent, or whose parent is missing
+    static constexpr uint32_t kEmptyPrefix = CFolderTexts::kEmptyPrefix;
 
     // The prefix for children of the directory with this reference; kOwnPath when the walk
-    // met a loop or an unusually deep tree, which BuildFullPath then handles on its own terms.
+    // met a loop, an unusually deep tree or a reference that two records share, which
+    // BuildFullPath then handles on its own terms.
     uint32_t PrefixOf(uint64_t directoryReference);
-    uint32_t* FindSlot(uint64_t reference);
-    // CVolume::FindRecord's answer, found faster in a sorted index.
+    // CVolume::FindRecord's answer, found faster in a sorted index; -2 when two records share
+    // the reference (which one counts may change with any record added).
     ptrdiff_t FindDirectory(uint64_t reference) const;
-    void Remember(uint64_t reference, uint32_t prefix);
-    uint32_t AddPrefix(uint32_t base, size_t recordIndex);
     // The prefix of a record's folder, or kOwnPath.
     uint32_t FolderOf(size_t recordIndex);
-    bool HoldsFolder(Prefix& prefix, const char* name, size_t nameLength, const std::string& folder);
+    // The same for a hit, through the folders met last; its text is null for kOwnPath.
+    CFolderTexts::Entry FolderOfHit(size_t recordIndex);
+    // Whether the path of a hit named `name` in the prefix's folder holds the folder text.
+    bool HoldsFolder(uint32_t prefix, const char* name, size_t nameLength, const std::string& folder);
+    // Answers the question for the prefix and those above it, keeping for each the last
+    // bytes of its path that an occurrence ending below it may start in.
+    void LearnFolderFilter(uint32_t prefix, const std::string& folder);
 
     const CVolume& m_volume;
-    SearchResultList* m_texts;
-    std::vector<Prefix> m_prefixes;
-    std::vector<Slot> m_slots;  // open addressing, a power of two in size
+    CFolderTexts& m_folders;
+    SearchResultList* m_results;
     // The folders met last, by a few bits of their reference: hits of a volume come in index
     // order, in which a handful of folders take turns, and this answers them from the first
-    // level cache where the table above would miss it.
+    // level cache where the volume's table would miss it.
     static constexpr size_t kRecentFolders = 512;
     Slot m_recent[kRecentFolders] = {};
-    size_t m_used = 0;
     std::vector<std::pair<uint64_t, size_t>> m_walk;  // reused by PrefixOf: reference, record index
     std::string m_window;                             // reused by HoldsFolder
+    std::vector<std::string> m_tails;                 // by prefix: the last bytes of its path
+    std::vector<uint32_t> m_chain;                    // reused by LearnFolderFilter
 };

@@ -22,19 +22,6 @@ namespace {
 // At most this many application hits go to the window.
 constexpr size_t kMaxApplicationHits = 10;
 
-// The folder of a "folder:keyword" query must exist as a directory. The text is UTF-8, so the
-// wide call is used: the narrow one would read it in the ANSI code page and never find a
-// folder with non-ASCII characters.
-bool IsExistingDirectory(const std::string& utf8Path)
-{
-    const std::wstring path = Utf8ToWide(utf8Path);
-    if (path.empty()) {
-        return false;
-    }
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 bool IsApplicationPath(const std::string& path)
 {
     const std::string extension = ToLower(ExtensionPart(path));
@@ -155,24 +142,6 @@ unsigned __stdcall CLocalSearch::SearchThreadProc(void* engine)
     return 0;
 }
 
-SearchQuery ParseSearchQuery(const std::string& typed)
-{
-    SearchQuery query;
-    // "folder:keyword", the folder written with its drive's colon: c:\Windows:note.
-    query.keyword = typed;
-    const std::vector<std::string> pieces = SplitString(typed, ":");
-    if (pieces.size() == 3) {
-        query.folder = pieces[0] + ":" + pieces[1];
-        if (IsExistingDirectory(query.folder)) {
-            query.keyword = pieces[2];
-            // Never 0: an existing folder's text does not start with the colon.
-            query.filterDrive = FoldAscii(pieces[0][0]);
-        }
-    }
-    query.wildcard = query.keyword.find('*') != std::string::npos;
-    return query;
-}
-
 void CLocalSearch::Search(const std::string& typed)
 {
     if (typed == "*") {
@@ -180,14 +149,11 @@ void CLocalSearch::Search(const std::string& typed)
     }
     const SearchQuery query = ParseSearchQuery(typed);
     const std::string& keyword = query.keyword;
-    const std::string& folder = query.folder;
-    const bool wildcard = query.wildcard;
     const char filterDrive = query.filterDrive;
     const bool filterActive = filterDrive != 0;
-    const std::string lowered = CKeywordMatcher::LowerAndCut(keyword);
 
     auto results = new SearchResultList();
-    if (!SearchSystemFolders(keyword, lowered, wildcard, filterDrive, folder, results)) {
+    if (!SearchSystemFolders(query, results)) {
         DeleteSearchResults(results);
         return;
     }
@@ -198,7 +164,7 @@ void CLocalSearch::Search(const std::string& typed)
         if (filterActive && FoldAscii(volume->DriveLetter()) != filterDrive) {
             continue;
         }
-        SearchVolumeNames(*volume, keyword, wildcard, folder, results);
+        SearchVolumeNames(*volume, query, results);
         if (IsSearchCancelled()) {
             break;
         }
@@ -217,9 +183,12 @@ void CLocalSearch::Search(const std::string& typed)
     PostSearchResults(m_window, WM_SEARCH_RESULTS, results, static_cast<LPARAM>(endTicks - startTicks));
 }
 
-bool CLocalSearch::SearchSystemFolders(const std::string& keyword, const std::string& loweredKeyword, bool wildcard,
-                                       char filterDrive, const std::string& folder, SearchResultList* results)
+bool CLocalSearch::SearchSystemFolders(const SearchQuery& query, SearchResultList* results)
 {
+    const std::string& keyword = query.keyword;
+    const std::string& loweredKeyword = query.lowered;
+    const std::string& folder = query.folder;
+    const char filterDrive = query.filterDrive;
     const bool filterActive = filterDrive != 0;
     const std::shared_ptr<const std::vector<std::string>> entries = SystemFolders();
     // With a filter the stage runs only for the drive the system folders are on, which the
@@ -232,7 +201,7 @@ bool CLocalSearch::SearchSystemFolders(const std::string& keyword, const std::st
     // substring, so one keystroke already yields some command; that command therefore only
     // adds hits, it never replaces what the keyword itself matches.
     const std::string command = ToLower(WideToUtf8(SystemToolTable::CommandOf(Utf8ToWide(keyword))));
-    const CKeywordMatcher matcher(loweredKeyword, wildcard);
+    const CKeywordMatcher matcher(loweredKeyword, query.wildcard);
 
     auto applications = new SearchResultList();
     for (const std::string& path : *entries) {

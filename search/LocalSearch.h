@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SearchQuery.h"
 #include "SearchResult.h"
 #include "Volume.h"
 
@@ -68,8 +69,7 @@ public:
 private:
     // The system stage; false when a newer keyword cancelled the search. `filterDrive` is the
     // lower-case drive letter of an active folder filter, 0 without one.
-    bool SearchSystemFolders(const std::string& keyword, const std::string& loweredKeyword, bool wildcard,
-                             char filterDrive, const std::string& folder, SearchResultList* results);
+    bool SearchSystemFolders(const SearchQuery& query, SearchResultList* results);
 
     std::vector<CVolume*> m_volumes;
     std::vector<std::string> m_keywordQueue;
@@ -88,19 +88,6 @@ private:
     // before every record, and a plain atomic load costs far less than taking the lock.
     std::atomic<bool> m_keywordPending;
 };
-
-// What a typed text asks for: the keyword and, for "folder:keyword" with an existing folder,
-// the folder filter.
-struct SearchQuery
-{
-    std::string keyword;
-    // The folder text of a three-piece "a:b:c"; with no existing folder it stays set but the
-    // filter is not active, and the keyword is the whole text (then no path holds it).
-    std::string folder;
-    char filterDrive = 0;  // the active filter's lower-case drive letter; 0 without a filter
-    bool wildcard = false;
-};
-SearchQuery ParseSearchQuery(const std::string& typed);
 
 // The indexing thread started by the main window: creates the engine when there is none and
 // initialises the volumes; returns 0.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "InlineText.h"
 
@@ -67,6 +68,12 @@ void SearchResultList::Reserve(size_t results, size_t textBytes)
         AddTextBlock(textBytes);
 }
 
+void SearchResultList::ShareText(std::shared_ptr<const void> text)
+{
+    if (text && std::find(m_sharedText.begin(), m_sharedText.end(), text) == m_sharedText.end())
+        m_sharedText.push_back(std::move(text));
+}
+
 char* SearchResultList::AllocateText(size_t bytes)
 {
     if (bytes > m_freeBytes)
@@ -85,16 +92,57 @@ const char* SearchResultList::CopyText(const char* text, size_t length)
     return copy;
 }
 
-void SearchResultList::Add(const char* folder, const char* name, uint16_t score)
+std::string SearchFolder::Path() const
+{
+    // Collected from the folder up and joined once.
+    std::vector<const SearchFolder*> chain;
+    size_t length = 0;
+    for (const SearchFolder* folder = this; folder != nullptr; folder = folder->parent) {
+        chain.push_back(folder);
+        length += TextLength(folder->name) + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (auto folder = chain.rbegin(); folder != chain.rend(); ++folder) {
+        if (folder != chain.rbegin())
+            path += '\\';
+        path += (*folder)->name;
+    }
+    return path;
+}
+
+std::string SearchResult::Path() const
+{
+    if (folder == nullptr)
+        return name;
+    return folder->Path().append(1, '\\').append(name);
+}
+
+void SearchResultList::Add(const SearchFolder* folder, const char* name, uint16_t score)
 {
     m_results.push_back(SearchResult{folder, name, score});
+}
+
+const SearchFolder* SearchResultList::AddFolder(const char* text, size_t length)
+{
+    // The folder record first, at an address fit for its pointers, then its text.
+    char* bytes = AllocateText(sizeof(SearchFolder) + alignof(SearchFolder) - 1 + length + 1);
+    const uintptr_t aligned = (reinterpret_cast<uintptr_t>(bytes) + alignof(SearchFolder) - 1) &
+                              ~static_cast<uintptr_t>(alignof(SearchFolder) - 1);
+    SearchFolder* folder = reinterpret_cast<SearchFolder*>(aligned);
+    char* name = reinterpret_cast<char*>(folder + 1);
+    CopyBytes(name, text, length);
+    name[length] = '\0';
+    folder->parent = nullptr;
+    folder->name = name;
+    return folder;
 }
 
 void SearchResultList::AddPath(const std::string& path, uint16_t score)
 {
     const size_t slash = path.rfind('\\');
+    const SearchFolder* folder = slash == std::string::npos ? nullptr : AddFolder(path.c_str(), slash);
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const char* folder = CopyText(path.c_str(), nameStart);
     Add(folder, CopyText(path.c_str() + nameStart, path.size() - nameStart), score);
 }
 

@@ -1,11 +1,11 @@
 // One hit of the search engine as it travels to the main window, and the result lists the
 // engine posts: heap objects that belong to the receiver once posted.
 //
-// A hit's full path is its folder's text followed by its name. A list holds its results in
-// one array and the texts in a few large blocks that the results point into: every folder's
-// text once, however many hits it holds, and each name once. So a keyword found in half a
-// million names costs a handful of allocations and about a name's bytes per hit, and one
-// DeleteSearchResults frees everything.
+// A hit's full path is its folder's path, a backslash and its name. A folder is its own name
+// and the folder that holds it, shared by every hit (and every folder) below it, so that a
+// keyword found in half a million names costs a handful of allocations and 12 bytes per hit;
+// the names lie in the volume's index, which the list keeps, or in the list's own text blocks.
+// One DeleteSearchResults frees everything.
 #pragma once
 
 #include <cstddef>
@@ -15,16 +15,27 @@
 #include <string>
 #include <vector>
 
+// A folder of hits: the texts of its chain of folders, joined by backslashes, make its path
+// (its name alone when it has no parent: a drive "C:", or a whole folder path kept as one).
+struct SearchFolder
+{
+    const SearchFolder* parent;
+    const char* name;
+
+    // The UTF-8 path of the folder, without a backslash at the end.
+    std::string Path() const;
+};
+
 struct SearchResult
 {
-    const char* folder;  // the folder's full path and a backslash ("" when there is none)
+    const SearchFolder* folder;  // null when the path is the name alone
     const char* name;
     // Name length minus keyword length in bytes, modulo 65536: smaller is better. Names
     // shorter than a wildcard keyword wrap to large values and so sort last.
     uint16_t score;
 
-    // The UTF-8 full path: folder and name.
-    std::string Path() const { return std::string(folder).append(name); }
+    // The UTF-8 full path: folder, backslash and name.
+    std::string Path() const;
 };
 
 // Every byte a result list holds is taken through these, which keep the count of bytes held
@@ -69,12 +80,17 @@ public:
 
     // Copies the full path into the list, split at its last backslash.
     void AddPath(const std::string& path, uint16_t score);
-    // A result whose folder and name texts already lie in this list's text.
-    void Add(const char* folder, const char* name, uint16_t score);
+    // A result whose folder and name live as long as the list (its own, or shared with it).
+    void Add(const SearchFolder* folder, const char* name, uint16_t score);
+    // A folder without parent whose name is a copy of the text, in the list's text.
+    const SearchFolder* AddFolder(const char* text, size_t length);
 
     // Room for `results` more results and `textBytes` more bytes of text (NULs included),
     // so that a batch of known size goes into one allocation of each.
     void Reserve(size_t results, size_t textBytes = 0);
+    // Keeps text that results of this list point into, which others share, until the list is
+    // freed.
+    void ShareText(std::shared_ptr<const void> text);
     // `bytes` of text that stay where they are until the list is freed.
     char* AllocateText(size_t bytes);
     // A NUL-terminated copy of the text.
@@ -108,6 +124,7 @@ private:
 
     std::vector<SearchResult, SearchResultAllocator<SearchResult>> m_results;
     std::vector<TextBlock, SearchResultAllocator<TextBlock>> m_blocks;
+    std::vector<std::shared_ptr<const void>> m_sharedText;
     char* m_free = nullptr;  // unused end of the last text block
     size_t m_freeBytes = 0;
     uint32_t m_keywordSequence = 0;

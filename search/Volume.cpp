@@ -19,25 +19,29 @@ bool RecordLess(const IndexRecord& left, const IndexRecord& right)
     return left.nameOffset < right.nameOffset;
 }
 
-template <typename Vector>
-void ShrinkWithHeadroom(Vector& items)
+// The size a vector is trimmed to: 1/32 spare absorbs a long run of journal changes before
+// the vector has to double.
+size_t WithHeadroom(size_t size)
 {
-    // 1/32 spare absorbs a long run of journal changes before the vector has to double.
-    const size_t wanted = items.size() + items.size() / 32 + 64;
-    if (items.capacity() <= wanted)
-        return;
-    Vector trimmed;
-    trimmed.reserve(wanted);
-    trimmed.assign(items.begin(), items.end());
-    items.swap(trimmed);
+    return size + size / 32 + 64;
+}
+
+// A copy of the items with room for `capacity` of them.
+template <typename Vector>
+Vector CopyWithCapacity(const Vector& items, size_t capacity)
+{
+    Vector copy;
+    copy.reserve(capacity);
+    copy.assign(items.begin(), items.end());
+    return copy;
 }
 
 }  // namespace
 
 CVolume::CVolume(char driveLetter)
     : m_driveLetter(driveLetter), m_journalData(), m_journalCreation(), m_volume(INVALID_HANDLE_VALUE),
-      m_sortedCount(0), m_recordCount(0), m_nextUsn(0), m_owner(nullptr), m_dirty(false), m_stop(false),
-      m_stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+      m_sortedCount(0), m_nameBuffer(std::make_shared<std::vector<char>>()), m_recordCount(0), m_nextUsn(0),
+      m_owner(nullptr), m_dirty(false), m_stop(false), m_stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
     InitializeCriticalSection(&m_lock);
 }
@@ -60,14 +64,25 @@ void CVolume::RequestStop()
 
 uint32_t CVolume::AppendName(const std::string& utf8Name)
 {
-    const uint32_t offset = static_cast<uint32_t>(m_nameBuffer.size());
-    m_nameBuffer.insert(m_nameBuffer.end(), utf8Name.begin(), utf8Name.end());
-    m_nameBuffer.push_back('\0');
+    const std::vector<char>& names = *m_nameBuffer;
+    const size_t needed = names.size() + utf8Name.size() + 1;
+    if (needed > names.capacity()) {
+        m_nameBuffer =
+            std::make_shared<std::vector<char>>(CopyWithCapacity(names, std::max(needed, names.capacity() * 2)));
+    }
+    // Within the capacity: the names already there do not move.
+    std::vector<char>& buffer = *m_nameBuffer;
+    const uint32_t offset = static_cast<uint32_t>(buffer.size());
+    buffer.insert(buffer.end(), utf8Name.begin(), utf8Name.end());
+    buffer.push_back('\0');
     return offset;
 }
 
 size_t CVolume::AddRecord(uint64_t fileReference, uint64_t parentReference, const std::string& utf8Name)
 {
+    // A folder text found this reference missing, or it becomes a second record of a folder.
+    if (m_folderTexts.Knows(fileReference))
+        m_folderTexts.Clear();
     const uint32_t nameOffset = AppendName(utf8Name);
     m_records.push_back(IndexRecord{fileReference, parentReference, nameOffset, false});
     return m_records.size() - 1;
@@ -101,8 +116,12 @@ void CVolume::SortRecords()
 
 void CVolume::CompactStorage()
 {
-    ShrinkWithHeadroom(m_records);
-    ShrinkWithHeadroom(m_nameBuffer);
+    const size_t records = WithHeadroom(m_records.size());
+    if (m_records.capacity() > records)
+        CopyWithCapacity(m_records, records).swap(m_records);
+    const size_t names = WithHeadroom(m_nameBuffer->size());
+    if (m_nameBuffer->capacity() > names)
+        m_nameBuffer = std::make_shared<std::vector<char>>(CopyWithCapacity(*m_nameBuffer, names));
 }
 
 ptrdiff_t CVolume::FindRecord(uint64_t fileReference) const
@@ -162,6 +181,11 @@ void CVolume::AddOrUpdate(uint64_t fileReference, uint64_t parentReference, cons
         AddRecord(fileReference, parentReference, utf8Name);
     } else {
         IndexRecord& record = m_records[static_cast<size_t>(found)];
+        // A directory renamed or moved: the texts of its folder and of every folder below it.
+        if ((record.parentReference != parentReference || utf8Name != NameAt(static_cast<size_t>(found))) &&
+            m_folderTexts.Knows(fileReference)) {
+            m_folderTexts.Clear();
+        }
         record.parentReference = parentReference;
         record.nameOffset = AppendName(utf8Name);
         record.deleted = false;

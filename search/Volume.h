@@ -12,8 +12,11 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "FolderTexts.h"
 
 struct IndexRecord
 {
@@ -100,12 +103,19 @@ public:
     const std::vector<IndexRecord>& Records() const { return m_records; }
     // True when every record is in record order (no watcher batch or odd cache left a tail).
     bool IsSorted() const { return m_sortedCount >= m_records.size(); }
-    const std::vector<char>& NameBuffer() const { return m_nameBuffer; }
-    const char* NameAt(size_t recordIndex) const { return &m_nameBuffer[m_records[recordIndex].nameOffset]; }
+    const std::vector<char>& NameBuffer() const { return *m_nameBuffer; }
+    const char* NameAt(size_t recordIndex) const { return m_nameBuffer->data() + m_records[recordIndex].nameOffset; }
+    // What a result list keeps to hold the names it points into: the buffer is never grown in
+    // place nor shrunk, but replaced by a copy, so the names a list points into stay where they
+    // are until the list is freed.
+    std::shared_ptr<const void> SharedNames() const { return m_nameBuffer; }
     uint64_t RecordCount() const { return m_recordCount; }
     int64_t NextUsn() const { return m_nextUsn; }
     void SetNextUsn(int64_t usn) { m_nextUsn = usn; }
     CancelSearchDelegate* Owner() const { return m_owner; }
+    // The directories' full-path texts that searches made and keep for the next ones; a
+    // cache of what the records say, so it may change under a const volume (hold the lock).
+    CFolderTexts& FolderTexts() const { return m_folderTexts; }
     bool IsDirty() const { return m_dirty; }
     void MarkDirty() { m_dirty = true; }
     // Also cuts short a wait of the watcher between two attempts (not a read blocked on the
@@ -140,11 +150,12 @@ private:
     // Records [0, m_sortedCount) are in record order; a watcher batch pushes unsorted ones
     // behind them until its re-sort, and lookups must still find those.
     size_t m_sortedCount;
-    std::vector<char> m_nameBuffer;
+    std::shared_ptr<std::vector<char>> m_nameBuffer;
     uint64_t m_recordCount;
     int64_t m_nextUsn;
     CRITICAL_SECTION m_lock;
     CancelSearchDelegate* m_owner;
+    mutable CFolderTexts m_folderTexts;
     bool m_dirty;
     std::atomic<bool> m_stop;
     HANDLE m_stopEvent;  // manual reset, set with the stop flag

@@ -255,7 +255,8 @@ bool CVolume::LoadCache()
 
     CCriticalSectionLock lock(m_lock);
     m_records.swap(cache.records);
-    m_nameBuffer.swap(cache.names);
+    m_nameBuffer = std::make_shared<std::vector<char>>(std::move(cache.names));
+    m_folderTexts.Clear();
     m_nextUsn = cache.nextUsn;
     m_recordCount = cache.recordCount;
     // Written in index order, so normally sorted; a cache that is not still loads, and
@@ -284,7 +285,7 @@ bool CVolume::SaveCache()
     // ever appended, so the old record file still reads correctly against the new names if
     // the second swap fails, whereas new records against old names would not.
     const bool saved =
-        WriteNameFile(nameTemporary, m_nameBuffer) &&
+        WriteNameFile(nameTemporary, *m_nameBuffer) &&
         WriteRecordFile(recordTemporary, m_journalData.UsnJournalID, m_nextUsn, m_recordCount, m_records) &&
         SwapInFile(nameTemporary, nameFile) && SwapInFile(recordTemporary, recordFile);
     if (!saved) {

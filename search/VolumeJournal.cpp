@@ -135,6 +135,7 @@ bool CVolume::EnumerateAfresh()
         m_nameBuffer.swap(fresh.m_nameBuffer);
         m_recordCount = fresh.m_recordCount;
         m_nextUsn = fresh.m_nextUsn;
+        m_folderTexts.Clear();
         m_dirty = true;
     }
     SaveCache();

@@ -51,16 +51,14 @@ bool FindMatchingRecords(const CVolume& volume, const std::string& loweredKeywor
     return true;
 }
 
-bool SearchVolumeNames(CVolume& volume, const std::string& keyword, bool wildcard, const std::string& folder,
-                       SearchResultList* results)
+bool SearchVolumeNames(CVolume& volume, const SearchQuery& query, SearchResultList* results)
 {
     CCriticalSectionLock lock(volume.IndexLock());
-    const std::string lowered = CKeywordMatcher::LowerAndCut(keyword);
     std::vector<uint32_t> hits;
     CHitPathBuilder paths(volume, results);
-    if (!FindMatchingRecords(volume, lowered, wildcard, volume.Owner(), &hits) ||
-        !paths.AppendResults(hits, lowered.size(), folder, volume.Owner())) {
-        DebugTrace("lumoro Cancel Search keyword:%s\n", keyword.c_str());
+    if (!FindMatchingRecords(volume, query.lowered, query.wildcard, volume.Owner(), &hits) ||
+        !paths.AppendResults(hits, query.lowered.size(), query.folder, volume.Owner())) {
+        DebugTrace("lumoro Cancel Search keyword:%s\n", query.keyword.c_str());
         return false;
     }
     return true;

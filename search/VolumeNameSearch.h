@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SearchQuery.h"
 #include "SearchResult.h"
 #include "Volume.h"
 
@@ -17,8 +18,7 @@
 bool FindMatchingRecords(const CVolume& volume, const std::string& loweredKeyword, bool wildcard,
                          CVolume::CancelSearchDelegate* owner, std::vector<uint32_t>* hits);
 
-// One volume's hits for the keyword appended to the list, under the volume's lock: paths that
-// hold `folder` when it is not empty, scored by name length minus keyword length. False when
-// a newer keyword (or the cancel flag) stopped the scan.
-bool SearchVolumeNames(CVolume& volume, const std::string& keyword, bool wildcard, const std::string& folder,
-                       SearchResultList* results);
+// One volume's hits for the query's lowered keyword appended to the list, under the volume's
+// lock: paths that hold the query's folder text when it has one, scored by name length minus
+// keyword length. False when a newer keyword (or the cancel flag) stopped the scan.
+bool SearchVolumeNames(CVolume& volume, const SearchQuery& query, SearchResultList* results);

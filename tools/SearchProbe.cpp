@@ -71,7 +71,7 @@ public:
                 printf("files (%u, %ld ms):\n", unsigned(results->size()), static_cast<long>(msg.lParam));
             }
             for (const SearchResult& result : *results) {
-                printf("  %s%s\n", result.folder, result.name);
+                printf("  %s\n", result.Path().c_str());
             }
             DeleteSearchResults(results);
             fflush(stdout);

@@ -1,7 +1,13 @@
 #include <doctest/doctest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "HitPathBuilder.h"
+#include "UsnBytes.h"
 #include "Volume.h"
+#include "VolumeNameSearch.h"
 
 TEST_CASE("CHitPathBuilder gives BuildFullPath's text for every record, odd trees included")
 {
@@ -52,4 +58,104 @@ TEST_CASE("CHitPathBuilder hands very deep trees to BuildFullPath")
         const size_t index = static_cast<size_t>(volume.FindRecord(reference));
         CHECK(builder.FullPath(index) == volume.BuildFullPath(index));
     }
+}
+
+namespace {
+
+// The paths a search for the keyword posts from the volume, in order.
+std::vector<std::string> SearchedPaths(CVolume& volume, const std::string& keyword)
+{
+    SearchResultList results;
+    CHECK(SearchVolumeNames(volume, ParseSearchQuery(keyword), &results));
+    std::vector<std::string> paths;
+    for (const SearchResult& result : results)
+        paths.push_back(result.Path());
+    return paths;
+}
+
+}  // namespace
+
+TEST_CASE("folder texts kept from one search to the next follow the journal's renames and moves")
+{
+    constexpr uint64_t kRoot = kRootFileReference;
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> expected;  // hits of "note" after the batch
+    };
+    const Case cases[] = {
+        {"a folder renamed", {"C:\\WinNT\\System32\\notepad.exe", "C:\\WinNT\\notes.txt", "note.md"}},
+        {"a folder moved under another",
+         {"C:\\Users\\Windows\\System32\\notepad.exe", "C:\\Users\\Windows\\notes.txt", "note.md"}},
+        {"a missing folder created",
+         {"C:\\Windows\\System32\\notepad.exe", "C:\\Windows\\notes.txt", "C:\\Lost\\note.md"}},
+        {"a file created in a known folder",
+         {"C:\\Windows\\System32\\notepad.exe", "C:\\Windows\\notes.txt", "C:\\Windows\\System32\\notebook.ini",
+          "note.md"}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.what;
+        CAPTURE(what);
+        CVolume volume('C');
+        volume.AddRecord(kRoot, 0, "C:");
+        volume.AddRecord(0x100, kRoot, "Windows");
+        volume.AddRecord(0x101, 0x100, "System32");
+        volume.AddRecord(0x102, 0x101, "notepad.exe");
+        volume.AddRecord(0x103, 0x100, "notes.txt");
+        volume.AddRecord(0x200, kRoot, "Users");
+        volume.AddRecord(0x301, 0x300, "note.md");  // its folder is not (yet) in the index
+        volume.SortRecords();
+        // The first search makes the texts of every folder it meets.
+        CHECK(SearchedPaths(volume, "note") ==
+              std::vector<std::string>{"C:\\Windows\\System32\\notepad.exe", "C:\\Windows\\notes.txt", "note.md"});
+
+        UsnBytes batch(100);
+        if (what == "a folder renamed") {
+            batch.Record(0x100, kRoot, L"Windows", USN_REASON_RENAME_OLD_NAME)
+                .Record(0x100, kRoot, L"WinNT", USN_REASON_RENAME_NEW_NAME);
+        } else if (what == "a folder moved under another") {
+            batch.Record(0x100, kRoot, L"Windows", USN_REASON_RENAME_OLD_NAME)
+                .Record(0x100, 0x200, L"Windows", USN_REASON_RENAME_NEW_NAME);
+        } else if (what == "a missing folder created") {
+            batch.Record(0x300, kRoot, L"Lost", USN_REASON_FILE_CREATE);
+        } else {
+            batch.Record(0x104, 0x101, L"notebook.ini", USN_REASON_FILE_CREATE);
+        }
+        CHECK(volume.ApplyJournalBatch(batch.Data(), batch.Size()));
+        std::vector<std::string> paths = SearchedPaths(volume, "note");
+        std::vector<std::string> expected = c.expected;
+        // Equal scores keep index order: compare as sets of paths, then against a plain build.
+        std::sort(paths.begin(), paths.end());
+        std::sort(expected.begin(), expected.end());
+        CHECK(paths == expected);
+        for (size_t index = 0; index < volume.Records().size(); ++index) {
+            CHitPathBuilder builder(volume, nullptr);
+            CHECK(builder.FullPath(index) == volume.BuildFullPath(index));
+        }
+    }
+}
+
+TEST_CASE("a list keeps the folder texts and names it points into while the volume forgets and grows them")
+{
+    CVolume volume('C');
+    volume.AddRecord(kRootFileReference, 0, "C:");
+    volume.AddRecord(0x100, kRootFileReference, "Windows");
+    volume.AddRecord(0x102, 0x100, "notepad.exe");
+    volume.SortRecords();
+    SearchResultList* kept = new SearchResultList();
+    CHECK(SearchVolumeNames(volume, ParseSearchQuery("notepad"), kept));
+    UsnBytes batch(100);
+    batch.Record(0x100, kRootFileReference, L"WinNT", USN_REASON_RENAME_NEW_NAME);
+    CHECK(volume.ApplyJournalBatch(batch.Data(), batch.Size()));
+    CHECK(SearchedPaths(volume, "notepad") == std::vector<std::string>{"C:\\WinNT\\notepad.exe"});
+    // Names enough to grow the name buffer several times, then trimmed: the buffer the list
+    // points into is replaced, never moved.
+    const size_t capacity = volume.NameBuffer().capacity();
+    for (uint64_t reference = 0x1000; volume.NameBuffer().size() < 8 * capacity + 4096; ++reference)
+        volume.AddRecord(reference, 0x100, "a name long enough to fill the buffer soon");
+    volume.SortRecords();
+    volume.CompactStorage();
+    REQUIRE(kept->size() == 1);
+    CHECK((*kept)[0].Path() == "C:\\Windows\\notepad.exe");
+    DeleteSearchResults(kept);
 }

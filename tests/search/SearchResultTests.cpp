@@ -69,22 +69,26 @@ TEST_CASE("DeleteSearchResults gives back every byte a list holds: results, path
     DeleteSearchResults(nullptr);
 }
 
-TEST_CASE("a result's path is its folder's text and its name; texts stay put and share blocks")
+TEST_CASE("a result's path is its folders' names and its name; folders stay put and are shared")
 {
     SearchResultList list;
     list.AddPath("C:\\Windows\\notepad.exe", 3);
     list.AddPath("C:", 0);
-    const char* folder = list.CopyText("D:\\docs\\", 8);
+    const SearchFolder* drive = list.AddFolder("D:", 2);
+    const SearchFolder docs{drive, "docs"};
+    const SearchFolder* folder = &docs;
     list.Add(folder, list.CopyText("a.txt", 5), 1);
     list.Add(folder, list.CopyText("b.txt", 5), 1);
     REQUIRE(list.size() == 4);
+    CHECK(list[1].folder == nullptr);
+    CHECK(folder->Path() == "D:\\docs");
     CHECK(list[0].Path() == "C:\\Windows\\notepad.exe");
     CHECK(std::string(list[0].name) == "notepad.exe");
     CHECK(list[1].Path() == "C:");
     CHECK(list[2].Path() == "D:\\docs\\a.txt");
     CHECK(list[3].Path() == "D:\\docs\\b.txt");
     CHECK(list[2].folder == list[3].folder);
-    const char* first = list[0].folder;
+    const SearchFolder* first = list[0].folder;
     list.SortByScore();
     CHECK(list[3].folder == first);  // results moved, text did not
 

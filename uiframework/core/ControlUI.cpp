@@ -398,12 +398,21 @@ void CControlUI::SetVisible(bool visible)
     if (m_visible == visible)
         return;
     const bool wasVisible = IsVisible();
+    // A float control takes no part in its parent's layout: showing or hiding it changes its
+    // own place only, which is repainted (and, when it shows, placed) on its own.
+    const bool ownPlaceOnly = IsFloat() && m_parent != NULL;
+    if (ownPlaceOnly && wasVisible)
+        InvalidateSelf();
     m_visible = visible;
     m_focused = false;
     if (!visible && m_manager != NULL && m_manager->GetFocus() == this)
         m_manager->FocusControl(NULL);
-    if (IsVisible() != wasVisible)
-        RequestParentLayout();
+    if (IsVisible() != wasVisible) {
+        if (ownPlaceOnly)
+            RequestLayout();
+        else
+            RequestParentLayout();
+    }
     HideToolTipIfHovered();
 }
 

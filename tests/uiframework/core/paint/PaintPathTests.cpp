@@ -219,3 +219,27 @@ TEST_CASE("WM_PRINTCLIENT paints the tree into the given DC")
     window.Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc), PRF_CLIENT);
     CHECK(canvas.Read().Rgb(100, 75) == 0x00FF00);
 }
+
+TEST_CASE("showing or hiding a float control repaints its own place, not its parent's whole area")
+{
+    TestWindow window;
+    CContainerUI* root = Make(new CContainerUI, L"bkcolor=\"#FF0000FF\"");
+    CountingUI* sibling = Place(root, Make(new CountingUI, L"bkcolor=\"#FF00FF00\""), L"sibling", 0, 0, 50, 50);
+    CountingUI* hint = Place(root, Make(new CountingUI, L"bkcolor=\"#FFFF0000\""), L"hint", 100, 60, 180, 90);
+    window.Attach(root);
+    const RECT hintPlace = {100, 60, 180, 90};
+    for (const bool visible : {false, true, false}) {
+        CAPTURE(visible);
+        sibling->placements = sibling->paints = 0;
+        hint->SetVisible(visible);
+        RECT dirty = {};
+        CHECK(GetUpdateRect(window.Handle(), &dirty, FALSE));
+        CHECK(EqualRect(&dirty, &hintPlace));
+        window.Paint();
+        CHECK(sibling->placements == 0);
+        CHECK(sibling->paints == 0);
+        const Pixels picture = window.Capture();
+        CHECK(picture.Rgb(140, 75) == (visible ? 0xFF0000u : 0x0000FFu));
+        CHECK(picture.Rgb(25, 25) == 0x00FF00u);
+    }
+}
