@@ -14,6 +14,7 @@
 #include "../StandInTestSupport.h"
 #include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
+#include "SearchQuery.h"
 #include "Volume.h"
 #include "VolumeNameSearch.h"
 
@@ -38,7 +39,7 @@ int64_t JournalEnd(const CEmulatedVolume& emulated)
 std::set<std::string> Found(CVolume& volume, const std::string& keyword)
 {
     SearchResultList results;
-    REQUIRE(SearchVolumeNames(volume, keyword, false, std::string(), &results));
+    REQUIRE(SearchVolumeNames(volume, ParseSearchQuery(keyword), &results));
     std::set<std::string> paths;
     for (const SearchResult& result : results)
         paths.insert(result.Path());
