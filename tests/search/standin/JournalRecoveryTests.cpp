@@ -14,6 +14,7 @@
 #include "../StandInTestSupport.h"
 #include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
+#include "SearchQuery.h"
 #include "Volume.h"
 #include "VolumeNameSearch.h"
 
