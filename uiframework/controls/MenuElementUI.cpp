@@ -435,17 +435,21 @@ void CMenuElementUI::HandleEvent(UIEvent& event)
         CListContainerElementUI::HandleEvent(event);
         return;
     }
-    case UIEventType::ButtonUp:
+    case UIEventType::ButtonUp: {
         if (!IsEnabled())
             return;
         CListContainerElementUI::HandleEvent(event);
-        if (m_subMenu != NULL)
+        // A release away from the item (a window closed with the button down gets one) ends
+        // the press without picking, as a button's does.
+        const RECT& rect = GetPos();
+        if (m_subMenu != NULL || !PtInRect(&rect, event.mousePos))
             return;
         if (ShowSubItems() > 0)
             OpenSubMenu();
         else
             Choose();
         return;
+    }
     case UIEventType::KeyDown:
         if (event.key == VK_RIGHT || (event.key == VK_RETURN && IsEnabled())) {
             if (m_subMenu != NULL)

@@ -118,3 +118,21 @@ TEST_CASE("texts longer than the record's fields are cut to fit, with their term
     CHECK(std::wstring(owner.commands[0].userData) == longData.substr(0, 1023));
     CHECK(std::wstring(owner.commands[0].text) == L"long");
 }
+
+TEST_CASE("closing a menu window while an item is pressed picks nothing")
+{
+    MenuSkin skin;
+    MenuOwner owner;
+    OpenMenu menu(owner, kMenuPoint);
+    CMenuElementUI* capture = menu.Item(L"capture");
+    const POINT point = CenterOf(capture);
+    const HWND window = WindowOf(capture);
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    // Alt+F4 or another program closing the menu, the button still down.
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    owner.Pump();
+
+    CHECK(owner.commands.empty());
+    CHECK(MenuItemCommand::OutstandingCount() == 0);
+}
