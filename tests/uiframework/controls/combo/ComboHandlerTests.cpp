@@ -26,29 +26,6 @@ CListLabelElementUI* MakeComboItem(int number)
     return item;
 }
 
-// Runs an action for every "itemselect" the combo sends, as an application's handler would.
-class ComboSelectHandler : public INotifyUI
-{
-public:
-    ComboSelectHandler(CPaintManagerUI& manager, CComboUI* combo, std::function<void(int)> action)
-        : m_manager(manager), m_combo(combo), m_action(action)
-    {
-        m_manager.AttachNotifyListener(this);
-    }
-    ~ComboSelectHandler() override { m_manager.DetachNotifyListener(this); }
-
-    void Notify(NotifyMessage& message) override
-    {
-        if (message.sender == m_combo && message.type == L"itemselect")
-            m_action(static_cast<int>(message.wParam));
-    }
-
-private:
-    CPaintManagerUI& m_manager;
-    CComboUI* m_combo;
-    std::function<void(int)> m_action;
-};
-
 enum class Move {
     Down,
     Up,
@@ -146,7 +123,10 @@ struct FocusedCombo
         case Move::Up:
         case Move::Home:
         case Move::End: {
-            const UINT key = move == Move::Down ? VK_DOWN : move == Move::Up ? VK_UP : move == Move::Home ? VK_HOME : VK_END;
+            const UINT key = move == Move::Down   ? VK_DOWN
+                             : move == Move::Up   ? VK_UP
+                             : move == Move::Home ? VK_HOME
+                                                  : VK_END;
             PostMessageW(target, WM_KEYDOWN, key, 1);
             PostMessageW(target, WM_KEYUP, key, 0xC0000001);
             break;
@@ -191,7 +171,7 @@ TEST_CASE("an itemselect handler that empties the combo leaves nothing selected,
                 REQUIRE(fixture.Focused(route));
                 int heard = 0;
                 bool armed = true;
-                ComboSelectHandler handler(fixture.window.Manager(), fixture.combo, [&](int) {
+                NotifyHandler handler(fixture.window.Manager(), fixture.combo, L"itemselect", [&](int) {
                     ++heard;
                     if (armed)
                         fixture.combo->RemoveAllChildren();
@@ -253,7 +233,7 @@ TEST_CASE("a combo's itemselect handler that selects another item has the last w
             FocusedCombo fixture(5, c.from, route);
             REQUIRE(fixture.Focused(route));
             NotifyRecorder recorder(fixture.window.Manager());
-            ComboSelectHandler handler(fixture.window.Manager(), fixture.combo, [&](int index) {
+            NotifyHandler handler(fixture.window.Manager(), fixture.combo, L"itemselect", [&](int index) {
                 if (index == landing)
                     fixture.combo->SelectItem(to);
             });
@@ -261,8 +241,7 @@ TEST_CASE("a combo's itemselect handler that selects another item has the last w
             fixture.Do(c.move, route);
             CHECK(fixture.combo->GetCurSel() == to);
             CHECK(fixture.SelectedCount() == 1);
-            IListItemUI* chosen =
-                static_cast<IListItemUI*>(fixture.combo->GetChildAt(to)->GetInterface(L"ListItem"));
+            IListItemUI* chosen = static_cast<IListItemUI*>(fixture.combo->GetChildAt(to)->GetInterface(L"ListItem"));
             CHECK(chosen->IsSelected());
             CHECK(fixture.combo->GetText() == fixture.combo->GetChildAt(to)->GetText());
             int toLanding = 0;
@@ -308,7 +287,7 @@ TEST_CASE("the program's SelectItem tells whether its item is current once the l
         FocusedCombo fixture(5, 1, Route::Closed);
         fixture.combo->SetChildDeletionDeferred(c.deferred);
         int heard = 0;
-        ComboSelectHandler handler(fixture.window.Manager(), fixture.combo, [&](int index) {
+        NotifyHandler handler(fixture.window.Manager(), fixture.combo, L"itemselect", [&](int index) {
             ++heard;
             if (index != 2)
                 return;
@@ -361,7 +340,7 @@ TEST_CASE("a listener that closes the drop-down as it answers itemselect ends it
         REQUIRE(fixture.Focused(Route::OpenDropDown));
         HWND drop = fixture.combo->GetDropWindowHandle();
         bool armed = false;
-        ComboSelectHandler handler(fixture.window.Manager(), fixture.combo, [&](int) {
+        NotifyHandler handler(fixture.window.Manager(), fixture.combo, L"itemselect", [&](int) {
             // An application closing the list at once, as it takes the pick.
             if (armed && IsWindow(drop))
                 SendMessageW(drop, WM_CLOSE, 0, 0);
