@@ -259,7 +259,7 @@ TEST_CASE("a combo's itemselect handler that selects another item has the last w
             CHECK(toLanding == 1);
             CHECK(toChosen == 1);
             CHECK(last == to);
-            // The drop-down shows the application's choice.
+            // The open drop-down still lists the items in the combo's order.
             if (fixture.combo->GetDropWindow() != nullptr)
                 CHECK(fixture.combo->GetDropWindow()->GetLayout()->GetChildIndex(fixture.combo->GetChildAt(to)) == to);
         }
