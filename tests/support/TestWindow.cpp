@@ -339,6 +339,24 @@ void NotifyRecorder::Notify(SkinUI::NotifyMessage& message)
     messages.push_back(message);
 }
 
+NotifyHandler::NotifyHandler(SkinUI::CPaintManagerUI& manager, SkinUI::CControlUI* sender, const wchar_t* type,
+                             std::function<void(int)> action)
+    : m_manager(manager), m_sender(sender), m_type(type), m_action(action)
+{
+    m_manager.AttachNotifyListener(this);
+}
+
+NotifyHandler::~NotifyHandler()
+{
+    m_manager.DetachNotifyListener(this);
+}
+
+void NotifyHandler::Notify(SkinUI::NotifyMessage& message)
+{
+    if (message.sender == m_sender && message.type == m_type.c_str())
+        m_action(static_cast<int>(message.wParam));
+}
+
 int NotifyRecorder::Count(const wchar_t* type) const
 {
     int count = 0;

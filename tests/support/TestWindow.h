@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,24 @@ public:
 
 private:
     SkinUI::CPaintManagerUI& m_manager;
+};
+
+// Runs an action for every notification of one type from one control, as an
+// application's handler would; the action gets the message's wParam.
+class NotifyHandler : public SkinUI::INotifyUI
+{
+public:
+    NotifyHandler(SkinUI::CPaintManagerUI& manager, SkinUI::CControlUI* sender, const wchar_t* type,
+                  std::function<void(int)> action);
+    ~NotifyHandler() override;
+
+    void Notify(SkinUI::NotifyMessage& message) override;
+
+private:
+    SkinUI::CPaintManagerUI& m_manager;
+    SkinUI::CControlUI* m_sender;
+    std::wstring m_type;
+    std::function<void(int)> m_action;
 };
 
 // Records the events a control receives (as their codes) and lets them through.

@@ -69,7 +69,7 @@ bool ReadRect(const wchar_t* value, RECT& rect)
 }  // namespace
 
 CComboUI::CComboUI()
-    : m_window(NULL), m_curSel(-1), m_textColor(0), m_disabledTextColor(0), m_font(-1),
+    : m_window(NULL), m_curSel(-1), m_selectionSerial(0), m_textColor(0), m_disabledTextColor(0), m_font(-1),
       m_textStyle(DT_VCENTER | DT_SINGLELINE), m_showHtml(false), m_showShadow(false), m_dropBoxSize(0, 150),
       m_buttonState(0), m_scrollSelect(true)
 {
@@ -225,14 +225,27 @@ bool CComboUI::SelectItem(int index, bool takeFocus)
     if (item == NULL || !control->IsEnabled())
         return false;
     m_curSel = index;
+    const unsigned serial = ++m_selectionSerial;
     // While the list is open the keyboard stays with the combo, so the item is not focused.
-    if (takeFocus && m_window == NULL)
+    if (takeFocus && m_window == NULL) {
         control->SetFocus();
+        // Focus listeners ran: whatever they did to the items stands.
+        if (m_selectionSerial != serial)
+            return IsCurrent(index);
+    }
     item->Select(true);
-    if (m_manager != NULL)
-        m_manager->RaiseNotify(this, L"itemselect", static_cast<WPARAM>(m_curSel), static_cast<LPARAM>(oldSel));
+    if (m_selectionSerial != serial)
+        return IsCurrent(index);
     InvalidateSelf();
-    return true;
+    // Last: listeners may remove the item or select another, and what they leave stands.
+    if (m_manager != NULL)
+        m_manager->RaiseNotify(this, L"itemselect", static_cast<WPARAM>(index), static_cast<LPARAM>(oldSel));
+    return IsCurrent(index);
+}
+
+bool CComboUI::IsCurrent(int index) const
+{
+    return index >= 0 && m_curSel == index && index < m_items.GetSize();
 }
 
 bool CComboUI::SelectMultiItem(int index, bool takeFocus)
@@ -263,6 +276,8 @@ void CComboUI::SelectNearest(int start, bool forward)
 
 void CComboUI::RenumberItems(int first)
 {
+    // Indices looked up before now name other items.
+    ++m_selectionSerial;
     for (int i = first < 0 ? 0 : first; i < m_items.GetSize(); ++i) {
         IListItemUI* item = AsListItem(static_cast<CControlUI*>(m_items[i]));
         if (item != NULL)
@@ -332,6 +347,7 @@ bool CComboUI::RemoveChildAt(int index)
 
 void CComboUI::RemoveAllChildren()
 {
+    ++m_selectionSerial;
     m_curSel = -1;
     if (m_window != NULL)
         m_window->OnAllItemsRemoved();

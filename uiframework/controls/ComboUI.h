@@ -108,9 +108,14 @@ protected:
     void SelectNearest(int start, bool forward);
     // Items from `first` on get their position as index.
     void RenumberItems(int first);
+    // Item `index` is still there and is the current one.
+    bool IsCurrent(int index) const;
 
     CComboWnd* m_window;
     int m_curSel;
+    // Grows with every selection and every change of the items' order, so that a call
+    // that ran listeners knows whether they changed either.
+    unsigned m_selectionSerial;
     DWORD m_textColor;
     DWORD m_disabledTextColor;
     int m_font;

@@ -15,9 +15,34 @@ const UINT kComboPushed = 0x10;
 
 }  // namespace
 
+class CComboWnd::LifeWatch
+{
+public:
+    explicit LifeWatch(CComboWnd* window) : m_slot(window->m_lifeFlag), m_outer(window->m_lifeFlag), m_alive(true)
+    {
+        m_slot = &m_alive;
+    }
+    ~LifeWatch()
+    {
+        // A dead window's slot is freed memory; the outer watch learns of the end instead.
+        if (m_alive)
+            m_slot = m_outer;
+        else if (m_outer != NULL)
+            *m_outer = false;
+    }
+    bool Alive() const { return m_alive; }
+
+private:
+    LifeWatch(const LifeWatch&);
+    LifeWatch& operator=(const LifeWatch&);
+    bool*& m_slot;
+    bool* m_outer;
+    bool m_alive;
+};
+
 CComboWnd::CComboWnd()
     : m_owner(NULL), m_layout(NULL), m_oldSelection(-1), m_pressedOnItem(false), m_itemsReturned(false),
-      m_filtering(NULL)
+      m_filtering(NULL), m_lifeFlag(NULL)
 {
 }
 
@@ -292,8 +317,12 @@ bool CComboWnd::HandleKeyDown(WPARAM key)
         return true;
     case VK_ESCAPE:
         if (m_oldSelection >= 0 && m_oldSelection < m_owner->GetChildCount()) {
+            LifeWatch life(this);
             m_owner->SelectItem(m_oldSelection, false);
-            EnsureVisible(m_oldSelection);
+            if (!life.Alive() || m_owner == NULL)
+                return true;
+            // A listener's own choice is the one shown.
+            EnsureVisible(m_owner->GetCurSel());
         }
         PostMessage(WM_CLOSE);
         return true;
@@ -311,8 +340,10 @@ void CComboWnd::HandleWheel(WPARAM wParam, LPARAM lParam)
     event.wParam = delta < 0 ? 1 : 0;
     event.lParam = lParam;
     if (m_owner->IsScrollSelect()) {
+        LifeWatch life(this);
         m_owner->HandleEvent(event);
-        EnsureVisible(m_owner->GetCurSel());
+        if (life.Alive() && m_owner != NULL)
+            EnsureVisible(m_owner->GetCurSel());
     } else if (m_layout != NULL) {
         event.sender = m_layout;
         m_layout->HandleEvent(event);
@@ -357,8 +388,10 @@ LRESULT CComboWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const int index = ItemIndexAt(point);
         if (pressedOnItem) {
             if (index >= 0 && m_owner != NULL) {
+                LifeWatch life(this);
                 m_owner->SelectItem(index, false);
-                PostMessage(WM_CLOSE);
+                if (life.Alive())
+                    PostMessage(WM_CLOSE);
             }
             return 0;
         }
@@ -393,6 +426,8 @@ void CComboWnd::OnFinalMessage(HWND)
     }
     if (m_layout != NULL)
         m_pm.DetachNotifyListener(this);
+    if (m_lifeFlag != NULL)
+        *m_lifeFlag = false;
     delete this;
 }
 

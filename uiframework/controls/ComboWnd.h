@@ -66,6 +66,10 @@ private:
     void StopFiltering();
     void HandleWheel(WPARAM wParam, LPARAM lParam);
 
+    // Held over a call out to the combo: the combo's listeners may end this window (and so
+    // delete this object) under the call, and the caller must then touch nothing of it.
+    class LifeWatch;
+
     CPaintManagerUI m_pm;
     CComboUI* m_owner;
     CVerticalLayoutUI* m_layout;
@@ -73,6 +77,8 @@ private:
     bool m_pressedOnItem;
     bool m_itemsReturned;
     CPaintManagerUI* m_filtering;
+    // The innermost LifeWatch's flag, or null; cleared when the window ends.
+    bool* m_lifeFlag;
 };
 
 }  // namespace SkinUI

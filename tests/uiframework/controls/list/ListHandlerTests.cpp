@@ -13,29 +13,6 @@ using namespace ListTest;
 
 namespace {
 
-// Runs an action for every "itemselect" the list sends, as an application's handler would.
-class ItemSelectHandler : public INotifyUI
-{
-public:
-    ItemSelectHandler(CPaintManagerUI& manager, CListUI* list, std::function<void(int)> action)
-        : m_manager(manager), m_list(list), m_action(action)
-    {
-        m_manager.AttachNotifyListener(this);
-    }
-    ~ItemSelectHandler() override { m_manager.DetachNotifyListener(this); }
-
-    void Notify(NotifyMessage& message) override
-    {
-        if (message.sender == m_list && message.type == L"itemselect")
-            m_action(static_cast<int>(message.wParam));
-    }
-
-private:
-    CPaintManagerUI& m_manager;
-    CListUI* m_list;
-    std::function<void(int)> m_action;
-};
-
 enum class Move {
     Down,
     Up,
@@ -105,7 +82,7 @@ TEST_CASE("an itemselect handler that empties the list leaves nothing selected, 
         REQUIRE(window.Manager().GetFocus() == list);
         int heard = 0;
         bool armed = true;
-        ItemSelectHandler handler(window.Manager(), list, [&](int) {
+        NotifyHandler handler(window.Manager(), list, L"itemselect", [&](int) {
             ++heard;
             if (armed)
                 list->RemoveAllChildren();
@@ -167,7 +144,7 @@ TEST_CASE("a handler that moves the selection elsewhere has the last word")
         list->SetFocus();
         REQUIRE(window.Manager().GetFocus() == list);
         NotifyRecorder recorder(window.Manager());
-        ItemSelectHandler handler(window.Manager(), list, [&](int index) {
+        NotifyHandler handler(window.Manager(), list, L"itemselect", [&](int index) {
             if (index == 2)
                 list->SelectItem(c.to);
         });
