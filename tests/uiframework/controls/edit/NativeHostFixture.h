@@ -77,6 +77,14 @@ struct NativeHostFixture
         window.PumpUntilIdle();
     }
 
+    // Moves the control under test `dy` pixels down through a new layout of its container.
+    void MoveControlDown(int dy)
+    {
+        box->SetInset(SkinUI::CUIRect(0, dy, 0, 0));
+        window.Paint();
+        window.PumpUntilIdle();
+    }
+
     // A window's rectangle in the test window's client coordinates.
     RECT ClientRectOf(HWND native) const
     {
@@ -113,4 +121,3 @@ inline std::wstring WindowString(HWND window)
 }
 
 }  // namespace SkinTest
-
