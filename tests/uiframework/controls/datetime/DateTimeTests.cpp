@@ -166,15 +166,5 @@ TEST_CASE("a date field removed while its picker is open destroys the picker")
 TEST_CASE("the open picker follows its field when the field moves")
 {
     DateFixture fixture;
-    const HWND native = fixture.Open();
-    REQUIRE(native != NULL);
-    const RECT before = fixture.ClientRectOf(native);
-    const RECT field = fixture.control->GetPos();
-    fixture.MoveControlDown(40);
-    REQUIRE(fixture.control->GetPos().top == field.top + 40);
-    const RECT after = fixture.ClientRectOf(native);
-    CHECK(after.top == before.top + 40);
-    CHECK(after.left == before.left);
-    CHECK(after.bottom - after.top == before.bottom - before.top);
-    CHECK(IsWindowVisible(native));
+    fixture.CheckNativeWindowFollowsMove();
 }

@@ -77,12 +77,23 @@ struct NativeHostFixture
         window.PumpUntilIdle();
     }
 
-    // Moves the control under test `dy` pixels down through a new layout of its container.
-    void MoveControlDown(int dy)
+    // Opens the native window, moves the control 40 pixels down through a new layout of its
+    // container, and checks that the window went along, keeping its size.
+    void CheckNativeWindowFollowsMove()
     {
-        box->SetInset(SkinUI::CUIRect(0, dy, 0, 0));
+        const HWND native = Open();
+        REQUIRE(native != NULL);
+        const RECT before = ClientRectOf(native);
+        const int top = control->GetPos().top;
+        box->SetInset(SkinUI::CUIRect(0, 40, 0, 0));
         window.Paint();
         window.PumpUntilIdle();
+        REQUIRE(control->GetPos().top == top + 40);
+        const RECT after = ClientRectOf(native);
+        CHECK(after.top == before.top + 40);
+        CHECK(after.left == before.left);
+        CHECK(after.bottom - after.top == before.bottom - before.top);
+        CHECK(IsWindowVisible(native));
     }
 
     // A window's rectangle in the test window's client coordinates.

@@ -169,15 +169,5 @@ TEST_CASE("an IP address field removed while its editor is shown or kept hidden 
 TEST_CASE("the open editor follows its field when the field moves")
 {
     AddressFixture fixture;
-    const HWND native = fixture.Open();
-    REQUIRE(native != NULL);
-    const RECT before = fixture.ClientRectOf(native);
-    const RECT field = fixture.control->GetPos();
-    fixture.MoveControlDown(40);
-    REQUIRE(fixture.control->GetPos().top == field.top + 40);
-    const RECT after = fixture.ClientRectOf(native);
-    CHECK(after.top == before.top + 40);
-    CHECK(after.left == before.left);
-    CHECK(after.bottom - after.top == before.bottom - before.top);
-    CHECK(IsWindowVisible(native));
+    fixture.CheckNativeWindowFollowsMove();
 }
