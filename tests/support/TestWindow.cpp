@@ -270,6 +270,15 @@ void TestWindow::Char(wchar_t ch)
     PostAndPump(WM_CHAR, ch, 1);
 }
 
+void TestWindow::PressInFocus(UINT virtualKey)
+{
+    const HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, virtualKey, 1);
+    PumpUntilIdle();
+    PostMessageW(focus, WM_KEYUP, virtualKey, 0xC0000001);
+    PumpUntilIdle();
+}
+
 void TestWindow::SysChar(wchar_t ch)
 {
     PostAndPump(WM_SYSCHAR, ch, 0x20000001);

@@ -120,6 +120,9 @@ public:
     void Press(UINT virtualKey);
     void Char(wchar_t ch);
     void SysChar(wchar_t ch);
+    // A key pressed and released in whichever window of the thread has the keyboard focus
+    // (a native child window, say), posted and pumped as from the message loop.
+    void PressInFocus(UINT virtualKey);
     // Holds a key down for GetKeyState while `action` runs (Shift for Shift+Tab, ...).
     template <class Action>
     void WithKeyHeld(UINT virtualKey, Action action)

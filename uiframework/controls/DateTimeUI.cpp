@@ -70,4 +70,10 @@ void CDateTimeUI::HandleEvent(UIEvent& event)
     HandlePickerHostEvent(this, m_window, event);
 }
 
+void CDateTimeUI::SetPos(RECT rect, bool needInvalidate)
+{
+    CLabelUI::SetPos(rect, needInvalidate);
+    FollowPickerOwner(m_window);
+}
+
 }  // namespace SkinUI

@@ -25,6 +25,8 @@ public:
     const wchar_t* GetClass() const override;
     void* GetInterface(const wchar_t* name) override;
     void HandleEvent(UIEvent& event) override;
+    // An open picker moves with the field as it is placed.
+    void SetPos(RECT rect, bool needInvalidate = true) override;
 
     const SYSTEMTIME& GetTime() const { return m_time; }
     // Stores the date and shows it.

@@ -24,6 +24,7 @@ public:
     void DetachAndDestroy();
     // The owner's rectangle clipped by every visible parent; empty under a hidden one.
     CUIRect CalPos() const;
+    CUIRect PlacementRect() const { return CalPos(); }
 
     const wchar_t* GetWindowClassName() const override;
     const wchar_t* GetSuperClassName() const override;

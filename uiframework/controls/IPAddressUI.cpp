@@ -93,4 +93,10 @@ void CIPAddressUI::HandleEvent(UIEvent& event)
     HandlePickerHostEvent(this, m_window, event);
 }
 
+void CIPAddressUI::SetPos(RECT rect, bool needInvalidate)
+{
+    CLabelUI::SetPos(rect, needInvalidate);
+    FollowPickerOwner(m_window);
+}
+
 }  // namespace SkinUI

@@ -25,6 +25,8 @@ public:
     const wchar_t* GetClass() const override;
     void* GetInterface(const wchar_t* name) override;
     void HandleEvent(UIEvent& event) override;
+    // The editor, shown or kept hidden, moves with the field as it is placed.
+    void SetPos(RECT rect, bool needInvalidate = true) override;
 
     // First number in the top byte.
     DWORD GetIP() const { return m_ip; }

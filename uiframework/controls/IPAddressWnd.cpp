@@ -32,9 +32,10 @@ void CIPAddressWnd::Init(CIPAddressUI* owner)
         INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_INTERNET_CLASSES};
         if (!InitCommonControlsEx(&classes))
             return;
-        if (Create(manager->GetPaintWindow(), NULL, WS_CHILD | WS_GROUP | WS_TABSTOP, 0, owner->GetPos()) == NULL)
+        if (Create(manager->GetPaintWindow(), NULL, WS_CHILD | WS_GROUP | WS_TABSTOP, 0, PlacementRect()) == NULL)
             return;
         SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(manager->GetFontHandleById(owner->GetFont())), TRUE);
+        WatchFields();
     }
     if (owner->GetText().IsEmpty())
         owner->m_ip = CIPAddressUI::LocalHostAddress();
@@ -42,6 +43,11 @@ void CIPAddressWnd::Init(CIPAddressUI* owner)
     ShowWindow(true, false);
     ::SetFocus(m_hWnd);
     m_ready = true;
+}
+
+CUIRect CIPAddressWnd::PlacementRect() const
+{
+    return m_owner != NULL ? m_owner->GetPos() : CUIRect();
 }
 
 void CIPAddressWnd::DetachAndDestroy()
@@ -71,6 +77,43 @@ LRESULT CIPAddressWnd::OnFieldLeft(WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+bool CIPAddressWnd::OnKeyUp(WPARAM key)
+{
+    if (m_owner == NULL)
+        return false;
+    if (key == VK_DELETE || key == VK_BACK) {
+        m_owner->m_updateMode = CIPAddressUI::kEmptyText;
+        m_owner->UpdateText();
+    } else if (key == VK_ESCAPE) {
+        m_owner->m_updateMode = CIPAddressUI::kCancelled;
+    } else {
+        return false;
+    }
+    PostMessage(WM_CLOSE);
+    return true;
+}
+
+void CIPAddressWnd::WatchFields()
+{
+    for (HWND field = GetWindow(m_hWnd, GW_CHILD); field != NULL; field = GetWindow(field, GW_HWNDNEXT))
+        SetWindowSubclass(field, &CIPAddressWnd::FieldProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+// The fields go before their control's window, and with it this object.
+LRESULT CALLBACK CIPAddressWnd::FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                          DWORD_PTR self)
+{
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(field, &CIPAddressWnd::FieldProc, 0);
+    } else if (message == WM_KEYUP) {
+        // The field does its own part first, as the control would.
+        const LRESULT result = DefSubclassProc(field, message, wParam, lParam);
+        reinterpret_cast<CIPAddressWnd*>(self)->OnKeyUp(wParam);
+        return result;
+    }
+    return DefSubclassProc(field, message, wParam, lParam);
+}
+
 LRESULT CIPAddressWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_owner == NULL)
@@ -81,17 +124,9 @@ LRESULT CIPAddressWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // The control hands the focus on to its fields.
         return 0;
     case WM_KEYUP:
-        if (wParam == VK_DELETE || wParam == VK_BACK) {
+        if (wParam == VK_DELETE || wParam == VK_BACK || wParam == VK_ESCAPE) {
             const LRESULT result = DefWindowProcW(m_hWnd, message, wParam, lParam);
-            m_owner->m_updateMode = CIPAddressUI::kEmptyText;
-            m_owner->UpdateText();
-            PostMessage(WM_CLOSE);
-            return result;
-        }
-        if (wParam == VK_ESCAPE) {
-            const LRESULT result = DefWindowProcW(m_hWnd, message, wParam, lParam);
-            m_owner->m_updateMode = CIPAddressUI::kCancelled;
-            PostMessage(WM_CLOSE);
+            OnKeyUp(wParam);
             return result;
         }
         break;

@@ -57,9 +57,11 @@ void CMenuWnd::PlaceTopMenu()
     const SIZE size = m_pm.GetInitialSize();
     const RECT inset = root->GetInset();
 
-    RECT rect = {m_point.x, m_point.y, m_point.x + size.cx, m_point.y + size.cy + inset.top + inset.bottom};
+    // The items are as wide as the widest; the window holds them inside its inset on every side.
+    RECT rect = {m_point.x, m_point.y, m_point.x + size.cx + inset.left + inset.right,
+                 m_point.y + size.cy + inset.top + inset.bottom};
     if (m_alignment & kAlignRight)
-        OffsetRect(&rect, -size.cx, 0);
+        OffsetRect(&rect, -(rect.right - rect.left), 0);
     if (m_alignment & kAlignBottom)
         OffsetRect(&rect, 0, -(rect.bottom - rect.top));
     rect = ShiftIntoWorkArea(rect, work);
@@ -94,7 +96,9 @@ void CMenuWnd::PlaceSubMenu()
         if (size.cx > widest)
             widest = size.cx;
     }
-    const int width = widest + 2;
+    // As for the top menu, the items fit inside the body's inset across as well as down.
+    const RECT inset = m_subBody->GetInset();
+    const int width = widest + inset.left + inset.right;
 
     POINT itemTop = {0, m_ownerElement->GetPos().top};
     ClientToScreen(parentWindow, &itemTop);
@@ -144,7 +148,6 @@ void CMenuWnd::PlaceSubMenu()
         rect.left = parentRect.right;
         rect.right = rect.left + width;
     }
-    const RECT inset = m_subBody->GetInset();
     rect.bottom += inset.top + inset.bottom;
     rect = ShiftIntoWorkArea(rect, work);
     MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);

@@ -53,9 +53,17 @@ void CMenuUI::HideSubItems(CControlUI* item)
 }
 
 // Return and Right on the body act on its current item, as they do on the item itself:
-// the focus stays on the body while keys move the selection.
+// the focus stays on the body while keys move the selection. With nothing hot yet, Down
+// takes the first item that can be picked and Up the last.
 void CMenuUI::HandleEvent(UIEvent& event)
 {
+    if (event.type == UIEventType::KeyDown && (event.key == VK_DOWN || event.key == VK_UP) && GetCurSel() < 0) {
+        const int index =
+            event.key == VK_DOWN ? FindSelectableItem(0, true) : FindSelectableItem(GetChildCount() - 1, false);
+        if (index >= 0)
+            SelectItem(index, true);
+        return;
+    }
     if (event.type == UIEventType::KeyDown && (event.key == VK_RETURN || event.key == VK_RIGHT)) {
         CControlUI* current = GetChildAt(GetCurSel());
         if (current != NULL && current != event.sender) {

@@ -29,6 +29,18 @@ void OpenPickerWindow(Owner* owner, Window*& window)
     window->Init(owner);
 }
 
+// The picker window, shown or kept hidden, is put where its owner now is
+// (`Window::PlacementRect`), as the owner is placed or moved.
+template <class Window>
+void FollowPickerOwner(Window* window)
+{
+    if (window == NULL || window->GetHWND() == NULL)
+        return;
+    const RECT placed = window->PlacementRect();
+    SetWindowPos(window->GetHWND(), NULL, placed.left, placed.top, placed.right - placed.left,
+                 placed.bottom - placed.top, SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
 template <class Owner, class Window>
 void HandlePickerHostEvent(Owner* owner, Window*& window, UIEvent& event)
 {

@@ -298,14 +298,15 @@ bool CRichEditUI::OnTextHostViewChange()
 void CRichEditUI::OnTextHostNotify(DWORD code, void* record)
 {
     if (code == EN_CHANGE) {
-        // The text services also report changes that change nothing.
-        if (!m_initialised || m_manager == NULL)
+        if (!m_initialised)
             return;
-        const CUIString text = GetText();
-        if (text == m_announcedText)
+        // A change made by a message under way is announced when the message has returned
+        // and the text is within the limit.
+        if (m_textCallDepth > 0) {
+            m_changePending = true;
             return;
-        m_announcedText = text;
-        m_manager->RaiseNotify(this, L"textchanged");
+        }
+        AnnounceTextChange();
         return;
     }
     switch (code) {
@@ -332,6 +333,18 @@ void CRichEditUI::OnTextHostNotify(DWORD code, void* record)
     default:
         return;
     }
+}
+
+void CRichEditUI::AnnounceTextChange()
+{
+    if (m_manager == NULL)
+        return;
+    // The text services also report changes that change nothing.
+    const CUIString text = GetText();
+    if (text == m_announcedText)
+        return;
+    m_announcedText = text;
+    m_manager->RaiseNotify(this, L"textchanged");
 }
 
 // ---- scrolling through the text services ----

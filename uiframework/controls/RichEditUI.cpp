@@ -39,7 +39,7 @@ CRichEditUI::CRichEditUI()
     : m_host(NULL), m_vBarForced(false), m_wantTab(true), m_wantReturn(true), m_wantCtrlReturn(true), m_rich(true),
       m_readOnly(false), m_textColor(0), m_font(-1), m_maxChar(kDefaultMaxChar), m_style(ES_MULTILINE),
       m_initialised(false), m_buttonState(0), m_tipValueColor(kDefaultTipColor), m_tipValueAlign(DT_SINGLELINE),
-      m_swallowReturnChar(false)
+      m_swallowReturnChar(false), m_textCallDepth(0), m_changePending(false)
 {
 }
 
@@ -83,11 +83,15 @@ void CRichEditUI::OnInitHook()
 {
     if (m_initialised)
         return;
-    const CUIString initialText = m_text;
+    // The skin's text is cut to the limit as text set later is.
+    std::wstring initialText(m_text.GetData());
+    const int limit = LimitLength();
+    if (static_cast<int>(initialText.size()) > limit)
+        CutIncomingText(WM_SETTEXT, reinterpret_cast<LPARAM>(m_text.GetData()), initialText);
     CREATESTRUCTW create = {};
     create.style = static_cast<LONG>(m_style);
     create.dwExStyle = WS_EX_TRANSPARENT;
-    create.lpszName = initialText;
+    create.lpszName = initialText.c_str();
     m_host = CTxtWinHost::CreateTextHost(this, &create);
     if (m_host != NULL) {
         m_host->SetTransparent(true);
@@ -147,11 +151,32 @@ HRESULT CRichEditUI::SendTextMessage(UINT message, WPARAM wParam, LPARAM lParam,
         m_swallowReturnChar = false;
         return S_OK;
     }
+    // Text beyond the limit never reaches the text services: some take all they are given
+    // and then need time in proportion to it for every keystroke.
+    if (IsPasteRequest(message, wParam)) {
+        if (PasteWithinLimit())
+            return S_OK;
+        // A paste that fits is the text services' own, whichever key asked for it.
+        message = WM_PASTE;
+        wParam = 0;
+        lParam = 0;
+    }
+    std::wstring cut;
+    if (CutIncomingText(message, lParam, cut))
+        lParam = reinterpret_cast<LPARAM>(cut.c_str());
+
+    ++m_textCallDepth;
     HRESULT processed = m_host->GetTextServices()->TxSendMessage(message, wParam, lParam, result);
     if (message == WM_IME_CHAR && processed != S_OK) {
         // Text services that leave input-method characters to the window take them as the
         // characters they are (UTF-16 units, as WM_CHAR carries them).
         processed = m_host->GetTextServices()->TxSendMessage(WM_CHAR, wParam, lParam, result);
+    }
+    --m_textCallDepth;
+    if (m_textCallDepth == 0 && m_changePending) {
+        m_changePending = false;
+        KeepWithinLimit();
+        AnnounceTextChange();
     }
     return processed;
 }
@@ -298,7 +323,7 @@ void CRichEditUI::ApplyMaxChar()
         return;
     m_host->SetMaxLength(m_maxChar);
     // Some text services read the limit only from the message, never from the host.
-    TextQuery(EM_EXLIMITTEXT, 0, m_maxChar > 0 ? m_maxChar : kDefaultMaxChar);
+    TextQuery(EM_EXLIMITTEXT, 0, LimitLength());
 }
 
 void CRichEditUI::SetRich(bool rich)

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "ContainerUI.h"
 #include "NotifyMessage.h"
 
@@ -150,6 +152,20 @@ private:
     void PaintTipText(HDC dc);
     // GDI drawing then needs its alpha repaired.
     bool IsLayeredPicture() const;
+    void AnnounceTextChange();
+
+    // The length limit, which holds whatever the text services do with it (RichEditLimit.cpp).
+    int LimitLength() const;
+    // How many characters may take the place of the selection.
+    int RoomForSelection() const;
+    static bool IsPasteRequest(UINT message, WPARAM wParam);
+    // Pastes the clipboard's text cut to the room left; false when it fits whole (or there
+    // is none), and the text services paste it themselves.
+    bool PasteWithinLimit();
+    // Text a message carries into the box, cut to fit into `cut`; false when it fits.
+    bool CutIncomingText(UINT message, LPARAM lParam, std::wstring& cut) const;
+    // Takes out what went in beyond the limit, at the caret where it went in.
+    void KeepWithinLimit();
 
     CTxtWinHost* m_host;
     bool m_vBarForced;
@@ -177,6 +193,10 @@ private:
     CUIString m_announcedText;
     // Set when Enter raised "return": the character the key then produces is not typed.
     bool m_swallowReturnChar;
+    // Messages to the text services under way; a change they report is checked against the
+    // limit and announced once they have returned.
+    int m_textCallDepth;
+    bool m_changePending;
 };
 
 }  // namespace SkinUI

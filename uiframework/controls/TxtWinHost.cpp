@@ -176,9 +176,16 @@ void CTxtWinHost::ApplyFont(HFONT font)
 
 // ---- the host's own operations ----
 
+// A box with no width yet (the skin's text arrives before the first placement) does not
+// wrap: text services would otherwise lay the text out a character per line, at a cost that
+// grows with the square of its length, only to lay it out again at the real width.
 void CTxtWinHost::SetClientRect(const RECT& rect)
 {
+    const bool hadWidth = m_clientRect.GetWidth() > 0;
     m_clientRect = rect;
+    const bool hasWidth = m_clientRect.GetWidth() > 0;
+    if (m_wordWrap && hadWidth != hasWidth && m_services != NULL)
+        m_services->OnTxPropertyBitsChange(TXTBIT_WORDWRAP, hasWidth ? TXTBIT_WORDWRAP : 0);
     HDC dc = TxGetDC();
     m_extent.cx = MulDiv(m_clientRect.GetWidth(), 2540, DeviceDpi(dc, LOGPIXELSX));
     m_extent.cy = MulDiv(m_clientRect.GetHeight(), 2540, DeviceDpi(dc, LOGPIXELSY));
@@ -574,7 +581,7 @@ HRESULT CTxtWinHost::TxGetPropertyBits(DWORD mask, DWORD* bits)
         all |= TXTBIT_USEPASSWORD;
     if ((m_style & ES_NOHIDESEL) == 0)
         all |= TXTBIT_HIDESELECTION;
-    if (m_wordWrap)
+    if (m_wordWrap && m_clientRect.GetWidth() > 0)
         all |= TXTBIT_WORDWRAP;
     // Saved selection, automatic word selection and beeps stay off.
     *bits = all & mask;

@@ -162,3 +162,9 @@ TEST_CASE("a date field removed while its picker is open destroys the picker")
     CHECK_FALSE(IsWindow(picker));
     fixture.window.PumpUntilIdle();
 }
+
+TEST_CASE("the open picker follows its field when the field moves")
+{
+    DateFixture fixture;
+    fixture.CheckNativeWindowFollowsMove();
+}

@@ -79,6 +79,25 @@ struct NativeHostFixture
         window.PumpUntilIdle();
     }
 
+    // Opens the native window, moves the control 40 pixels down through a new layout of its
+    // container, and checks that the window went along, keeping its size.
+    void CheckNativeWindowFollowsMove()
+    {
+        const HWND native = Open();
+        REQUIRE(native != NULL);
+        const RECT before = ClientRectOf(native);
+        const int top = control->GetPos().top;
+        box->SetInset(SkinUI::CUIRect(0, 40, 0, 0));
+        window.Paint();
+        window.PumpUntilIdle();
+        REQUIRE(control->GetPos().top == top + 40);
+        const RECT after = ClientRectOf(native);
+        CHECK(after.top == before.top + 40);
+        CHECK(after.left == before.left);
+        CHECK(after.bottom - after.top == before.bottom - before.top);
+        CHECK(IsWindowVisible(native));
+    }
+
     // A window's rectangle in the test window's client coordinates.
     RECT ClientRectOf(HWND native) const
     {
@@ -115,4 +134,3 @@ inline std::wstring WindowString(HWND window)
 }
 
 }  // namespace SkinTest
-

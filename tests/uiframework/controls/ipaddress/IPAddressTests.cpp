@@ -91,7 +91,7 @@ TEST_CASE("the editor opens over the field with its address; leaving it stores t
     CHECK(EditorAddress(editor) == MAKEIPADDRESS(172, 16, 0, 9));
 }
 
-TEST_CASE("Delete or Backspace empties the text and closes the editor; Escape closes it and keeps the text")
+TEST_CASE("Delete, Backspace or Escape in the focused field: emptied and closed, or closed keeping the text")
 {
     struct Case
     {
@@ -111,13 +111,30 @@ TEST_CASE("Delete or Backspace empties the text and closes the editor; Escape cl
         const HWND editor = fixture.Open();
         REQUIRE(editor != NULL);
         SendMessageW(editor, IPM_SETADDRESS, 0, MAKEIPADDRESS(9, 9, 9, 9));
-        SendMessageW(editor, WM_KEYUP, c.key, 0xC0000001);
-        fixture.window.PumpUntilIdle();
+        // Keys go where the keyboard focus is: one of the editor's four fields.
+        const HWND field = GetFocus();
+        REQUIRE(field != NULL);
+        REQUIRE(IsChild(editor, field));
+        fixture.window.PressInFocus(c.key);
         CHECK_FALSE(IsWindow(editor));
         CHECK(fixture.control->GetNativeWindow() == NULL);
         CHECK(Text(fixture.control) == c.text);
         CHECK(fixture.control->GetUpdateMode() == c.mode);
     }
+}
+
+TEST_CASE("other keys in a field edit the address and keep the editor open")
+{
+    AddressFixture fixture;
+    fixture.control->SetIP(0x01020304);
+    const HWND editor = fixture.Open();
+    REQUIRE(editor != NULL);
+    REQUIRE(IsChild(editor, GetFocus()));
+    fixture.window.PressInFocus(VK_RIGHT);
+    fixture.window.PressInFocus(VK_HOME);
+    CHECK(IsWindowVisible(editor));
+    CHECK(fixture.control->GetNativeWindow() == editor);
+    CHECK(Text(fixture.control) == L"1.2.3.4");
 }
 
 TEST_CASE("an emptied field opens the editor on this computer's address")
@@ -147,4 +164,10 @@ TEST_CASE("an IP address field removed while its editor is shown or kept hidden 
         CHECK_FALSE(IsWindow(editor));
         fixture.window.PumpUntilIdle();
     }
+}
+
+TEST_CASE("the open editor follows its field when the field moves")
+{
+    AddressFixture fixture;
+    fixture.CheckNativeWindowFollowsMove();
 }

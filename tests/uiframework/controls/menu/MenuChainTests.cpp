@@ -186,6 +186,45 @@ TEST_CASE("keys pick items: Home and Down move, Right opens a sub-menu, Return p
     }
 }
 
+TEST_CASE("in a menu with nothing hot, Down takes the first enabled item and Up the last")
+{
+    MenuSkin skin;
+    MenuOwner owner;
+    struct Case
+    {
+        UINT key;
+        const wchar_t* taken;
+    };
+    const Case cases[] = {{VK_DOWN, L"autorun"}, {VK_UP, L"exit"}};
+    for (const Case& c : cases) {
+        CAPTURE(c.key);
+        OpenMenu menu(owner, kMenuPoint);
+        CMenuUI* body = menu.Menu().GetMenuRoot();
+        REQUIRE(body->GetCurSel() == -1);
+        Key(menu.Handle(), c.key);
+        CHECK(body->GetCurSel() == menu.Item(c.taken)->GetIndex());
+        // Once an item is hot the keys step from it as before.
+        Key(menu.Handle(), c.key == VK_DOWN ? VK_DOWN : VK_UP);
+        CHECK(body->GetCurSel() == (c.key == VK_DOWN ? 1 : menu.Item(L"switch_skin")->GetIndex()));
+    }
+    // A menu whose first and last items cannot be picked starts at the nearest that can.
+    MenuSkin edged(L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   L"<Window><Menu>\n"
+                   L"  <MenuElement name=\"first\" text=\"first\" enabled=\"false\"/>\n"
+                   L"  <MenuElement name=\"middle\" text=\"middle\"/>\n"
+                   L"  <MenuElement name=\"inner\" text=\"inner\"/>\n"
+                   L"  <MenuElement name=\"line\" linetype=\"true\"/>\n"
+                   L"</Menu></Window>\n");
+    for (const Case& c : {Case{VK_DOWN, L"middle"}, Case{VK_UP, L"inner"}}) {
+        CAPTURE(c.key);
+        OpenMenu menu(owner, kMenuPoint);
+        CMenuUI* body = menu.Menu().GetMenuRoot();
+        REQUIRE(body != NULL);
+        Key(menu.Handle(), c.key);
+        CHECK(body->GetCurSel() == menu.Item(c.taken)->GetIndex());
+    }
+}
+
 TEST_CASE("Esc or Left in a sub-menu closes only the sub-menu")
 {
     MenuSkin skin;

@@ -71,6 +71,30 @@ TEST_CASE("the tray menu opened 150 pixels above a cursor at the bottom edge sta
         const RECT subRect = WindowRect(skinItem->GetSubMenuWnd()->GetHWND());
         CHECK(Inside(subRect, work));
         CHECK(subRect.bottom - subRect.top == 2 * c.itemHeight + 2 * c.inset);
+
+        // Every item lies inside its window's inset, across as well as down.
+        struct Shown
+        {
+            const wchar_t* name;
+            HWND window;
+        };
+        const HWND sub = skinItem->GetSubMenuWnd()->GetHWND();
+        const Shown shown[] = {{L"autorun", menu.Handle()},
+                               {L"capture", menu.Handle()},
+                               {L"exit", menu.Handle()},
+                               {L"skin1", sub},
+                               {L"skin2", sub}};
+        for (const Shown& item : shown) {
+            CAPTURE(std::wstring(item.name));
+            const RECT window = WindowRect(item.window);
+            CControlUI* control = skinItem->GetSubMenuWnd()->GetPaintManager().FindControlByName(item.name);
+            if (control == NULL)
+                control = menu.Item(item.name);
+            REQUIRE(control != NULL);
+            const RECT& pos = control->GetPos();
+            CHECK(pos.left == c.inset);
+            CHECK(pos.right == window.right - window.left - c.inset);
+        }
     }
 }
 

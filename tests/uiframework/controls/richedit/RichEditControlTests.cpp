@@ -408,6 +408,27 @@ TEST_CASE("the style chooses the paragraph alignment and word wrap the text serv
     }
 }
 
+TEST_CASE("a wrapping box wraps only while it has a width")
+{
+    // Text laid out into no width at all would take a line per character, at a cost that
+    // grows with the square of the text: the skin's text comes before the box is placed.
+    RichEditFixture f(L"text=\"words that wrap\"");
+    CTxtWinHost* host = f.edit->GetTextHost();
+    REQUIRE(host != NULL);
+    const CUIRect placed = host->GetClientRect();
+    REQUIRE(placed.GetWidth() > 0);
+    DWORD bits = 0;
+    host->TxGetPropertyBits(TXTBIT_WORDWRAP, &bits);
+    CHECK(bits == static_cast<DWORD>(TXTBIT_WORDWRAP));
+    host->SetClientRect(CUIRect(placed.left, placed.top, placed.left, placed.bottom));
+    host->TxGetPropertyBits(TXTBIT_WORDWRAP, &bits);
+    CHECK(bits == 0);
+    host->SetClientRect(placed);
+    host->TxGetPropertyBits(TXTBIT_WORDWRAP, &bits);
+    CHECK(bits == static_cast<DWORD>(TXTBIT_WORDWRAP));
+    CHECK(f.Text() == std::wstring(L"words that wrap"));
+}
+
 TEST_CASE("the input method's composition window is placed at the caret")
 {
     RichEditFixture f(L"multiline=\"false\" textpadding=\"8,4\"");
