@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A folder of hits: the texts of its chain of folders, joined by backslashes, make its path
@@ -60,6 +61,18 @@ struct SearchResultAllocator
         return static_cast<Item*>(AllocateSearchResultBytes(count * sizeof(Item)));
     }
     void deallocate(Item* items, size_t count) { FreeSearchResultBytes(items, count * sizeof(Item)); }
+    // Items made without a value are left unset, as a plain array's would be: a list about to
+    // be filled in sorted order is not written twice.
+    template <typename Made>
+    void construct(Made* item)
+    {
+        ::new (static_cast<void*>(item)) Made;
+    }
+    template <typename Made, typename... Arguments>
+    void construct(Made* item, Arguments&&... arguments)
+    {
+        ::new (static_cast<void*>(item)) Made(std::forward<Arguments>(arguments)...);
+    }
     bool operator==(const SearchResultAllocator&) const { return true; }
     bool operator!=(const SearchResultAllocator&) const { return false; }
 };
