@@ -112,6 +112,22 @@ public:
     // Ascending by score compared as unsigned 16-bit numbers; equal scores keep the order in
     // which they were added. Only the results move, never the text.
     void SortByScore();
+
+    // A batch put straight into score order, without a sort afterwards: BeginPlacing is given
+    // the scores of the `count` results to come, in the order they will come; it puts the
+    // list's results into score order and leaves room for the batch. Then exactly `count`
+    // Place or PlacePath calls with those scores, then EndPlacing: the list is sorted as
+    // SortByScore sorts it (the batch after the results already there), and stays so until
+    // the next Add.
+    void BeginPlacing(const uint16_t* scores, size_t count);
+    void Place(const SearchFolder* folder, const char* name, uint16_t score)
+    {
+        m_results[m_nextSlot[score]++] = SearchResult{folder, name, score};
+    }
+    void PlacePath(const std::string& path, uint16_t score);
+    // `complete`: every result of the batch was placed; otherwise the list is emptied (a
+    // stopped search's list is dropped, and its unplaced rooms hold nothing).
+    void EndPlacing(bool complete);
     // Keeps the first `count` results.
     void Truncate(size_t count);
 
@@ -134,6 +150,8 @@ private:
     };
 
     void AddTextBlock(size_t minimumBytes);
+    // The folder and name of a full path, its text copied into the list.
+    std::pair<const SearchFolder*, const char*> CopyPath(const std::string& path);
 
     std::vector<SearchResult, SearchResultAllocator<SearchResult>> m_results;
     std::vector<TextBlock, SearchResultAllocator<TextBlock>> m_blocks;
@@ -141,6 +159,8 @@ private:
     char* m_free = nullptr;  // unused end of the last text block
     size_t m_freeBytes = 0;
     uint32_t m_keywordSequence = 0;
+    bool m_sorted = false;
+    std::vector<uint32_t> m_nextSlot;  // while placing: by score, where its next result goes
 };
 
 // Frees a heap result list completely: results, texts and the list object.
