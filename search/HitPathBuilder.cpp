@@ -193,6 +193,7 @@ bool CHitPathBuilder::AppendResults(const std::vector<uint32_t>& hits, size_t ke
             m_folders.At(static_cast<uint32_t>(prefix)).holdsFolder = -1;
     }
     const IndexRecord* const records = m_volume.Records().data();
+    const char* const names = m_volume.NameBuffer().data();
     // Without a folder filter every hit gives a result, so their scores, known from the names
     // alone, tell each result its place before it is made: the list needs no sort afterwards,
     // which for half a million hits would move every result once more.
@@ -201,7 +202,7 @@ bool CHitPathBuilder::AppendResults(const std::vector<uint32_t>& hits, size_t ke
     if (placing) {
         scores.reset(new uint16_t[hits.size()]);
         for (size_t at = 0; at < hits.size(); ++at)
-            scores[at] = static_cast<uint16_t>(TextLength(m_volume.NameAt(hits[at])) - keywordLength);
+            scores[at] = static_cast<uint16_t>(TextLength(names + records[hits[at]].nameOffset) - keywordLength);
         m_results->BeginPlacing(scores.get(), hits.size());
     } else {
         m_results->Reserve(hits.size());
@@ -218,7 +219,7 @@ bool CHitPathBuilder::AppendResults(const std::vector<uint32_t>& hits, size_t ke
             m_folders.Prefetch(records[hits[at + kAhead]].parentReference);
         const uint32_t hit = hits[at];
         const CFolderTexts::Entry folderEntry = FolderOfHit(hit);
-        const char* name = m_volume.NameAt(hit);
+        const char* name = names + records[hit].nameOffset;
         if (placing) {
             if (folderEntry.prefix == kOwnPath)
                 m_results->PlacePath(m_volume.BuildFullPath(hit), scores[at]);
