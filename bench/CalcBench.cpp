@@ -4,11 +4,11 @@
 //   calc_bench [--repeat R]        (default 9 runs per figure)
 //
 // For each sum it prints one line:
-//   calc term=1 sum_chars=N terms=T median_ms=M min_ms=m max_ms=X spread_pct=S value=V
+//   calc term=1 sum_chars=N terms=T median_ms=M spread_ms=LOW..HIGH value=V
 // where the text is "1+1+...+1" (or with the term 0.5, "0.5+0.5+...") of at most N
-// characters, the times are of Calculator::Evaluate over R runs, and spread is
-// (max - min) / median. Then the target: the 32,767-character sum of ones under 20 ms
-// (median), and whether it was met.
+// characters and the times are of Calculator::Evaluate over R runs. Then the target: the
+// 32,767-character sum of ones under 20 ms (median), whether it was met, and
+// "calc targets missed: N" for scripts/bench.
 #include <windows.h>
 
 #include <algorithm>
@@ -20,28 +20,13 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "Clock.h"
+#include "Samples.h"
 
 namespace {
 
 const double kTargetMs = 20.0;
 const size_t kSearchBoxLimit = 32767;
-
-double Now()
-{
-    static LARGE_INTEGER frequency = {};
-    if (frequency.QuadPart == 0)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart * 1000.0 / frequency.QuadPart;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
 
 // "term+term+...+term", as many terms as `length` characters hold.
 std::string SumText(const std::string& term, size_t length)
@@ -71,30 +56,27 @@ int wmain(int argc, wchar_t** argv)
     for (const Sum& sum : sums) {
         const std::string text = SumText(sum.term, sum.length);
         const unsigned terms = static_cast<unsigned>((text.size() + 1) / (std::strlen(sum.term) + 1));
-        std::vector<double> times;
+        Samples times;
         double value = 0;
         for (int run = 0; run < repeat; ++run) {
             const double start = Now();
             const bool ok = Calculator::Evaluate(text, value);
-            times.push_back(Now() - start);
+            times.Add(Now() - start);
             if (!ok) {
                 std::printf("calc term=%s sum_chars=%u evaluation failed\n", sum.term,
                             static_cast<unsigned>(text.size()));
                 return 1;
             }
         }
-        const double median = Median(times);
-        const double low = *std::min_element(times.begin(), times.end());
-        const double high = *std::max_element(times.begin(), times.end());
-        std::printf("calc term=%s sum_chars=%u terms=%u median_ms=%.2f min_ms=%.2f max_ms=%.2f spread_pct=%.0f "
-                    "value=%g\n",
-                    sum.term, static_cast<unsigned>(text.size()), terms, median, low, high,
-                    median > 0 ? (high - low) * 100 / median : 0.0, value);
+        const double median = times.Median();
+        std::printf("calc term=%s sum_chars=%u terms=%u median_ms=%.2f spread_ms=%s value=%g\n", sum.term,
+                    static_cast<unsigned>(text.size()), terms, median, times.Spread(2).c_str(), value);
         if (sum.length == kSearchBoxLimit && std::strcmp(sum.term, "1") == 0)
             limitMedian = median;
     }
     const bool met = limitMedian < kTargetMs;
     std::printf("target: %u-character sum under %.0f ms: %s (%.2f ms)\n", static_cast<unsigned>(kSearchBoxLimit),
                 kTargetMs, met ? "met" : "MISSED", limitMedian);
+    std::printf("calc targets missed: %d\n", met ? 0 : 1);
     return met ? 0 : 2;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CalculatorAnswer.h"
+#include "Clock.h"
 #include "FileIconCache.h"
 #include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
@@ -37,14 +38,6 @@ using namespace SkinUI;
 namespace {
 
 const char kDrive = 'C';
-
-double Now()
-{
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart * 1000.0 / frequency.QuadPart;
-}
 
 size_t PrivateBytes()
 {

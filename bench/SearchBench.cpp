@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "Clock.h"
 #include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
 #include "HitPathBuilder.h"
@@ -96,21 +97,6 @@ bool ParseOptions(int argc, wchar_t** argv, BenchOptions* options)
     return (options->syntheticEntries != 0) != !options->listFile.empty();
 }
 
-class Stopwatch
-{
-public:
-    Stopwatch() { QueryPerformanceCounter(&m_start); }
-    double Milliseconds() const
-    {
-        LARGE_INTEGER now, frequency;
-        QueryPerformanceCounter(&now);
-        QueryPerformanceFrequency(&frequency);
-        return 1000.0 * double(now.QuadPart - m_start.QuadPart) / double(frequency.QuadPart);
-    }
-
-private:
-    LARGE_INTEGER m_start;
-};
 
 uint64_t FileBytes(const wchar_t* path)
 {

@@ -27,6 +27,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "Clock.h"
 #include "ContainerUI.h"
 #include "HorizontalLayoutUI.h"
 #include "LabelUI.h"
@@ -45,16 +46,6 @@ const int kWindowHeight = 600;
 const int kRowHeight = 43;
 const int kInnerRepeat = 5;
 const wchar_t kWindowClass[] = L"LumoroUiBench";
-
-double Now()
-{
-    static LARGE_INTEGER frequency = {};
-    if (frequency.QuadPart == 0)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart * 1000.0 / frequency.QuadPart;
-}
 
 double Median(const std::vector<double>& values)
 {

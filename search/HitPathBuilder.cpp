@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "InlineText.h"
@@ -191,29 +192,54 @@ bool CHitPathBuilder::AppendResults(const std::vector<uint32_t>& hits, size_t ke
         for (size_t prefix = 0; prefix < m_folders.PrefixCount(); ++prefix)
             m_folders.At(static_cast<uint32_t>(prefix)).holdsFolder = -1;
     }
-    m_results->Reserve(hits.size());
     const IndexRecord* const records = m_volume.Records().data();
+    const char* const names = m_volume.NameBuffer().data();
+    // Without a folder filter every hit gives a result, so their scores, known from the names
+    // alone, tell each result its place before it is made: the list needs no sort afterwards,
+    // which for half a million hits would move every result once more.
+    const bool placing = folder.empty();
+    std::unique_ptr<uint16_t[]> scores;
+    if (placing) {
+        scores.reset(new uint16_t[hits.size()]);
+        for (size_t at = 0; at < hits.size(); ++at)
+            scores[at] = static_cast<uint16_t>(TextLength(names + records[hits[at]].nameOffset) - keywordLength);
+        m_results->BeginPlacing(scores.get(), hits.size());
+    } else {
+        m_results->Reserve(hits.size());
+    }
     // How far ahead the folder of a coming hit is fetched from memory.
     constexpr size_t kAhead = 16;
     for (size_t at = 0; at < hits.size(); ++at) {
-        if (owner && owner->IsSearchCancelled())
+        if (owner && owner->IsSearchCancelled()) {
+            if (placing)
+                m_results->EndPlacing(false);
             return false;
+        }
         if (at + kAhead < hits.size())
             m_folders.Prefetch(records[hits[at + kAhead]].parentReference);
         const uint32_t hit = hits[at];
         const CFolderTexts::Entry folderEntry = FolderOfHit(hit);
-        const char* name = m_volume.NameAt(hit);
+        const char* name = names + records[hit].nameOffset;
+        if (placing) {
+            if (folderEntry.prefix == kOwnPath)
+                m_results->PlacePath(m_volume.BuildFullPath(hit), scores[at]);
+            else
+                m_results->Place(folderEntry.folder, name, scores[at]);
+            continue;
+        }
         const size_t nameLength = TextLength(name);
         const uint16_t score = static_cast<uint16_t>(nameLength - keywordLength);
         if (folderEntry.prefix == kOwnPath) {
             const std::string path = m_volume.BuildFullPath(hit);
-            if (folder.empty() || path.find(folder) != std::string::npos)
+            if (path.find(folder) != std::string::npos)
                 m_results->AddPath(path, score);
             continue;
         }
-        if (!folder.empty() && !HoldsFolder(folderEntry.prefix, name, nameLength, folder))
+        if (!HoldsFolder(folderEntry.prefix, name, nameLength, folder))
             continue;
         m_results->Add(folderEntry.folder, name, score);
     }
+    if (placing)
+        m_results->EndPlacing(true);
     return true;
 }

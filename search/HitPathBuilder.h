@@ -29,7 +29,8 @@ public:
     std::string FullPath(size_t recordIndex);
 
     // Appends a result for every hit (record indexes) whose path contains `folder` (any path
-    // when it is empty), scored by name length minus `keywordLength`, in the order given.
+    // when it is empty), scored by name length minus `keywordLength`, in the order given;
+    // without a folder the list is left sorted by score (SearchResultList::BeginPlacing).
     // The owner, when there is one, is asked before every hit whether to stop; false when it
     // said so.
     bool AppendResults(const std::vector<uint32_t>& hits, size_t keywordLength, const std::string& folder,
@@ -69,9 +70,10 @@ private:
     CFolderTexts& m_folders;
     SearchResultList* m_results;
     // The folders met last, by a few bits of their reference: hits of a volume come in index
-    // order, in which a handful of folders take turns, and this answers them from the first
-    // level cache where the volume's table would miss it.
-    static constexpr size_t kRecentFolders = 512;
+    // order, in which a few hundred folders take turns, and this answers them from the
+    // processor's near caches where the volume's table of megabytes would miss them (96 KiB:
+    // with 512 folders a third of the hits of a half-hit keyword missed, with 4096 a fifth).
+    static constexpr size_t kRecentFolders = 4096;
     Slot m_recent[kRecentFolders] = {};
     std::vector<std::pair<uint64_t, size_t>> m_walk;  // reused by PrefixOf: reference, record index
     std::string m_window;                             // reused by HoldsFolder

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 // Copies `length` bytes, eight at a time (fixed-size copies compile to plain moves).
 inline void CopyBytes(char* target, const char* source, size_t length)
 {
@@ -20,13 +22,25 @@ inline void CopyBytes(char* target, const char* source, size_t length)
         *target++ = *source++;
 }
 
-// Bytes before the text's NUL.
+// Bytes before the text's NUL, sixteen at a time. The loads are aligned, so none crosses into
+// a page the text does not reach; bytes before the text in its first block are masked off.
 inline size_t TextLength(const char* text)
 {
-    const char* end = text;
-    while (*end != '\0')
-        ++end;
-    return static_cast<size_t>(end - text);
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(text) & 15;
+    const char* block = text - offset;
+    const __m128i zero = _mm_setzero_si128();
+    unsigned nuls = static_cast<unsigned>(_mm_movemask_epi8(
+                        _mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero))) >>
+                    offset;
+    if (nuls != 0)
+        return static_cast<size_t>(__builtin_ctz(nuls));
+    for (;;) {
+        block += 16;
+        nuls = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero)));
+        if (nuls != 0)
+            return static_cast<size_t>(block + __builtin_ctz(nuls) - text);
+    }
 }
 
 // The first NUL in [text, end), or `end` when there is none.

@@ -188,7 +188,11 @@ struct CMatchedNames::Scan
                     Mark(holder, at);
                     // One mark per name: go on behind its NUL, the first one after the match.
                     const unsigned after = nuls & ~((2u << bit) - 1);
-                    const char* nameEnd = after ? start + __builtin_ctz(after) : FindNul(start + 16, end);
+                    // The buffer ends in a NUL, so a name going on past this block ends before
+                    // the buffer does.
+                    const char* const next = start + 16;
+                    const char* nameEnd =
+                        after ? start + __builtin_ctz(after) : next < end ? next + TextLength(next) : end;
                     resume = nameEnd != end ? nameEnd + 1 : end;
                     break;
                 }

@@ -121,6 +121,7 @@ std::string SearchResult::Path() const
 void SearchResultList::Add(const SearchFolder* folder, const char* name, uint16_t score)
 {
     m_results.push_back(SearchResult{folder, name, score});
+    m_sorted = false;
 }
 
 const SearchFolder* SearchResultList::AddFolder(const char* text, size_t length)
@@ -138,16 +139,54 @@ const SearchFolder* SearchResultList::AddFolder(const char* text, size_t length)
     return folder;
 }
 
-void SearchResultList::AddPath(const std::string& path, uint16_t score)
+std::pair<const SearchFolder*, const char*> SearchResultList::CopyPath(const std::string& path)
 {
     const size_t slash = path.rfind('\\');
     const SearchFolder* folder = slash == std::string::npos ? nullptr : AddFolder(path.c_str(), slash);
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    Add(folder, CopyText(path.c_str() + nameStart, path.size() - nameStart), score);
+    return {folder, CopyText(path.c_str() + nameStart, path.size() - nameStart)};
+}
+
+void SearchResultList::AddPath(const std::string& path, uint16_t score)
+{
+    const auto copied = CopyPath(path);
+    Add(copied.first, copied.second, score);
+}
+
+void SearchResultList::PlacePath(const std::string& path, uint16_t score)
+{
+    const auto copied = CopyPath(path);
+    Place(copied.first, copied.second, score);
+}
+
+void SearchResultList::BeginPlacing(const uint16_t* scores, size_t count)
+{
+    // Counted over both, the results there first: equal scores keep the order of adding.
+    m_nextSlot.assign(65536 + 1, 0);
+    for (const SearchResult& result : m_results)
+        ++m_nextSlot[result.score + 1u];
+    for (size_t at = 0; at < count; ++at)
+        ++m_nextSlot[scores[at] + 1u];
+    for (size_t score = 1; score < m_nextSlot.size(); ++score)
+        m_nextSlot[score] += m_nextSlot[score - 1];
+    std::vector<SearchResult, SearchResultAllocator<SearchResult>> placed(m_results.size() + count);
+    for (const SearchResult& result : m_results)
+        placed[m_nextSlot[result.score]++] = result;
+    m_results.swap(placed);
+}
+
+void SearchResultList::EndPlacing(bool complete)
+{
+    std::vector<uint32_t>().swap(m_nextSlot);
+    if (!complete)
+        m_results.clear();
+    m_sorted = complete;
 }
 
 void SearchResultList::SortByScore()
 {
+    if (m_sorted)
+        return;
     if (m_results.size() < kCountingSortThreshold) {
         std::stable_sort(m_results.begin(), m_results.end(),
                          [](const SearchResult& a, const SearchResult& b) { return a.score < b.score; });

@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A folder of hits: the texts of its chain of folders, joined by backslashes, make its path
@@ -60,6 +61,18 @@ struct SearchResultAllocator
         return static_cast<Item*>(AllocateSearchResultBytes(count * sizeof(Item)));
     }
     void deallocate(Item* items, size_t count) { FreeSearchResultBytes(items, count * sizeof(Item)); }
+    // Items made without a value are left unset, as a plain array's would be: a list about to
+    // be filled in sorted order is not written twice.
+    template <typename Made>
+    void construct(Made* item)
+    {
+        ::new (static_cast<void*>(item)) Made;
+    }
+    template <typename Made, typename... Arguments>
+    void construct(Made* item, Arguments&&... arguments)
+    {
+        ::new (static_cast<void*>(item)) Made(std::forward<Arguments>(arguments)...);
+    }
     bool operator==(const SearchResultAllocator&) const { return true; }
     bool operator!=(const SearchResultAllocator&) const { return false; }
 };
@@ -99,6 +112,22 @@ public:
     // Ascending by score compared as unsigned 16-bit numbers; equal scores keep the order in
     // which they were added. Only the results move, never the text.
     void SortByScore();
+
+    // A batch put straight into score order, without a sort afterwards: BeginPlacing is given
+    // the scores of the `count` results to come, in the order they will come; it puts the
+    // list's results into score order and leaves room for the batch. Then exactly `count`
+    // Place or PlacePath calls with those scores, then EndPlacing: the list is sorted as
+    // SortByScore sorts it (the batch after the results already there), and stays so until
+    // the next Add.
+    void BeginPlacing(const uint16_t* scores, size_t count);
+    void Place(const SearchFolder* folder, const char* name, uint16_t score)
+    {
+        m_results[m_nextSlot[score]++] = SearchResult{folder, name, score};
+    }
+    void PlacePath(const std::string& path, uint16_t score);
+    // `complete`: every result of the batch was placed; otherwise the list is emptied (a
+    // stopped search's list is dropped, and its unplaced rooms hold nothing).
+    void EndPlacing(bool complete);
     // Keeps the first `count` results.
     void Truncate(size_t count);
 
@@ -121,6 +150,8 @@ private:
     };
 
     void AddTextBlock(size_t minimumBytes);
+    // The folder and name of a full path, its text copied into the list.
+    std::pair<const SearchFolder*, const char*> CopyPath(const std::string& path);
 
     std::vector<SearchResult, SearchResultAllocator<SearchResult>> m_results;
     std::vector<TextBlock, SearchResultAllocator<TextBlock>> m_blocks;
@@ -128,6 +159,8 @@ private:
     char* m_free = nullptr;  // unused end of the last text block
     size_t m_freeBytes = 0;
     uint32_t m_keywordSequence = 0;
+    bool m_sorted = false;
+    std::vector<uint32_t> m_nextSlot;  // while placing: by score, where its next result goes
 };
 
 // Frees a heap result list completely: results, texts and the list object.

@@ -62,7 +62,7 @@ TEST_CASE("CHitPathBuilder hands very deep trees to BuildFullPath")
 
 namespace {
 
-// The paths a search for the keyword posts from the volume, in order.
+// The paths a search for the keyword gives from the volume, in their order (by score).
 std::vector<std::string> SearchedPaths(CVolume& volume, const std::string& keyword)
 {
     SearchResultList results;
@@ -107,7 +107,7 @@ TEST_CASE("folder texts kept from one search to the next follow the journal's re
         volume.SortRecords();
         // The first search makes the texts of every folder it meets.
         CHECK(SearchedPaths(volume, "note") ==
-              std::vector<std::string>{"C:\\Windows\\System32\\notepad.exe", "C:\\Windows\\notes.txt", "note.md"});
+              std::vector<std::string>{"note.md", "C:\\Windows\\notes.txt", "C:\\Windows\\System32\\notepad.exe"});
 
         UsnBytes batch(100);
         if (what == "a folder renamed") {

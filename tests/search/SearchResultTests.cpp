@@ -39,6 +39,67 @@ TEST_CASE("SortByScore: ascending unsigned 16-bit scores, equal scores in the or
     }
 }
 
+TEST_CASE("a batch placed by its scores gives the order SortByScore gives, results added before it included")
+{
+    struct Case
+    {
+        size_t before;  // results added before the batch
+        size_t batch;
+        bool addAfter;  // one more result added after the batch, then sorted
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{0, 9, false}, Case{3, 40, false}, Case{50, 3000, false},
+                          Case{4, 20, true}}) {
+        CAPTURE(c.before);
+        CAPTURE(c.batch);
+        std::mt19937 random(777);
+        std::vector<uint16_t> scores;
+        for (size_t index = 0; index < c.before + c.batch + 1; ++index)
+            scores.push_back(index % 7 == 0 ? static_cast<uint16_t>(65535) : static_cast<uint16_t>(random() % 12));
+        const auto path = [](size_t index) { return "C:\\dir\\n" + std::to_string(index); };
+        SearchResultList sorted;
+        SearchResultList placed;
+        for (size_t index = 0; index < c.before; ++index) {
+            sorted.AddPath(path(index), scores[index]);
+            placed.AddPath(path(index), scores[index]);
+        }
+        for (size_t index = c.before; index < c.before + c.batch; ++index)
+            sorted.AddPath(path(index), scores[index]);
+        placed.BeginPlacing(scores.data() + c.before, c.batch);
+        for (size_t index = c.before; index < c.before + c.batch; ++index) {
+            // Both ways of placing: a whole path, and a folder and name the list already holds.
+            if (index % 2 == 0 || placed.empty()) {
+                placed.PlacePath(path(index), scores[index]);
+            } else {
+                const SearchFolder* folder = placed.AddFolder("C:\\dir", 6);
+                placed.Place(folder, placed.CopyText(path(index).c_str() + 7, path(index).size() - 7), scores[index]);
+            }
+        }
+        placed.EndPlacing(true);
+        if (c.addAfter) {
+            sorted.AddPath(path(c.before + c.batch), scores[c.before + c.batch]);
+            placed.AddPath(path(c.before + c.batch), scores[c.before + c.batch]);
+        }
+        sorted.SortByScore();
+        placed.SortByScore();
+        REQUIRE(placed.size() == sorted.size());
+        for (size_t at = 0; at < sorted.size(); ++at) {
+            CHECK(placed[at].Path() == sorted[at].Path());
+            CHECK(placed[at].score == sorted[at].score);
+        }
+    }
+}
+
+TEST_CASE("a placed batch that stops midway leaves an empty list")
+{
+    SearchResultList list;
+    list.AddPath("C:\\a", 1);
+    const uint16_t scores[] = {3, 1, 2};
+    list.BeginPlacing(scores, 3);
+    list.PlacePath("C:\\b", 3);
+    list.EndPlacing(false);
+    CHECK(list.empty());
+}
+
 TEST_CASE("DeleteSearchResults gives back every byte a list holds: results, path text and blocks")
 {
     const size_t before = SearchResultList::LiveBytes();
