@@ -203,4 +203,8 @@ struct EventLog
     void Clear();
 };
 
+// Bytes in busy blocks over every heap of the process, for checks that a repeated action
+// does not keep memory.
+long long HeapBytesInUse();
+
 }  // namespace SkinTest

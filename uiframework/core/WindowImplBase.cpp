@@ -439,11 +439,8 @@ LRESULT WindowImplBase::OnDpiChanged(UINT, WPARAM wParam, LPARAM lParam, bool&)
     return 0;
 }
 
-void WindowImplBase::OnFinalMessage(HWND window)
+void WindowImplBase::OnFinalMessage(HWND)
 {
-    // The window is still there: OLE lets go of the manager's drop target now, as the
-    // manager itself can no longer do once the window is gone.
-    RevokeDragDrop(window);
     m_pm.DetachPreMessageFilter(this);
     m_pm.DetachNotifyListener(this);
     if (m_pm.GetRoot() != NULL)

@@ -213,6 +213,11 @@ LRESULT CWindowWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CWindowWnd::FinishWindow(CWindowWnd* self, HWND window, WPARAM wParam, LPARAM lParam, bool byProperty)
 {
     const LRESULT result = CallWindowProcW(self->m_previousProc, window, WM_NCDESTROY, wParam, lParam);
+    // A drop target still registered (a paint manager's, whose object may outlive the
+    // window) would keep OLE's marshalled reference to it, a few hundred bytes per window,
+    // and a pointer into an object deleted later. The window is still there to revoke it;
+    // a native control that registered its own has let it go by now.
+    RevokeDragDrop(window);
     if (byProperty) {
         if (self->m_subclassed)
             self->Unsubclass();
