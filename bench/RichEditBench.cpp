@@ -22,9 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "Clock.h"
 #include "DialogBuilder.h"
 #include "PaintManagerUI.h"
 #include "RichEditUI.h"
+#include "Samples.h"
 
 using namespace SkinUI;
 
@@ -34,16 +36,6 @@ const int kWidth = 400;
 const int kHeight = 40;
 const wchar_t kWindowClass[] = L"LumoroRichEditBench";
 
-double Now()
-{
-    static LARGE_INTEGER frequency = {};
-    if (frequency.QuadPart == 0)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart * 1000.0 / frequency.QuadPart;
-}
-
 struct Spread
 {
     double median;
@@ -51,16 +43,12 @@ struct Spread
     double spread;
 };
 
-Spread Summarise(std::vector<double> values)
+Spread Summarise(const std::vector<double>& values)
 {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    Spread s = {0, 0, 0};
-    if (n == 0)
-        return s;
-    s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    s.min = values.front();
-    s.spread = values.back() - values.front();
+    Samples samples;
+    for (const double value : values)
+        samples.Add(value);
+    const Spread s = {samples.Median(), samples.Min(), samples.Max() - samples.Min()};
     return s;
 }
 

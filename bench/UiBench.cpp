@@ -29,6 +29,7 @@
 
 #include "Clock.h"
 #include "ContainerUI.h"
+#include "HeapBytesInUse.h"
 #include "HorizontalLayoutUI.h"
 #include "LabelUI.h"
 #include "ListContainerElementUI.h"
@@ -53,25 +54,6 @@ double Median(const std::vector<double>& values)
     for (double value : values)
         samples.Add(value);
     return samples.Median();
-}
-
-// Bytes in busy heap blocks over every heap of the process.
-long long HeapBytesInUse()
-{
-    HANDLE heaps[64];
-    const DWORD count = GetProcessHeaps(64, heaps);
-    long long total = 0;
-    for (DWORD i = 0; i < count && i < 64; ++i) {
-        if (!HeapLock(heaps[i]))
-            continue;
-        PROCESS_HEAP_ENTRY entry = {};
-        while (HeapWalk(heaps[i], &entry)) {
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-                total += entry.cbData;
-        }
-        HeapUnlock(heaps[i]);
-    }
-    return total;
 }
 
 LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -167,12 +149,12 @@ Figures MeasureFrameworkList(int rows, int repeat)
     Figures figures;
     std::vector<double> layouts, paints, scrolls, hits;
     list->SetChildDeletionDeferred(false);
-    const long long heapBefore = HeapBytesInUse();
+    const long long heapBefore = SkinTest::HeapBytesInUse();
     const double addStart = Now();
     for (int i = 0; i < rows; ++i)
         list->AddChild(MakeResultRow(i));
     figures.addMs = Now() - addStart;
-    figures.bytesPerRow = double(HeapBytesInUse() - heapBefore) / rows;
+    figures.bytesPerRow = double(SkinTest::HeapBytesInUse() - heapBefore) / rows;
     PaintNow(window);  // the first placement and paint, as the window shows the rows
 
     RECT client;
@@ -234,7 +216,7 @@ Figures MeasureSystemListView(int rows, int repeat)
     PaintNow(window);
 
     Figures figures;
-    const long long heapBefore = HeapBytesInUse();
+    const long long heapBefore = SkinTest::HeapBytesInUse();
     const double addStart = Now();
     // Filled as a program fills it: no drawing until the rows are in.
     SendMessageW(window, WM_SETREDRAW, FALSE, 0);
@@ -255,7 +237,7 @@ Figures MeasureSystemListView(int rows, int repeat)
     }
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     figures.addMs = Now() - addStart;
-    figures.bytesPerRow = double(HeapBytesInUse() - heapBefore) / rows;
+    figures.bytesPerRow = double(SkinTest::HeapBytesInUse() - heapBefore) / rows;
     PaintNow(window);
 
     std::vector<double> paints, scrolls;

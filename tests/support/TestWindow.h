@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ControlUI.h"
+#include "HeapBytesInUse.h"
 #include "NotifyMessage.h"
 #include "PaintManagerUI.h"
 
@@ -202,9 +203,5 @@ struct EventLog
     int Count(SkinUI::UIEventType type) const;
     void Clear();
 };
-
-// Bytes in busy blocks over every heap of the process, for checks that a repeated action
-// does not keep memory.
-long long HeapBytesInUse();
 
 }  // namespace SkinTest
