@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchWindow.h"
+#include "ClipboardText.h"
 #include "Clock.h"
 #include "DialogBuilder.h"
 #include "PaintManagerUI.h"
@@ -50,15 +52,6 @@ Spread Summarise(const std::vector<double>& values)
         samples.Add(value);
     const Spread s = {samples.Median(), samples.Min(), samples.Max() - samples.Min()};
     return s;
-}
-
-LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    CPaintManagerUI* manager = reinterpret_cast<CPaintManagerUI*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    LRESULT result = 0;
-    if (manager != NULL && manager->HandleWindowMessage(message, wParam, lParam, result))
-        return result;
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void Pump()
@@ -141,24 +134,6 @@ double BuildSystem(const std::wstring& text)
     return elapsed;
 }
 
-bool PutOnClipboard(HWND owner, const std::wstring& text)
-{
-    if (!OpenClipboard(owner))
-        return false;
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    bool put = false;
-    if (memory != NULL) {
-        CopyMemory(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-        GlobalUnlock(memory);
-        put = SetClipboardData(CF_UNICODETEXT, memory) != NULL;
-        if (!put)
-            GlobalFree(memory);
-    }
-    CloseClipboard();
-    return put;
-}
-
 void PressKey(HWND window, UINT key)
 {
     PostMessageW(window, WM_KEYDOWN, key, 1);
@@ -174,7 +149,7 @@ void MeasurePaste(int repeat)
     for (int r = 0; r < repeat; ++r) {
         EditWindow box(L"multiline=\"false\" rich=\"false\" autohscroll=\"true\" wantreturn=\"false\" "
                        L"wanttab=\"false\"");
-        if (box.edit == NULL || !PutOnClipboard(box.window, Words(chars))) {
+        if (box.edit == NULL || !SkinTest::PutTextOnClipboard(box.window, Words(chars))) {
             std::printf("paste: no box or no clipboard\n");
             return;
         }
@@ -223,14 +198,7 @@ int wmain(int argc, wchar_t** argv)
         repeat = 1;
 
     LoadLibraryW(L"Msftedit.dll");
-    CPaintManagerUI::SetModuleInstance(GetModuleHandleW(NULL));
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = BenchWindowProc;
-    windowClass.hInstance = GetModuleHandleW(NULL);
-    windowClass.hCursor = LoadCursorW(NULL, IDC_ARROW);
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassExW(&windowClass);
+    RegisterBenchWindowClass(kWindowClass);
 
     // A first build, not printed, pays what only the first window pays.
     BuildFramework(Words(100), true);

@@ -27,6 +27,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "Clock.h"
 #include "ContainerUI.h"
 #include "HeapBytesInUse.h"
@@ -54,15 +55,6 @@ double Median(const std::vector<double>& values)
     for (double value : values)
         samples.Add(value);
     return samples.Median();
-}
-
-LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    CPaintManagerUI* manager = reinterpret_cast<CPaintManagerUI*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    LRESULT result = 0;
-    if (manager != NULL && manager->HandleWindowMessage(message, wParam, lParam, result))
-        return result;
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 HWND MakeWindow(const wchar_t* windowClass)
@@ -291,14 +283,7 @@ int wmain(int argc, wchar_t** argv)
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
-    CPaintManagerUI::SetModuleInstance(GetModuleHandleW(NULL));
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = BenchWindowProc;
-    windowClass.hInstance = GetModuleHandleW(NULL);
-    windowClass.hCursor = LoadCursorW(NULL, IDC_ARROW);
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassExW(&windowClass);
+    RegisterBenchWindowClass(kWindowClass);
 
     // What a row is made of: its bytes are mostly the controls' own records.
     std::printf("sizes: string=%u control=%u container=%u label=%u layout=%u list_row=%u\n",

@@ -9,9 +9,11 @@
 #include <functional>
 #include <string>
 
+#include "ClipboardText.h"
 #include "RichEditFixture.h"
 
 using namespace SkinUI;
+using SkinTest::PutTextOnClipboard;
 using SkinTest::RichEditFixture;
 
 namespace {
@@ -29,30 +31,6 @@ std::wstring Letters(size_t count)
     return text;
 }
 
-// The clipboard is the whole display's: the test's lock keeps other programs from writing
-// it in between, and a failed open is retried for one that still holds it open.
-bool PutOnClipboard(HWND owner, const std::wstring& text)
-{
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (OpenClipboard(owner)) {
-            EmptyClipboard();
-            HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-            bool put = false;
-            if (memory != NULL) {
-                wchar_t* target = static_cast<wchar_t*>(GlobalLock(memory));
-                CopyMemory(target, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-                GlobalUnlock(memory);
-                put = SetClipboardData(CF_UNICODETEXT, memory) != NULL;
-                if (!put)
-                    GlobalFree(memory);
-            }
-            CloseClipboard();
-            return put;
-        }
-        Sleep(20);
-    }
-    return false;
-}
 
 // Ctrl+V as the keyboard gives it to the focused window, translated by the message loop.
 void PressCtrlV(RichEditFixture& f)
@@ -87,7 +65,7 @@ TEST_CASE("pasting more than the limit keeps the limit, by keys and by the menu"
     for (const Case& c : cases) {
         CAPTURE(c.how);
         RichEditFixture f(L"multiline=\"false\" maxchar=\"10\"");
-        REQUIRE(PutOnClipboard(f.window.Handle(), Letters(16)));
+        REQUIRE(PutTextOnClipboard(f.window.Handle(), Letters(16)));
         c.paste(f);
         CHECK(f.Text() == Letters(10));
         CHECK(f.recorder.Count(L"textchanged") == 1);
@@ -102,12 +80,12 @@ TEST_CASE("a paste fills what the limit leaves beside the text, replacing the se
     RichEditFixture f(L"multiline=\"false\" maxchar=\"10\"");
     f.edit->SetText(L"abcdefgh");
     f.edit->SetSel(2, 4);
-    REQUIRE(PutOnClipboard(f.window.Handle(), L"123456"));
+    REQUIRE(PutTextOnClipboard(f.window.Handle(), L"123456"));
     PressCtrlV(f);
     CHECK(f.Text() == L"ab1234efgh");
     // A paste that fits is whole.
     f.edit->SetSel(0, -1);
-    REQUIRE(PutOnClipboard(f.window.Handle(), L"fits"));
+    REQUIRE(PutTextOnClipboard(f.window.Handle(), L"fits"));
     PressCtrlV(f);
     CHECK(f.Text() == L"fits");
 }
@@ -115,7 +93,7 @@ TEST_CASE("a paste fills what the limit leaves beside the text, replacing the se
 TEST_CASE("a cut never parts the two halves of a character outside the basic plane")
 {
     RichEditFixture f(L"multiline=\"false\" maxchar=\"4\"");
-    REQUIRE(PutOnClipboard(f.window.Handle(), L"abc\xD842\xDFB7"));
+    REQUIRE(PutTextOnClipboard(f.window.Handle(), L"abc\xD842\xDFB7"));
     PressCtrlV(f);
     CHECK(f.Text() == L"abc");
     f.edit->SetText(L"xyz\xD842\xDFB7");
@@ -126,7 +104,7 @@ TEST_CASE("a huge clipboard pasted into the launcher's search box keeps the defa
 {
     RichEditFixture f(kLauncherBox);
     REQUIRE(f.edit->GetMaxChar() == kDefaultLimit);
-    REQUIRE(PutOnClipboard(f.window.Handle(), Letters(1048576)));
+    REQUIRE(PutTextOnClipboard(f.window.Handle(), Letters(1048576)));
     PressCtrlV(f);
     CHECK(f.edit->GetTextLength() == kDefaultLimit);
     // The first characters of the clipboard, compared without printing them all.
