@@ -5,6 +5,7 @@
 #include "TestWindow.h"
 
 #include "DPIScaler.h"
+#include "ManagerWindowProc.h"
 
 #include <ole2.h>
 
@@ -128,12 +129,7 @@ TestWindow::~TestWindow()
 
 LRESULT CALLBACK TestWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    SkinUI::CPaintManagerUI* manager =
-        reinterpret_cast<SkinUI::CPaintManagerUI*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    LRESULT result = 0;
-    if (manager != NULL && manager->HandleWindowMessage(message, wParam, lParam, result))
-        return result;
-    return DefWindowProcW(window, message, wParam, lParam);
+    return ManagerWindowProc(window, message, wParam, lParam);
 }
 
 void TestWindow::Attach(SkinUI::CControlUI* root)

@@ -8,6 +8,7 @@
 #include "ComboUI.h"
 #include "ComboWnd.h"
 #include "ListLabelElementUI.h"
+#include "SelectionMove.h"
 #include "TestWindow.h"
 #include "VerticalLayoutUI.h"
 
@@ -24,36 +25,6 @@ CListLabelElementUI* MakeComboItem(int number)
     item->SetText(text);
     item->SetFixedHeight(20);
     return item;
-}
-
-enum class Move {
-    Down,
-    Up,
-    Home,
-    End,
-    WheelDown,
-    WheelUp,
-};
-
-const Move kAllMoves[] = {Move::Down, Move::Up, Move::Home, Move::End, Move::WheelDown, Move::WheelUp};
-
-const char* MoveName(Move move)
-{
-    switch (move) {
-    case Move::Down:
-        return "Down";
-    case Move::Up:
-        return "Up";
-    case Move::Home:
-        return "Home";
-    case Move::End:
-        return "End";
-    case Move::WheelDown:
-        return "wheel down";
-    case Move::WheelUp:
-        return "wheel up";
-    }
-    return "";
 }
 
 // Where the user's input lands: the owner frame holds the focus whether or not the

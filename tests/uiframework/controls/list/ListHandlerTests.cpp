@@ -6,21 +6,13 @@
 #include <string>
 
 #include "ListTestTree.h"
+#include "SelectionMove.h"
 
 using namespace SkinUI;
 using namespace SkinTest;
 using namespace ListTest;
 
 namespace {
-
-enum class Move {
-    Down,
-    Up,
-    Home,
-    End,
-    WheelDown,
-    WheelUp,
-};
 
 // What a user does to move the selection of the focused list.
 void DoMove(TestWindow& window, CListUI* list, Move move)
