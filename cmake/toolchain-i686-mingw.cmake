@@ -1,5 +1,5 @@
 # Cross-compiles the programs as 32-bit Windows executables with mingw-w64 (posix threads).
-# On Windows itself the same project builds with MSVC or a native mingw without this file.
+# This cross build is the one made and tested; a native Windows build is untested.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
