@@ -36,7 +36,8 @@ struct ThemeColors
 };
 
 // One scheme: its number, the tray menu item that switches to it (compared exactly), its
-// colours and the folder of its pictures in the skin ("img/skin_white/").
+// colours and the folder of its pictures in the skin ("img/skin_white/"). The texts are
+// kept as pointers: literals, or texts that outlive the settings.
 struct ThemeRecord
 {
     int number;
