@@ -188,6 +188,40 @@ void CMainWnd::InitWindow()
     if (m_services.startIndexing)
         m_indexingThread = StartThread(&IndexingThreadProc, NULL);
     FocusVisibleEdit();
+    // Placed and shown only after this returns, so the first picture on screen is the
+    // placed window's (scripts/run takes its picture on this line).
+    TraceWhenPainted("lumoro Painted Window\n");
+}
+
+LRESULT CMainWnd::OnPaint(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (!m_pm.HandleWindowMessage(message, wParam, lParam, result))
+        result = CWindowWnd::HandleMessage(message, wParam, lParam);
+    TracePaintedPicture();
+    return result;
+}
+
+void CMainWnd::TraceWhenPainted(const std::string& line)
+{
+    // Written by the paint that follows what was just changed, not now.
+    m_paintedTrace = line;
+}
+
+void CMainWnd::TracePaintedAnswer()
+{
+    TraceWhenPainted("lumoro Painted Results text:" + WideToUtf8(m_currentText) + "\n");
+}
+
+void CMainWnd::TracePaintedPicture()
+{
+    // A paint that leaves a layout pass or any area still to paint is not the finished
+    // picture; a hidden window shows none.
+    if (m_paintedTrace.empty() || m_hWnd == NULL || !IsWindowVisible(m_hWnd) || m_pm.IsLayoutDirty() ||
+        GetUpdateRect(m_hWnd, NULL, FALSE))
+        return;
+    OutputDebugStringA(m_paintedTrace.c_str());
+    m_paintedTrace.clear();
 }
 
 void CMainWnd::OnFinalMessage(HWND window)
@@ -363,6 +397,7 @@ bool CMainWnd::TryCalculate()
     answer.fullPath = line;
     answer.kind = ResultItem::kCalculator;
     AddFileItem(answer);
+    TracePaintedAnswer();
     return true;
 }
 

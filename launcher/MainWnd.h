@@ -191,6 +191,14 @@ private:
     SkinUI::CControlUI* RowAt(int index) const;
     void SelectRow(int index);
     void ApplyRowColors();
+    // Paints as the framework does, then writes the pending "painted" debug line once the
+    // window is shown with nothing of it left to paint.
+    LRESULT OnPaint(UINT message, WPARAM wParam, LPARAM lParam);
+    // The line to write once what the window shows now is on screen (start-up, an answer).
+    void TraceWhenPainted(const std::string& line);
+    // The answer to the current text: "lumoro Painted Results text:" and the text.
+    void TracePaintedAnswer();
+    void TracePaintedPicture();
 
     MainWndServices m_services;
     SkinUI::CDialogBuilder m_rowBuilder;
@@ -222,4 +230,5 @@ private:
     size_t m_nextQueuedResult;
     bool m_indexReady;
     uint32_t m_expectedSequence;
+    std::string m_paintedTrace;
 };

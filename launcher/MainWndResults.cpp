@@ -131,6 +131,9 @@ LRESULT CMainWnd::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam
         handled = true;
         break;
     }
+    case WM_PAINT:
+        handled = true;
+        return OnPaint(message, wParam, lParam);
     case WM_QUERYENDSESSION:
         handled = true;
         return TRUE;
@@ -187,6 +190,7 @@ void CMainWnd::OnSearchResults(SearchResultList* results, LPARAM milliseconds)
         DeleteSearchResults(results);
         ShowNoResult();
         TraceShownAnswer(m_currentText, 0, static_cast<int>(milliseconds) / 1000.0);
+        TracePaintedAnswer();
         return;
     }
     // The answer replaced is freed once the new rows are painted.
@@ -217,6 +221,7 @@ void CMainWnd::OnSearchResults(SearchResultList* results, LPARAM milliseconds)
         ::UpdateWindow(m_hWnd);
         AppendQueuedResults(kRowsPerBatch - added);
     }
+    TracePaintedAnswer();
     if (replaced != NULL)
         DeleteSearchResults(replaced);
 }

@@ -89,12 +89,12 @@ void CMainWnd::OpenTrayMenu()
         CloseTrayMenu();
         return;
     }
-    const bool dayTheme = ThemeSettings::Instance().CurrentTheme() == ThemeSettings::kDayTheme;
     CMenuWnd::SetItemCheckedByName(L"autorun", LogOnStart().IsEnabled());
     // Asked of the process itself: a countdown that ended on its own is no longer checked.
     CMenuWnd::SetItemCheckedByName(L"shutdown", Countdown().IsRunning());
-    CMenuWnd::SetItemCheckedByName(L"skin1", dayTheme);
-    CMenuWnd::SetItemCheckedByName(L"skin2", !dayTheme);
+    const ThemeSettings& themes = ThemeSettings::Instance();
+    for (const ThemeRecord& theme : themes.Themes())
+        CMenuWnd::SetItemCheckedByName(theme.menuItem, theme.number == themes.CurrentTheme());
     m_trayMenu->PlaceTopMenu();
 }
 
@@ -112,11 +112,8 @@ void CMainWnd::RunMenuCommand(const wchar_t* name)
         SetMenuCheckState(&m_menuCheckMap, L"shutdown", Countdown().Toggle());
     } else if (_wcsicmp(name, L"capture") == 0) {
         CaptureLibrary::Instance().StartCapture();
-    } else if (wcscmp(name, L"skin1") == 0) {
-        ThemeSettings::Instance().SetCurrentTheme(ThemeSettings::kDayTheme);
-        ApplyTheme();
-    } else if (wcscmp(name, L"skin2") == 0) {
-        ThemeSettings::Instance().SetCurrentTheme(ThemeSettings::kNightTheme);
+    } else if (const ThemeRecord* theme = ThemeSettings::Instance().ThemeOfMenuItem(name)) {
+        ThemeSettings::Instance().SetCurrentTheme(theme->number);
         ApplyTheme();
     } else if (wcscmp(name, L"exit") == 0) {
         Close(0);

@@ -1,5 +1,7 @@
-// The day and night colour tables and the pictures of each scheme.
+// The table of schemes: the day and night colours and the pictures of each.
 #include "ThemeSettings.h"
+
+#include <wchar.h>
 
 namespace {
 
@@ -39,6 +41,11 @@ const ThemeColors kNightColors = {
     L"0xFFE3E1E3",
 };
 
+const ThemeRecord kThemes[] = {
+    {ThemeSettings::kDayTheme, L"skin1", kDayColors, L"img/skin_white/"},
+    {ThemeSettings::kNightTheme, L"skin2", kNightColors, L"img/skin_black/"},
+};
+
 }  // namespace
 
 ThemeSettings& ThemeSettings::Instance()
@@ -49,8 +56,33 @@ ThemeSettings& ThemeSettings::Instance()
 
 ThemeSettings::ThemeSettings() : m_currentTheme(kNightTheme)
 {
-    m_themes[kDayTheme] = kDayColors;
-    m_themes[kNightTheme] = kNightColors;
+    for (const ThemeRecord& theme : kThemes)
+        AddTheme(theme);
+}
+
+void ThemeSettings::AddTheme(const ThemeRecord& theme)
+{
+    bool replaced = false;
+    for (ThemeRecord& row : m_table) {
+        if (row.number == theme.number) {
+            row = theme;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        m_table.push_back(theme);
+    m_themes[theme.number] = theme.colors;
+}
+
+const ThemeRecord* ThemeSettings::ThemeOfMenuItem(const wchar_t* name) const
+{
+    if (name == NULL)
+        return NULL;
+    for (const ThemeRecord& theme : m_table) {
+        if (wcscmp(theme.menuItem, name) == 0)
+            return &theme;
+    }
+    return NULL;
 }
 
 ThemeColors ThemeSettings::Colors()
@@ -66,7 +98,14 @@ std::wstring ThemeSettings::ColorText()
 
 const wchar_t* ThemeSettings::PictureFolder() const
 {
-    return m_currentTheme == kDayTheme ? L"img/skin_white/" : L"img/skin_black/";
+    const wchar_t* nightFolder = L"img/skin_black/";
+    for (const ThemeRecord& theme : m_table) {
+        if (theme.number == m_currentTheme)
+            return theme.pictureFolder;
+        if (theme.number == kNightTheme)
+            nightFolder = theme.pictureFolder;
+    }
+    return nightFolder;
 }
 
 std::wstring ThemeSettings::LogoImage() const

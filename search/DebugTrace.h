@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "CompilerSupport.h"
+
 // Formats with the msvcrt rules into a string of any length up to 32 MiB; empty when that fails.
 std::string FormatString(const char* format, va_list args);
 
 // Writes the formatted text to the debugger output as it stands (formats carry their own \n).
-void DebugTrace(const char* format, ...) __attribute__((format(ms_printf, 1, 2)));
+void DebugTrace(const char* format, ...) SEARCH_PRINTF_FORMAT(1, 2);

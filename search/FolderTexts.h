@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "CompilerSupport.h"
 #include "SearchResult.h"
 
 class CFolderTexts
@@ -57,7 +58,7 @@ public:
     // Asks the processor to fetch the table's memory for this reference ahead of its Find: a
     // search looks up tens of thousands of folders in a table of megabytes, one cache miss
     // each, and independent lookups can then wait for memory together.
-    void Prefetch(uint64_t reference) const { __builtin_prefetch(&m_slots[Hash(reference) & (m_slots.size() - 1)]); }
+    void Prefetch(uint64_t reference) const { PrefetchForRead(&m_slots[Hash(reference) & (m_slots.size() - 1)]); }
     // True when a text depends on the record with this reference: changing that record
     // calls for Clear.
     bool Knows(uint64_t reference) const { return m_used != 0 && Find(reference) != nullptr; }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "CompilerSupport.h"
 #include "InlineText.h"
 
 namespace {
@@ -51,8 +52,8 @@ ptrdiff_t CHitPathBuilder::FindDirectory(uint64_t reference) const
     const IndexRecord* base = records;
     for (size_t count = m_volume.Records().size(); count > 1;) {
         const size_t half = count / 2;
-        __builtin_prefetch(base + half / 2);
-        __builtin_prefetch(base + half + half / 2);
+        PrefetchForRead(base + half / 2);
+        PrefetchForRead(base + half + half / 2);
         base = base[half].fileReference < reference ? base + half : base;
         count -= half;
     }

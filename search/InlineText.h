@@ -10,6 +10,8 @@
 
 #include <emmintrin.h>
 
+#include "CompilerSupport.h"
+
 // Copies `length` bytes, eight at a time (fixed-size copies compile to plain moves).
 inline void CopyBytes(char* target, const char* source, size_t length)
 {
@@ -33,13 +35,13 @@ inline size_t TextLength(const char* text)
                         _mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero))) >>
                     offset;
     if (nuls != 0)
-        return static_cast<size_t>(__builtin_ctz(nuls));
+        return static_cast<size_t>(LowestSetBit(nuls));
     for (;;) {
         block += 16;
         nuls = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero)));
         if (nuls != 0)
-            return static_cast<size_t>(block + __builtin_ctz(nuls) - text);
+            return static_cast<size_t>(block + LowestSetBit(nuls) - text);
     }
 }
 

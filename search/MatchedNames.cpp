@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CompilerSupport.h"
 #include "InlineText.h"
 #include "KeywordMatcher.h"
 
@@ -48,7 +49,7 @@ size_t RarestByteIndex(const std::string& keyword, size_t skipped)
 
 bool HasSse2()
 {
-    static const bool available = __builtin_cpu_supports("sse2");
+    static const bool available = CpuHasSse2();
     return available;
 }
 
@@ -133,7 +134,7 @@ struct CMatchedNames::Scan
     // Sixteen candidate starts at a time: the bytes at both anchor positions must equal the
     // keyword's (in either case for letters) before a candidate is compared in full. Two
     // bytes a fixed distance apart rarely both match, so almost no candidate survives.
-    __attribute__((target("sse2"))) bool RunSse2() const
+    SEARCH_TARGET_SSE2 bool RunSse2() const
     {
         const unsigned char first = static_cast<unsigned char>(keyword[firstAnchor]);
         const unsigned char second = static_cast<unsigned char>(keyword[secondAnchor]);
@@ -171,13 +172,13 @@ struct CMatchedNames::Scan
                 _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start)), zero)));
             const char* resume = nullptr;
             while (candidates) {
-                const unsigned bit = static_cast<unsigned>(__builtin_ctz(candidates));
+                const unsigned bit = LowestSetBit(candidates);
                 const char* at = start + bit;
                 if (at + length <= end && FoldedEquals(at, keyword, length)) {
                     const unsigned before = nuls & ((1u << bit) - 1);
                     const char* holder = start;
                     if (before) {
-                        holder = start + (31 - __builtin_clz(before)) + 1;
+                        holder = start + HighestSetBit(before) + 1;
                     } else if (nameStartFor == start) {
                         holder = nameStart;
                     } else {
@@ -192,7 +193,7 @@ struct CMatchedNames::Scan
                     // the buffer does.
                     const char* const next = start + 16;
                     const char* nameEnd =
-                        after ? start + __builtin_ctz(after) : next < end ? next + TextLength(next) : end;
+                        after ? start + LowestSetBit(after) : next < end ? next + TextLength(next) : end;
                     resume = nameEnd != end ? nameEnd + 1 : end;
                     break;
                 }
@@ -205,7 +206,7 @@ struct CMatchedNames::Scan
                 continue;
             }
             if (nuls) {
-                nameStart = start + (31 - __builtin_clz(nuls)) + 1;
+                nameStart = start + HighestSetBit(nuls) + 1;
                 nameStartFor = start + 16;
             } else if (nameStartFor == start) {
                 nameStartFor = start + 16;

@@ -89,3 +89,39 @@ TEST_CASE("a theme number nobody defined has all-zero colours and an empty colou
     CHECK(colors[kThemeColorCount] == 0);
     CHECK(settings.ColorText().empty());
 }
+
+TEST_CASE("a scheme added to the table: its menu item switches to it and its pictures are its own")
+{
+    ThemeSettings settings;
+    ThemeRecord third = {2, L"skin3", {}, L"img/skin_grey/"};
+    third.colors = settings.Themes().front().colors;
+    third.colors.colors[kThemeBackground] = 0xFF808080;
+    settings.AddTheme(third);
+    REQUIRE(settings.Themes().size() == 3);
+
+    struct Case
+    {
+        const wchar_t* menuItem;
+        int number;
+        const wchar_t* logo;
+    };
+    const Case cases[] = {
+        {L"skin1", ThemeSettings::kDayTheme, L"file='img/skin_white/logo.png'"},
+        {L"skin2", ThemeSettings::kNightTheme, L"file='img/skin_black/logo.png'"},
+        {L"skin3", 2, L"file='img/skin_grey/logo.png'"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.number);
+        const ThemeRecord* theme = settings.ThemeOfMenuItem(c.menuItem);
+        REQUIRE(theme != NULL);
+        CHECK(theme->number == c.number);
+        settings.SetCurrentTheme(theme->number);
+        CHECK(settings.LogoImage() == c.logo);
+    }
+    CHECK(settings.CalculatorIcon() == L"file='img/skin_grey/calc.png'");
+    CHECK(settings.Color(kThemeBackground) == 0xFF808080);
+    // Menu items compare exactly; other names switch nothing.
+    CHECK(settings.ThemeOfMenuItem(L"SKIN3") == NULL);
+    CHECK(settings.ThemeOfMenuItem(L"exit") == NULL);
+    CHECK(settings.ThemeOfMenuItem(NULL) == NULL);
+}

@@ -385,6 +385,33 @@ TEST_CASE("themes: every themed control and the rows already shown take the sche
     CHECK(theme.CurrentTheme() == ThemeSettings::kNightTheme);
 }
 
+TEST_CASE("a third theme in the table: its menu item switches to it, the menu marks it alone, its pictures show")
+{
+    ThemeSettings& themes = ThemeSettings::Instance();
+    const ThemeSettings saved = themes;
+    ThemeRecord third = {2, L"skin3", themes.Themes().front().colors, L"img/skin_grey/"};
+    third.colors.colors[kThemeBackground] = 0xFF808080;
+    themes.AddTheme(third);
+    {
+        MainWindowFixture f(false);
+        f.Window()->RunMenuCommand(L"skin3");
+        CHECK(themes.CurrentTheme() == 2);
+        CHECK(f.Window()->GetPaintManager().FindControlByName(L"searh_box_mini")->GetBkColor() == 0xFF808080);
+        CHECK(std::wstring(f.Window()->GetPaintManager().FindControlByName(L"logo_mini")->GetBkImage()) ==
+              L"file='img/skin_grey/logo.png'");
+        f.Window()->OpenTrayMenu();
+        REQUIRE(f.Window()->GetTrayMenu() != NULL);
+        CHECK(CMenuWnd::IsItemCheckedByName(L"skin3"));
+        CHECK_FALSE(CMenuWnd::IsItemCheckedByName(L"skin1"));
+        CHECK_FALSE(CMenuWnd::IsItemCheckedByName(L"skin2"));
+        f.Window()->RunMenuCommand(L"skin1");
+        f.Window()->OpenTrayMenu();
+        CHECK(CMenuWnd::IsItemCheckedByName(L"skin1"));
+        CHECK_FALSE(CMenuWnd::IsItemCheckedByName(L"skin3"));
+    }
+    themes = saved;
+}
+
 TEST_CASE("tray menu: opens with the theme's check mark, its commands arrive as records, exit closes")
 {
     MainWindowFixture f(false);

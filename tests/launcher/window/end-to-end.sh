@@ -4,7 +4,8 @@
 # all sent from outside through the X server; then words no X key map holds and a folder
 # filter, typed as Unicode key presses by the typing tool. The engine's debug lines, the
 # window's report of each answer it shows and the window's growth tell that the search ran
-# and its rows were shown.
+# and its rows were shown; its report of each finished picture (the first one, and each
+# answer's) comes once the window is placed and its picture is on the screen.
 #   end-to-end.sh LUMORO_EXE WORK_FOLDER TYPE_EXE
 set -euo pipefail
 exe=$1
@@ -55,10 +56,23 @@ searched() { grep -q 'lumoro End Sort ResultList keyword:quarterly' "$work/debug
 # The window's report of an answer, its text as Wine's debug output escapes it.
 shown() { grep -qF "lumoro Shown Results text:$1 count:$2 " "$work/debug.log"; }
 type_text() { "$wine_exec" "$type_exe" zqmainwnd "$(printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n')"; }
+painted() { grep -qF "$1" "$work/debug.log"; }
+# More than one colour in the window's place on the screen: something was drawn there.
+drawn() {
+  local geometry x y w h
+  geometry=$(xdotool getwindowgeometry --shell "$1")
+  x=$(echo "$geometry" | sed -n "s/^X=//p"); y=$(echo "$geometry" | sed -n "s/^Y=//p")
+  w=$(echo "$geometry" | sed -n "s/^WIDTH=//p"); h=$(echo "$geometry" | sed -n "s/^HEIGHT=//p")
+  [ "$x" -gt 0 ] && [ "$y" -gt 0 ] || return 1
+  [ "$(import -window root -crop "${w}x${h}+${x}+${y}" +repage png:- | /usr/bin/convert png:- -format %k info:)" -gt 1 ]
+}
 grown() { [ "$(xdotool getwindowgeometry --shell "$(visible_window)" 2>/dev/null | sed -n 's/^HEIGHT=//p')" -ge 400 ]; }
 
 wait_for 30 has_window || fail "the window did not appear"
 window=$(visible_window)
+wait_for 30 painted 'lumoro Painted Window' || fail "the window did not report its first picture"
+# Placed (centred, not at the corner it is made in) and drawn by the time it says so.
+drawn "$window" || fail "the window reported its first picture before it was placed and drawn"
 wait_for 60 index_ready || fail "drive R was not indexed"
 focus "$window" || fail "the window did not take the focus"
 xdotool key Escape
@@ -76,6 +90,7 @@ xdotool type --delay 80 quarterly
 wait_for 30 searched || fail "the typed text was not searched"
 wait_for 10 grown || fail "the window did not grow into the result list"
 wait_for 10 shown quarterly 3 || fail "the answer to quarterly was not reported with its 3 hits"
+wait_for 10 painted 'lumoro Painted Results text:quarterly\n"' || fail "the answer to quarterly was not reported painted"
 xdotool key ctrl+a
 type_text "报告" || fail "the typing tool failed"
 wait_for 30 shown '\xe6\x8a\xa5\xe5\x91\x8a' 2 || fail "the Chinese word was not searched whole"

@@ -1,6 +1,7 @@
-// The control gallery: tests/gallery/gallery.xml built in a real window, checked for one
-// of each control, and its picture saved as a PNG when LUMORO_GALLERY_PNG names a file
-// (scripts/gallery-screenshot does that for the README).
+// The control gallery: tests/gallery/gallery.xml built in a real window as tall as its rows,
+// every named element of it checked to be the control its tag makes, and its picture saved
+// as a PNG when LUMORO_GALLERY_PNG names a file (scripts/gallery-screenshot does that for
+// the README).
 #include <doctest/doctest.h>
 
 #include <zlib.h>
@@ -12,6 +13,7 @@
 #include "ColorPaletteUI.h"
 #include "ComboBoxUI.h"
 #include "ContainerUI.h"
+#include "ControlFactory.h"
 #include "DialogBuilder.h"
 #include "IPAddressExUI.h"
 #include "ListExUI.h"
@@ -22,6 +24,7 @@
 #include "TileLayoutUI.h"
 #include "TreeNodeUI.h"
 #include "TreeViewUI.h"
+#include "XmlNode.h"
 
 using namespace SkinUI;
 using namespace SkinTest;
@@ -96,12 +99,42 @@ bool WriteFileBytes(const wchar_t* path, const std::string& bytes)
     return ok && written == bytes.size();
 }
 
-TestWindow::Options GalleryWindow()
+struct NamedElement
 {
-    TestWindow::Options options;
-    options.width = 780;
-    options.height = 750;
-    return options;
+    std::wstring name;
+    std::wstring tag;
+    // The class the tag names: "Button" is "CButtonUI".
+    std::wstring className;
+};
+
+// Every control element below `node` that has a name (the window's fonts and styles have
+// names too, but are no controls).
+void CollectNamedControls(const CXmlNode& node, std::vector<NamedElement>& named)
+{
+    for (CXmlNode child = node.GetFirstChild(); child.IsValid(); child = child.GetNextSibling()) {
+        const std::wstring className = L"C" + std::wstring(child.GetName()) + L"UI";
+        wchar_t name[128] = {0};
+        if (CControlFactory::Instance().IsClassAvailable(className.c_str()) &&
+            child.CopyAttributeValue(L"name", name, 127))
+            named.push_back({name, child.GetName(), className});
+        CollectNamedControls(child, named);
+    }
+}
+
+// The gallery's rows each have their own height: the window is made as tall as they are,
+// so a row added to gallery.xml never falls off its bottom.
+int ColumnHeight(CContainerUI* column)
+{
+    const RECT inset = column->GetInset();
+    int height = inset.top + inset.bottom;
+    for (int i = 0; i < column->GetChildCount(); ++i)
+        height += column->GetChildAt(i)->GetFixedHeight() + (i > 0 ? column->GetChildPadding() : 0);
+    return height;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -112,52 +145,33 @@ TEST_CASE("the gallery skin builds one of each control and paints them")
     CPaintManagerUI::CloseSkinZip();
     CPaintManagerUI::SetSkinFolder(GalleryFolder().c_str());
 
-    TestWindow window(GalleryWindow());
+    TestWindow window;
     CDialogBuilder builder;
     CControlUI* root = builder.BuildFromXml(L"gallery.xml", NULL, NULL, &window.Manager());
     REQUIRE(root != NULL);
-    window.Attach(root);
     CPaintManagerUI& manager = window.Manager();
+    // The width is the skin's; the height is the rows'.
+    CContainerUI* column = static_cast<CContainerUI*>(root->GetInterface(L"Container"));
+    REQUIRE(column != NULL);
+    const int height = ColumnHeight(column);
+    SetWindowPos(window.Handle(), NULL, 0, 0, manager.GetInitialSize().cx, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    window.Attach(root);
+    const RECT inset = column->GetInset();
+    CHECK(column->GetChildAt(column->GetChildCount() - 1)->GetPos().bottom == height - inset.bottom);
 
-    struct Expected
-    {
-        const wchar_t* name;
-        const wchar_t* className;
-    };
-    const Expected expected[] = {
-        {L"gallery_button", L"ButtonUI"},
-        {L"gallery_strip", L"ButtonUI"},
-        {L"gallery_fade", L"FadeButtonUI"},
-        {L"gallery_small", L"OptionUI"},
-        {L"gallery_check", L"CheckBoxUI"},
-        {L"gallery_tabs", L"TabLayoutUI"},
-        {L"gallery_slides", L"AnimationTabLayoutUI"},
-        {L"gallery_tiles", L"TileLayoutUI"},
-        {L"gallery_child", L"ChildLayoutUI"},
-        {L"gallery_list", L"ListUI"},
-        {L"gallery_edit", L"RichEditUI"},
-        {L"gallery_line", L"EditUI"},
-        {L"gallery_hotkey", L"HotKeyUI"},
-        {L"gallery_date", L"DateTimeUI"},
-        {L"gallery_ip", L"IPAddressUI"},
-        {L"gallery_ipex", L"IPAddressExUI"},
-        {L"gallery_combo", L"ComboUI"},
-        {L"gallery_combobox", L"ComboBoxUI"},
-        {L"gallery_tree", L"TreeViewUI"},
-        {L"gallery_listex", L"XListUI"},
-        {L"gallery_progress", L"ProgressUI"},
-        {L"gallery_vprogress", L"ProgressUI"},
-        {L"gallery_slider", L"SliderUI"},
-        {L"gallery_group", L"GroupBoxUI"},
-        {L"gallery_roll", L"RollTextUI"},
-        {L"gallery_ring", L"RingUI"},
-        {L"gallery_palette", L"ColorPaletteUI"},
-    };
-    for (const Expected& e : expected) {
-        CAPTURE(std::string(e.name, e.name + wcslen(e.name)));
-        CControlUI* control = manager.FindControlByName(e.name);
+    std::vector<NamedElement> named;
+    CollectNamedControls(builder.GetMarkup()->GetRoot(), named);
+    REQUIRE(!named.empty());
+    for (const NamedElement& element : named) {
+        CAPTURE(Narrow(element.name));
+        CAPTURE(Narrow(element.tag));
+        CControlUI* control = manager.FindControlByName(element.name.c_str());
         REQUIRE(control != NULL);
-        CHECK(std::wstring(control->GetClass()) == e.className);
+        CControlUI* made = CControlFactory::Instance().CreateByName(element.className.c_str());
+        REQUIRE(made != NULL);
+        CHECK(std::wstring(control->GetClass()) == made->GetClass());
+        delete made;
         CHECK(control->GetWidth() > 0);
     }
     CTabLayoutUI* tabs = static_cast<CTabLayoutUI*>(manager.FindControlByName(L"gallery_tabs"));

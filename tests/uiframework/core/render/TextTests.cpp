@@ -6,10 +6,12 @@
 #include "MarkupFonts.h"
 #include "PaintManagerUI.h"
 #include "RenderTestSupport.h"
+#include "TestWindow.h"
 #include "UIRender.h"
 
 using namespace SkinUI;
 using RenderTest::Canvas;
+using SkinTest::TestWindow;
 
 namespace {
 
@@ -54,42 +56,17 @@ int Width(HDC dc, HFONT font, const wchar_t* text)
     return size.cx;
 }
 
-// A plain top-level window to bind a manager to, for what needs one (mouse position,
-// layered painting).
-class BoundWindow
+// A window of the shared test support for what needs one (mouse position, layered painting).
+TestWindow::Options WindowOptions(bool layered)
 {
-public:
-    explicit BoundWindow(bool layered)
-    {
-        WNDCLASSW windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleW(NULL);
-        windowClass.lpszClassName = L"RenderTextTestWindow";
-        RegisterClassW(&windowClass);
-        m_window = CreateWindowExW(WS_EX_TOOLWINDOW | (layered ? WS_EX_LAYERED : 0), L"RenderTextTestWindow", L"",
-                                   WS_POPUP, 0, 0, 300, 100, NULL, NULL, GetModuleHandleW(NULL), NULL);
-        if (m_window != NULL)
-            manager.BindWindow(m_window);
-        if (layered)
-            manager.SetLayered(true);
-    }
-    ~BoundWindow()
-    {
-        if (m_window != NULL)
-            DestroyWindow(m_window);
-    }
-    bool IsValid() const { return m_window != NULL; }
-    void MoveMouse(int x, int y)
-    {
-        LRESULT result = 0;
-        manager.HandleWindowMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y), result);
-    }
-
-    CPaintManagerUI manager;
-
-private:
-    HWND m_window;
-};
+    TestWindow::Options options;
+    options.width = 300;
+    options.height = 100;
+    options.layered = layered;
+    if (layered)
+        options.exStyle |= WS_EX_LAYERED;
+    return options;
+}
 
 // Pixels clearly tinted towards one channel (text edges are smoothed towards the
 // background, so pure colours are rare).
@@ -414,9 +391,9 @@ TEST_CASE("links report their rectangles and names, at most as many as there is 
 
 TEST_CASE("links are drawn in the link colour, the hovered one in the hover colour")
 {
-    BoundWindow window(false);
-    REQUIRE(window.IsValid());
-    CPaintManagerUI& manager = window.manager;
+    TestWindow window(WindowOptions(false));
+    REQUIRE(window.Handle() != NULL);
+    CPaintManagerUI& manager = window.Manager();
     manager.SetLinkTextColor(0xFFFF0000);
     manager.SetLinkHoverTextColor(0xFF00FF00);
     RECT links[2];
@@ -428,7 +405,7 @@ TEST_CASE("links are drawn in the link colour, the hovered one in the hover colo
     REQUIRE(count == 1);
     CHECK(CountRed(first) > 10);
 
-    window.MoveMouse((links[0].left + links[0].right) / 2, (links[0].top + links[0].bottom) / 2);
+    window.MouseMove((links[0].left + links[0].right) / 2, (links[0].top + links[0].bottom) / 2);
     Canvas hovered(200, 30, kWhite);
     count = 2;
     CUIRender::DrawMarkupText(hovered.Dc(), &manager, rect, L"<a one>link</a>", 0, links, names, count, kLine);
@@ -471,11 +448,11 @@ TEST_CASE("selected markup text has the selection background")
 
 TEST_CASE("markup in a layered window is opaque where it is drawn")
 {
-    BoundWindow window(true);
-    REQUIRE(window.IsValid());
-    REQUIRE(window.manager.IsLayered());
+    TestWindow window(WindowOptions(true));
+    REQUIRE(window.Handle() != NULL);
+    REQUIRE(window.Manager().IsLayered());
     Canvas canvas(200, 30, 0);
-    Draw(window.manager, canvas, L"Black <b>text</b> here", kLine);
+    Draw(window.Manager(), canvas, L"Black <b>text</b> here", kLine);
     int opaque = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 200; ++x)
@@ -554,12 +531,12 @@ TEST_CASE("images by attribute string land in the destination and the source is 
 
 TEST_CASE("a control painted into a DIB for dragging")
 {
-    BoundWindow window(false);
-    REQUIRE(window.IsValid());
+    TestWindow window(WindowOptions(false));
+    REQUIRE(window.Handle() != NULL);
     CControlUI control;
     control.ApplyAttributeList(L"bkcolor=\"#FF00FF00\"");
     control.SetPos(Rect(5, 5, 25, 15), false);
-    HBITMAP dib = CUIRender::RenderControlToDib(&window.manager, &control, Rect(5, 5, 25, 15));
+    HBITMAP dib = CUIRender::RenderControlToDib(&window.Manager(), &control, Rect(5, 5, 25, 15));
     REQUIRE(dib != NULL);
     BITMAP info;
     GetObject(dib, sizeof(info), &info);
@@ -571,6 +548,6 @@ TEST_CASE("a control painted into a DIB for dragging")
     CHECK((pixels[0] & 0xFFFFFF) == 0x00FF00);
     CHECK((pixels[10 * 20 - 1] & 0xFFFFFF) == 0x00FF00);
     DeleteObject(dib);
-    CHECK(CUIRender::RenderControlToDib(&window.manager, NULL, Rect(0, 0, 5, 5)) == NULL);
-    CHECK(CUIRender::RenderControlToDib(&window.manager, &control, Rect(5, 5, 5, 5)) == NULL);
+    CHECK(CUIRender::RenderControlToDib(&window.Manager(), NULL, Rect(0, 0, 5, 5)) == NULL);
+    CHECK(CUIRender::RenderControlToDib(&window.Manager(), &control, Rect(5, 5, 5, 5)) == NULL);
 }
