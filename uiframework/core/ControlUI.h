@@ -230,6 +230,9 @@ protected:
     // The pairs of an attribute list, each set with SetAttribute; with `lookUpStyles`
     // false no value is taken as a style name (the values of a style, "innerstyle").
     void ApplyAttributePairs(const wchar_t* list, bool lookUpStyles);
+    // A float control placed by its container's float rule, now, repainting its old and
+    // new places.
+    void PlaceAsFloat();
     // The tooltip is hidden when this control is the hovered one and no longer visible.
     void HideToolTipIfHovered();
     // Stores a skin image name (NULL as none) and repaints with it.
