@@ -219,6 +219,16 @@ int CControlUI::ScaleValue(int value) const
     return m_manager != NULL ? m_manager->GetDPIScaler()->Scale(value) : value;
 }
 
+CUIString CControlUI::DestModifier(const RECT& place) const
+{
+    RECT skin = place;
+    if (m_manager != NULL)
+        m_manager->GetDPIScaler()->ScaleRectBack(&skin);
+    CUIString modifier;
+    modifier.SmallFormat(L"dest='%d,%d,%d,%d'", skin.left, skin.top, skin.right, skin.bottom);
+    return modifier;
+}
+
 CUIRect CControlUI::GetPadding() const
 {
     return CUIRect(ScaleValue(m_padding.left), ScaleValue(m_padding.top), ScaleValue(m_padding.right),
