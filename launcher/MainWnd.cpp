@@ -288,10 +288,29 @@ void CMainWnd::ResizeHeight(int height)
     // bottom: it moves up as far as needed, and is cut to the work area when taller than
     // it. Shrinking back, it stays where it is.
     if (grows)
-        rect = KeptInsideWorkArea(rect, m_services.workAreaOf != nullptr ? m_services.workAreaOf(m_hWnd)
-                                                                         : WorkAreaOf(m_hWnd));
+        rect = KeptInsideWorkArea(rect, CurrentWorkArea());
     SetWindowPos(m_hWnd, NULL, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT CMainWnd::CurrentWorkArea() const
+{
+    return m_services.workAreaOf != nullptr ? m_services.workAreaOf(m_hWnd) : WorkAreaOf(m_hWnd);
+}
+
+LRESULT CMainWnd::OnDpiChanged(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+{
+    const LRESULT result = WindowImplBase::OnDpiChanged(message, wParam, lParam, handled);
+    // The grown box scaled up (moved to a denser monitor) may no longer fit its work area.
+    if (m_listLayoutShown) {
+        RECT rect;
+        GetWindowRect(m_hWnd, &rect);
+        const RECT kept = KeptInsideWorkArea(rect, CurrentWorkArea());
+        if (!EqualRect(&kept, &rect))
+            SetWindowPos(m_hWnd, NULL, kept.left, kept.top, kept.right - kept.left, kept.bottom - kept.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return result;
 }
 
 void CMainWnd::ClearResults()

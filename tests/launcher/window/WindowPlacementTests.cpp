@@ -103,6 +103,29 @@ TEST_CASE("the grown window stays inside its monitor's work area: moved up, and 
     }
 }
 
+TEST_CASE("a grown window that a scale change makes taller than its work area is cut to it")
+{
+    MainWndServices services = MainWindowFixture::QuietServices();
+    g_fakeWorkArea = RECT{0, 0, 1024, 768};
+    services.workAreaOf = FakeWorkArea;
+    MainWindowFixture f(true, services);
+    SetWindowPos(f.Handle(), NULL, 262, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    f.Type(L"a");
+    const RECT grown = f.WindowRect();
+    REQUIRE(grown.bottom - grown.top == CMainWnd::kListHeight);
+
+    // Moved to a monitor at 150 %: the system suggests the same box one and a half times as big.
+    RECT suggested = {grown.left, grown.top, grown.left + MulDiv(grown.right - grown.left, 3, 2),
+                      grown.top + MulDiv(CMainWnd::kListHeight, 3, 2)};
+    SendMessageW(f.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    f.Pump();
+    const RECT scaled = f.WindowRect();
+    CHECK(scaled.top == 0);
+    CHECK(scaled.bottom == 768);
+    CHECK(scaled.left == suggested.left);
+    CHECK(scaled.right == suggested.right);
+}
+
 TEST_CASE("keeping a rectangle inside a work area")
 {
     struct Case
