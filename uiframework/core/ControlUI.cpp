@@ -438,8 +438,12 @@ void CControlUI::PlaceAsFloat()
 {
     CContainerUI* container =
         m_parent != NULL ? static_cast<CContainerUI*>(m_parent->GetInterface(L"Container")) : NULL;
-    if (container != NULL && m_manager != NULL)
-        container->PlaceFloatChild(container->GetChildIndex(this), true);
+    if (container == NULL || m_manager == NULL)
+        return;
+    // Containers that keep their items in an inner body answer for the body's indexes.
+    const int index = container->GetChildIndex(this);
+    if (index >= 0 && container->GetChildAt(index) == this)
+        container->PlaceFloatChild(index, true);
 }
 
 void CControlUI::SetInternalVisible(bool visible)
