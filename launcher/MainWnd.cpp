@@ -319,11 +319,32 @@ void CMainWnd::ResizeHeight(int height)
     const bool grows = scaled > rect.bottom - rect.top;
     rect.bottom = rect.top + scaled;
     // Grown downwards from a box centred on a small screen, the list would run off its
-    // bottom: it moves up as far as needed. Shrinking back, it stays where it is.
+    // bottom: it moves up as far as needed, and is cut to the work area when taller than
+    // it. Shrinking back, it stays where it is.
     if (grows)
-        rect = KeptInsideWorkArea(rect, m_services.workAreaOf != nullptr ? m_services.workAreaOf(m_hWnd)
-                                                                         : WorkAreaOf(m_hWnd));
-    SetWindowPos(m_hWnd, NULL, rect.left, rect.top, rect.right - rect.left, scaled, SWP_NOZORDER | SWP_NOACTIVATE);
+        rect = KeptInsideWorkArea(rect, CurrentWorkArea());
+    SetWindowPos(m_hWnd, NULL, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT CMainWnd::CurrentWorkArea() const
+{
+    return m_services.workAreaOf != nullptr ? m_services.workAreaOf(m_hWnd) : WorkAreaOf(m_hWnd);
+}
+
+LRESULT CMainWnd::OnDpiChanged(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+{
+    const LRESULT result = WindowImplBase::OnDpiChanged(message, wParam, lParam, handled);
+    // The grown box scaled up (moved to a denser monitor) may no longer fit its work area.
+    if (m_listLayoutShown) {
+        RECT rect;
+        GetWindowRect(m_hWnd, &rect);
+        const RECT kept = KeptInsideWorkArea(rect, CurrentWorkArea());
+        if (!EqualRect(&kept, &rect))
+            SetWindowPos(m_hWnd, NULL, kept.left, kept.top, kept.right - kept.left, kept.bottom - kept.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return result;
 }
 
 void CMainWnd::ClearResults()
@@ -458,6 +479,11 @@ void CMainWnd::SelectRow(int index)
 {
     // The rows that lose and gain the selection set their own colours; no other row changes.
     m_resultList->SelectItem(index, false);
+    // A list cut at its row budget ends with a row saying so, which takes no selection:
+    // reaching the last file above it shows it too, so the user sees where the list stops.
+    const int last = m_resultList->GetChildCount() - 1;
+    if (index == last - 1 && IsHeaderRow(RowAt(last)))
+        m_resultList->EnsureVisible(last);
 }
 
 bool CMainWnd::SelectFirstItem()

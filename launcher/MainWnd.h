@@ -95,6 +95,7 @@ public:
     void OnClick(SkinUI::NotifyMessage& message) override;
     SkinUI::CUIString GetSkinFile() override;
     LRESULT OnSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    LRESULT OnDpiChanged(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
     LRESULT OnKeyDown(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
     LRESULT HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
     SkinUI::CControlUI* CreateControl(const wchar_t* className) override;
@@ -173,6 +174,8 @@ private:
     // Puts the text into an edit without running the text handler for it again.
     void SetEditText(SkinUI::CRichEditUI* edit, const std::wstring& text);
     void ResizeHeight(int height);
+    // The work area of the window's monitor (the services' stand-in when a test gives one).
+    RECT CurrentWorkArea() const;
     void ClearResults();
     // Removes every row; the next answer shows from the list's top.
     void EmptyResultList();

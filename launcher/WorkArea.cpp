@@ -17,9 +17,12 @@ RECT KeptInsideWorkArea(const RECT& window, const RECT& workArea)
     int shift = 0;
     if (window.bottom > workArea.bottom)
         shift = workArea.bottom - window.bottom;
-    // Taller than the area: its top (where the user types) is what must show.
+    // Taller than the area: its top (where the user types) is what must show, and the rest
+    // is cut at the area's bottom (the list scrolls) rather than left off the screen.
     if (window.top + shift < workArea.top)
         shift = workArea.top - window.top;
     OffsetRect(&kept, 0, shift);
+    if (kept.bottom > workArea.bottom && workArea.bottom > kept.top)
+        kept.bottom = workArea.bottom;
     return kept;
 }

@@ -8,5 +8,6 @@
 RECT WorkAreaOf(HWND window);
 
 // The window's rectangle moved up just enough to end inside the work area, and never above
-// the area's top: its size and its left and right stay as they are.
+// the area's top; one taller than the area is cut to the area's height at its top. Its
+// left and right stay as they are.
 RECT KeptInsideWorkArea(const RECT& window, const RECT& workArea);

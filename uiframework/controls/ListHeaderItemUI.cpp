@@ -248,10 +248,7 @@ void CListHeaderItemUI::PaintStateImage(HDC dc)
         return;
     CUIRect strip = GetThumbRect();
     strip.Offset(-m_itemRect.left, -m_itemRect.top);
-    // Image rectangles are skin units, scaled once when drawn.
-    if (m_manager != NULL)
-        m_manager->GetDPIScaler()->ScaleRectBack(&strip);
-    m_sepImageModify.SmallFormat(L"dest='%d,%d,%d,%d'", strip.left, strip.top, strip.right, strip.bottom);
+    m_sepImageModify = DestModifier(strip);
     DrawImage(dc, m_sepImage, m_sepImageModify);
 }
 

@@ -203,26 +203,30 @@ void CMenuElementUI::PaintControl(HDC dc, const RECT& dirty)
 
     IListOwnerUI* owner = GetOwner();
     const int itemHeight = m_itemRect.GetHeight();
+    // Both pictures are placed in device pixels here; DestModifier hands the places to the
+    // image code in the skin units it scales.
     if (!m_icon.IsEmpty() && (!m_checkItem || IsChecked())) {
         const int paddingLeft = owner != NULL ? ScaleValue(owner->GetListInfo()->textPadding.left) : 0;
         const int width = ScaleValue(m_iconSize.cx);
         const int height = ScaleValue(m_iconSize.cy);
         const int left = (paddingLeft - width) / 2;
         const int top = (itemHeight - height) / 2;
-        CUIString modifier;
-        modifier.SmallFormat(L"dest='%d,%d,%d,%d'", left, top, left + width, top + height);
-        DrawImage(dc, m_icon, modifier);
+        const RECT place = {left, top, left + width, top + height};
+        DrawImage(dc, m_icon, DestModifier(place));
     }
     if (m_expandArrow && m_manager != NULL) {
         const wchar_t* arrow = m_manager->GetDefaultAttributes(L"ExplandIcon");
         const ImageInfo* image = arrow != NULL ? m_manager->GetOrLoadImage(arrow) : NULL;
         if (image != NULL) {
+            // The picture loaded by its own name is the skin-unit one; it is drawn at its
+            // scaled size (from the scaled copy the skin ships, or stretched when none).
+            const int width = ScaleValue(image->width);
+            const int height = ScaleValue(image->height);
             const int margin = ScaleValue(20) / 3;
             const int right = m_itemRect.GetWidth() - margin;
-            const int top = (itemHeight - image->height) / 2;
-            CUIString modifier;
-            modifier.SmallFormat(L"dest='%d,%d,%d,%d'", right - image->width, top, right, top + image->height);
-            DrawImage(dc, arrow, modifier);
+            const int top = (itemHeight - height) / 2;
+            const RECT place = {right - width, top, right, top + height};
+            DrawImage(dc, arrow, DestModifier(place));
         }
     }
     for (int i = 0; i < m_items.GetSize(); ++i) {

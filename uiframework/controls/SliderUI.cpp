@@ -215,9 +215,7 @@ void CSliderUI::PaintForeImage(HDC dc)
 
     CUIRect thumb = GetThumbRect();
     OffsetRect(&thumb, -m_itemRect.left, -m_itemRect.top);
-    if (m_manager != NULL)
-        m_manager->GetDPIScaler()->ScaleRectBack(&thumb);
-    m_thumbModifier.Format(L"dest='%d,%d,%d,%d'", thumb.left, thumb.top, thumb.right, thumb.bottom);
+    m_thumbModifier = DestModifier(thumb);
 
     if ((m_buttonState & kStateCaptured) != 0) {
         if (!m_thumbPushedImage.IsEmpty() && DrawImage(dc, m_thumbPushedImage, m_thumbModifier))

@@ -423,7 +423,7 @@ void CContainerUI::SetPos(RECT rect, bool needInvalidate)
     UpdateScrollBars(viewport, cxNeeded, cyNeeded);
 }
 
-void CContainerUI::PlaceFloatChild(int index)
+void CContainerUI::PlaceFloatChild(int index, bool needInvalidate)
 {
     CControlUI* child = GetChildAt(index);
     if (child == NULL || !child->IsVisible() || !child->IsFloat())
@@ -448,7 +448,7 @@ void CContainerUI::PlaceFloatChild(int index)
         rc.right = parent.left + (LONG)(width * percent.right) + xy.cx + w;
         rc.bottom = parent.top + (LONG)(height * percent.bottom) + xy.cy + h;
     }
-    child->SetPos(rc, false);
+    child->SetPos(rc, needInvalidate);
 }
 
 void CContainerUI::UpdateScrollBars(RECT inner, int cxNeeded, int cyNeeded)

@@ -116,7 +116,9 @@ public:
     virtual void EnableScrollBars(bool vertical = true, bool horizontal = false);
     virtual CScrollBarUI* GetVScrollBar() const;
     virtual CScrollBarUI* GetHScrollBar() const;
-    virtual void PlaceFloatChild(int index);
+    // Places a visible float child by the float rule; `needInvalidate` repaints its old and
+    // new places (a layout of the container repaints them with itself).
+    virtual void PlaceFloatChild(int index, bool needInvalidate = false);
     // Called by placement with the inner rectangle (bars already taken off) and the
     // content size. Shows, hides and re-ranges the bars; when that changes what the
     // children were placed for, places them once more.

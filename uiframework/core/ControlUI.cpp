@@ -3,6 +3,7 @@
 
 #include "ControlUI.h"
 
+#include "ContainerUI.h"
 #include "PaintManagerUI.h"
 #include "ResourceManager.h"
 #include "UIRender.h"
@@ -218,6 +219,16 @@ int CControlUI::ScaleValue(int value) const
     return m_manager != NULL ? m_manager->GetDPIScaler()->Scale(value) : value;
 }
 
+CUIString CControlUI::DestModifier(const RECT& place) const
+{
+    RECT skin = place;
+    if (m_manager != NULL)
+        m_manager->GetDPIScaler()->ScaleRectBack(&skin);
+    CUIString modifier;
+    modifier.SmallFormat(L"dest='%d,%d,%d,%d'", skin.left, skin.top, skin.right, skin.bottom);
+    return modifier;
+}
+
 CUIRect CControlUI::GetPadding() const
 {
     return CUIRect(ScaleValue(m_padding.left), ScaleValue(m_padding.top), ScaleValue(m_padding.right),
@@ -399,7 +410,7 @@ void CControlUI::SetVisible(bool visible)
         return;
     const bool wasVisible = IsVisible();
     // A float control takes no part in its parent's layout: showing or hiding it changes its
-    // own place only, which is repainted (and, when it shows, placed) on its own.
+    // own place only, which is repainted on its own.
     const bool ownPlaceOnly = IsFloat() && m_parent != NULL;
     if (ownPlaceOnly && wasVisible)
         InvalidateSelf();
@@ -408,12 +419,31 @@ void CControlUI::SetVisible(bool visible)
     if (!visible && m_manager != NULL && m_manager->GetFocus() == this)
         m_manager->FocusControl(NULL);
     if (IsVisible() != wasVisible) {
-        if (ownPlaceOnly)
+        if (ownPlaceOnly) {
+            // Its item rectangle is where it was last placed, if ever: empty when it was
+            // hidden from the start, stale when it was moved or its parent resized while
+            // hidden. It is placed now, which repaints both places; the layout request
+            // places it again should its parent still be due for a layout.
+            if (IsVisible())
+                PlaceAsFloat();
             RequestLayout();
-        else
+        } else {
             RequestParentLayout();
+        }
     }
     HideToolTipIfHovered();
+}
+
+void CControlUI::PlaceAsFloat()
+{
+    CContainerUI* container =
+        m_parent != NULL ? static_cast<CContainerUI*>(m_parent->GetInterface(L"Container")) : NULL;
+    if (container == NULL || m_manager == NULL)
+        return;
+    // Containers that keep their items in an inner body answer for the body's indexes.
+    const int index = container->GetChildIndex(this);
+    if (index >= 0 && container->GetChildAt(index) == this)
+        container->PlaceFloatChild(index, true);
 }
 
 void CControlUI::SetInternalVisible(bool visible)

@@ -227,9 +227,16 @@ public:
 protected:
     // A size from the skin scaled by the manager's DPI (unchanged without a manager).
     int ScaleValue(int value) const;
+    // The image modifier "dest='...'" that draws at `place`, device pixels relative to the
+    // item rectangle. Image rectangles are skin units that drawing scales, so the place is
+    // written back in skin units: scaled twice, a picture would land off its place.
+    CUIString DestModifier(const RECT& place) const;
     // The pairs of an attribute list, each set with SetAttribute; with `lookUpStyles`
     // false no value is taken as a style name (the values of a style, "innerstyle").
     void ApplyAttributePairs(const wchar_t* list, bool lookUpStyles);
+    // A float control placed by its container's float rule, now, repainting its old and
+    // new places.
+    void PlaceAsFloat();
     // The tooltip is hidden when this control is the hovered one and no longer visible.
     void HideToolTipIfHovered();
     // Stores a skin image name (NULL as none) and repaints with it.

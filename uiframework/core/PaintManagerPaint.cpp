@@ -45,9 +45,10 @@ void CPaintManagerUI::LayoutIfNeeded(bool* resized)
             CContainerUI* container =
                 parent != NULL ? static_cast<CContainerUI*>(parent->GetInterface(L"Container")) : NULL;
             // A float control is placed by its container's float rule, which yields the
-            // client coordinates SetPos takes.
+            // client coordinates SetPos takes. No layout of its container repaints it, so
+            // its old and new places are repainted here.
             if (control->IsFloat() && container != NULL)
-                container->PlaceFloatChild(container->GetChildIndex(control));
+                container->PlaceFloatChild(container->GetChildIndex(control), true);
             else
                 control->SetPos(control->GetPos(), true);
         }
@@ -104,6 +105,12 @@ void CPaintManagerUI::PaintTree(RECT paint, bool inPaintMessage)
     LayoutIfNeeded(&resized);
     if (m_focusNeeded)
         StepTabFocus(true);
+    // Placing controls and moving the focus repaint what they changed, which can lie
+    // outside the update rectangle read before them (a control placed anew): painted now,
+    // or BeginPaint would validate it unpainted.
+    RECT placed;
+    if (GetUpdateRect(m_paintWindow, &placed, FALSE) && !IsRectEmpty(&placed))
+        UnionRect(&paint, &paint, &placed);
 
     if (m_layered) {
         const LONG exStyle = GetWindowLongW(m_paintWindow, GWL_EXSTYLE);

@@ -2,8 +2,6 @@
 // both auto-repeats held buttons and applies thumb drags, and the part-by-part painting.
 #include "ScrollBarUI.h"
 
-#include <stdio.h>
-
 #include "AttributeValues.h"
 #include "ContainerUI.h"
 #include "PaintManagerUI.h"
@@ -511,12 +509,9 @@ void CScrollBarUI::SetAttribute(const wchar_t* name, const wchar_t* value)
 
 void CScrollBarUI::PaintPart(HDC dc, const RECT& part, UINT state, const ScrollBarImages& images, bool outline)
 {
-    // Image destinations are given in skin units relative to the bar.
-    const int scale = m_manager != NULL ? m_manager->GetScale() : 100;
-    wchar_t modifier[96];
-    swprintf(modifier, sizeof(modifier) / sizeof(modifier[0]), L"dest='%d,%d,%d,%d'",
-             MulDiv(part.left - m_itemRect.left, 100, scale), MulDiv(part.top - m_itemRect.top, 100, scale),
-             MulDiv(part.right - m_itemRect.left, 100, scale), MulDiv(part.bottom - m_itemRect.top, 100, scale));
+    CUIRect place = part;
+    place.Offset(-m_itemRect.left, -m_itemRect.top);
+    const CUIString modifier = DestModifier(place);
     if (HasStateImage(state)) {
         const CUIString& image = ImageForState(images, state);
         if (!image.IsEmpty() && DrawImage(dc, image, modifier))

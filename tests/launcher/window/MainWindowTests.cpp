@@ -211,6 +211,40 @@ TEST_CASE("text typed while the index is built is searched when it is ready; the
     CHECK(std::wstring(f.Window()->GetSearchingLabel()->GetText()).find(L"report") != std::wstring::npos);
 }
 
+TEST_CASE("the status corner, hidden in the skin, is painted by the window's own repaint when it shows and hides")
+{
+    MainWindowFixture f;
+    int width = 0;
+    f.Picture(&width);
+    const CLabelUI* label = f.Window()->GetStatusLabel();
+    const wchar_t* const texts[] = {L"\u6b63\u5728\u626b\u63cfC\u76d8...", L"\u521d\u59cb\u5316\u5b8c\u6210"};
+    for (const wchar_t* text : texts) {
+        CAPTURE(std::wstring(text));
+        f.PostStatus(text);
+        const std::vector<DWORD> own = f.Picture();
+        f.Window()->GetPaintManager().InvalidateWholeWindow();
+        const std::vector<DWORD> whole = f.Picture();
+        REQUIRE(own.size() == whole.size());
+        int missed = 0;
+        for (size_t i = 0; i < own.size(); ++i)
+            missed += own[i] != whole[i] ? 1 : 0;
+        CHECK(missed == 0);
+        if (label->IsVisible()) {
+            // The text is there: the label's place is not all one colour.
+            const RECT place = label->GetPos();
+            REQUIRE_FALSE(IsRectEmpty(&place));
+            int inked = 0;
+            const DWORD background = whole[place.top * width + place.left];
+            for (int y = place.top; y < place.bottom; ++y) {
+                for (int x = place.left; x < place.right && x < width; ++x)
+                    inked += whole[y * width + x] != background ? 1 : 0;
+            }
+            CHECK(inked > 50);
+        }
+    }
+    CHECK_FALSE(label->IsVisible());
+}
+
 TEST_CASE("Up and Down move over header rows, Home goes to the first row")
 {
     MainWindowFixture f;

@@ -84,6 +84,38 @@ TEST_CASE("the list holds at most its row budget; its last row says how many hit
     CHECK_FALSE(IsHeaderRow(f.Row(60)));
 }
 
+TEST_CASE("Down onto the last file row brings the list's closing row into view with it")
+{
+    const int budget = 60;
+    MainWindowFixture f(true, ServicesWithBudget(budget));
+    f.IndexReady();
+    f.Type(L"m");
+    f.PostFiles(NumberedPaths("m", 500), 10);
+    PageDownToTheEnd(f);
+    REQUIRE(f.RowCount() == budget);
+    REQUIRE(f.HeaderRow(budget - 1) != NULL);
+    REQUIRE(f.Selected() == 1);
+
+    const RECT band = f.Window()->GetResultList()->GetBody()->GetPos();
+    auto inView = [&](int index) {
+        const RECT row = f.Row(index)->GetPos();
+        return row.top >= band.top && row.bottom <= band.bottom;
+    };
+    // Down through the list: the selection always shows; reaching the last file, the
+    // closing row shows below it.
+    for (int row = 2; row <= budget - 2; ++row) {
+        f.Key(VK_DOWN);
+        REQUIRE(f.Selected() == row);
+        CHECK(inView(row));
+    }
+    CHECK(inView(budget - 1));
+    // Down stays on the last file, and both stay in view.
+    f.Key(VK_DOWN);
+    CHECK(f.Selected() == budget - 2);
+    CHECK(inView(budget - 2));
+    CHECK(inView(budget - 1));
+}
+
 TEST_CASE("an answer that fits the budget exactly gets no closing row")
 {
     MainWindowFixture f(true, ServicesWithBudget(40));

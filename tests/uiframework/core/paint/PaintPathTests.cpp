@@ -1,6 +1,11 @@
 #include <doctest/doctest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "PaintTestTree.h"
+#include "VerticalLayoutUI.h"
 
 using namespace SkinUI;
 using namespace SkinTest;
@@ -241,5 +246,90 @@ TEST_CASE("showing or hiding a float control repaints its own place, not its par
         const Pixels picture = window.Capture();
         CHECK(picture.Rgb(140, 75) == (visible ? 0xFF0000u : 0x0000FFu));
         CHECK(picture.Rgb(25, 25) == 0x00FF00u);
+    }
+}
+
+namespace {
+
+// How many pixels of what the window shows after the framework's own repaint of a change
+// differ from the same state painted whole.
+int PixelsMissedByOwnRepaint(TestWindow& window)
+{
+    window.PumpUntilIdle();
+    window.Paint();
+    const Pixels own = window.Capture();
+    window.Repaint();
+    const Pixels whole = window.Capture();
+    REQUIRE(own.data.size() == whole.data.size());
+    int missed = 0;
+    for (size_t i = 0; i < own.data.size(); ++i) {
+        if (own.data[i] != whole.data[i])
+            ++missed;
+    }
+    return missed;
+}
+
+void Resize(TestWindow& window, int width, int height)
+{
+    SetWindowPos(window.Handle(), NULL, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+TEST_CASE("what a visibility change shows after the framework's own repaint equals a whole repaint")
+{
+    // Each step changes the tree; the window is compared after each.
+    struct Case
+    {
+        const char* name;
+        const wchar_t* hintAttributes;
+        std::vector<std::function<void(TestWindow&, CControlUI* hint, CControlUI* first)>> steps;
+    };
+    auto show = [](TestWindow&, CControlUI* hint, CControlUI*) { hint->SetVisible(true); };
+    auto hide = [](TestWindow&, CControlUI* hint, CControlUI*) { hint->SetVisible(false); };
+    const Case cases[] = {
+        {"hidden from the start, then shown", L"visible=\"false\"", {show}},
+        {"moved while hidden, then shown",
+         L"",
+         {hide, [](TestWindow&, CControlUI* hint, CControlUI*) { hint->SetFloatPosition(CUISize(20, 100)); }, show}},
+        {"aligned right and bottom, the window resized while hidden, then shown",
+         L"floatalign=\"right,bottom\"",
+         {hide, [](TestWindow& window, CControlUI*, CControlUI*) { Resize(window, 260, 190); }, show}},
+        {"shown and hidden again and again", L"visible=\"false\"", {show, hide, show, hide, show}},
+        {"a control in the layout hidden and shown: its siblings move",
+         L"",
+         {[](TestWindow&, CControlUI*, CControlUI* first) { first->SetVisible(false); },
+          [](TestWindow&, CControlUI*, CControlUI* first) { first->SetVisible(true); }}},
+    };
+    for (const bool layered : {false, true}) {
+        for (const Case& c : cases) {
+            CAPTURE(layered);
+            CAPTURE(std::string(c.name));
+            TestWindow::Options options;
+            options.layered = layered;
+            TestWindow window(options);
+            CVerticalLayoutUI* root = Make(new CVerticalLayoutUI, L"bkcolor=\"#FF0000FF\"");
+            CControlUI* first = Make(new CControlUI, L"height=\"30\" bkcolor=\"#FF00FF00\"");
+            CControlUI* second = Make(new CControlUI, L"height=\"30\" bkcolor=\"#FFFFFF00\"");
+            root->AddChild(first);
+            root->AddChild(second);
+            CControlUI* hint = Place(root, Make(new CControlUI, L"bkcolor=\"#FFFF0000\""), L"hint", 120, 70, 180, 100);
+            hint->ApplyAttributeList(c.hintAttributes);
+            window.Attach(root);
+            REQUIRE(PixelsMissedByOwnRepaint(window) == 0);
+            for (size_t step = 0; step < c.steps.size(); ++step) {
+                CAPTURE(step);
+                c.steps[step](window, hint, first);
+                CHECK(PixelsMissedByOwnRepaint(window) == 0);
+            }
+            // Whatever the steps, the last state shows in its place.
+            const Pixels picture = window.Capture();
+            if (hint->IsVisible()) {
+                const RECT& place = hint->GetPos();
+                REQUIRE(!IsRectEmpty(&place));
+                CHECK(picture.Rgb(place.left + 1, place.top + 1) == 0xFF0000);
+            }
+            CHECK(second->GetPos().top == (first->IsVisible() ? 30 : 0));
+        }
     }
 }
