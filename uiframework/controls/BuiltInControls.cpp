@@ -61,17 +61,11 @@ CControlUI* Create()
     return new (std::nothrow) Control;
 }
 
-struct ControlClassRow
-{
-    const wchar_t* name;
-    CreateControlFunction create;
-};
-
 // Every control class, in registration order. A class joins the framework by naming its
 // creation function in its row here (null: not built, so its name creates nothing and
 // the dialog builder offers the element to the window's callback). "CGifAnimUI" draws
 // no animation: it is a plain control.
-const ControlClassRow kControlClasses[] = {
+const BuiltInControlClass kControlClasses[] = {
     {L"CControlUI", &Create<CControlUI>},
     {L"CContainerUI", &Create<CContainerUI>},
     {L"CButtonUI", &Create<CButtonUI>},
@@ -122,7 +116,9 @@ const ControlClassRow kControlClasses[] = {
 
 // The core cannot name the controls, so the table enters the process's factory while the
 // program's static objects are made: before main, so before any skin is built. The
-// library's CMake file links this object into every program that uses the controls.
+// library's CMake file links this object into every program that uses the controls. A
+// program's own registration of a built-in name, made from its static objects before or
+// after this one, keeps its function.
 struct RegisterAtStart
 {
     RegisterAtStart() { RegisterBuiltInControls(CControlFactory::Instance()); }
@@ -133,8 +129,8 @@ const RegisterAtStart registerAtStart;
 
 void RegisterBuiltInControls(CControlFactory& factory)
 {
-    for (const ControlClassRow& row : kControlClasses)
-        factory.RegisterControlClass(row.name, row.create);
+    factory.RegisterBuiltInClasses(kControlClasses,
+                                   static_cast<int>(sizeof(kControlClasses) / sizeof(kControlClasses[0])));
 }
 
 }  // namespace SkinUI

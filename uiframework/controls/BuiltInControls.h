@@ -5,8 +5,9 @@ namespace SkinUI {
 
 class CControlFactory;
 
-// Enters every built-in class, in its fixed order. The process's factory gets them before
-// a program's first line runs; a factory made by hand gets them from this call.
+// Enters every built-in class, in its fixed order, ahead of the classes registered before;
+// a name registered before keeps its function. The process's factory gets them before a
+// program's first line runs; a factory made by hand gets them from this call.
 void RegisterBuiltInControls(CControlFactory& factory);
 
 }  // namespace SkinUI

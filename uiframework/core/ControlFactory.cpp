@@ -31,7 +31,7 @@ void CControlFactory::RegisterControlClass(const wchar_t* className, CreateContr
     if (className == NULL || className[0] == L'\0')
         return;
     const CUIString name = LowerName(className);
-    const UINT_PTR place = reinterpret_cast<UINT_PTR>(m_index.Find(name, false));
+    const size_t place = PlaceOf(name);
     if (place != 0) {
         m_classes[place - 1].create = create;
         return;
@@ -41,11 +41,46 @@ void CControlFactory::RegisterControlClass(const wchar_t* className, CreateContr
     m_index.Insert(name, reinterpret_cast<void*>(static_cast<UINT_PTR>(m_classes.size())));
 }
 
+void CControlFactory::RegisterBuiltInClasses(const BuiltInControlClass* classes, int count)
+{
+    std::vector<ControlClass> merged;
+    merged.reserve(m_classes.size() + static_cast<size_t>(count > 0 ? count : 0));
+    std::vector<bool> kept(m_classes.size(), false);
+    CUIStringMap mergedIndex(83);
+    for (int i = 0; i < count; ++i) {
+        if (classes[i].name == NULL || classes[i].name[0] == L'\0')
+            continue;
+        ControlClass entry = {LowerName(classes[i].name), classes[i].create};
+        if (mergedIndex.Find(entry.name, false) != NULL)
+            continue;
+        const size_t registered = PlaceOf(entry.name);
+        if (registered != 0) {
+            entry.create = m_classes[registered - 1].create;
+            kept[registered - 1] = true;
+        }
+        merged.push_back(entry);
+        mergedIndex.Insert(entry.name, reinterpret_cast<void*>(static_cast<UINT_PTR>(merged.size())));
+    }
+    for (size_t i = 0; i < m_classes.size(); ++i) {
+        if (!kept[i])
+            merged.push_back(m_classes[i]);
+    }
+    m_classes.swap(merged);
+    m_index.RemoveAll();
+    for (size_t i = 0; i < m_classes.size(); ++i)
+        m_index.Insert(m_classes[i].name, reinterpret_cast<void*>(static_cast<UINT_PTR>(i + 1)));
+}
+
+size_t CControlFactory::PlaceOf(const CUIString& lowerName) const
+{
+    return reinterpret_cast<UINT_PTR>(m_index.Find(lowerName, false));
+}
+
 const CControlFactory::ControlClass* CControlFactory::FindClass(const wchar_t* className) const
 {
     if (className == NULL || className[0] == L'\0')
         return NULL;
-    const UINT_PTR place = reinterpret_cast<UINT_PTR>(m_index.Find(LowerName(className), false));
+    const size_t place = PlaceOf(LowerName(className));
     return place != 0 ? &m_classes[place - 1] : NULL;
 }
 

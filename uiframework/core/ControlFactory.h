@@ -15,6 +15,13 @@ class CControlUI;
 
 typedef CControlUI* (*CreateControlFunction)();
 
+// One row of a library's table of built-in classes.
+struct BuiltInControlClass
+{
+    const wchar_t* name;
+    CreateControlFunction create;
+};
+
 class CControlFactory
 {
 public:
@@ -28,6 +35,11 @@ public:
     // The name compares without regard to case. A name already known keeps its place in
     // the order and takes the new function; a null function makes the name unknown again.
     void RegisterControlClass(const wchar_t* className, CreateControlFunction create);
+    // Puts a table of built-in classes, in its order, ahead of every class registered so
+    // far. A name registered before keeps its function (a null one too): the table enters
+    // from a static object, and a program's own registration, made from its own static
+    // objects in whatever order the linker gave them, must win over the built-in.
+    void RegisterBuiltInClasses(const BuiltInControlClass* classes, int count);
     // A new control, or null for an unknown name (or one whose class is not built in).
     CControlUI* CreateByName(const wchar_t* className) const;
 
@@ -46,6 +58,8 @@ private:
         CreateControlFunction create;
     };
     const ControlClass* FindClass(const wchar_t* className) const;
+    // Place in m_classes plus one, or 0.
+    size_t PlaceOf(const CUIString& lowerName) const;
 
     std::vector<ControlClass> m_classes;
     CUIStringMap m_index;  // lower-case name -> place in m_classes, plus one

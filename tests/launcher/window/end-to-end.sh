@@ -24,7 +24,10 @@ export WINEPREFIX=${LUMORO_WINEPREFIX:?run through scripts/test}
 ln -sfn "$work/mirror" "$WINEPREFIX/dosdevices/r:"
 
 cd "$work/app"
-LUMORO_JOURNAL_MIRROR=R WINEDEBUG=-all,+debugstr "$wine_exec" lumoro.exe </dev/null >"$work/out.log" 2>"$work/debug.log" &
+# Under Wine's heap checks, as every UI test: a freed block read as a pointer faults and
+# ends the program, and the heap's complaints land in the debug output.
+LUMORO_JOURNAL_MIRROR=R WINEDEBUG=-all,+debugstr,err+heap,warn+heap "$wine_exec" lumoro.exe </dev/null \
+  >"$work/out.log" 2>"$work/debug.log" &
 pid=$!
 cleanup() {
   kill "$pid" 2>/dev/null || true
@@ -97,4 +100,6 @@ wait_for 30 shown '\xe6\x8a\xa5\xe5\x91\x8a' 2 || fail "the Chinese word was not
 xdotool key ctrl+a
 type_text 'R:\reports:quarterly' || fail "the typing tool failed"
 wait_for 30 shown 'R:\\reports:quarterly' 3 || fail "the folder filter was not searched whole"
+kill -0 "$pid" 2>/dev/null || fail "the program ended"
+! grep -q 'err:heap' "$work/debug.log" || fail "the heap checks reported an error"
 echo "1 passed, 0 failed"

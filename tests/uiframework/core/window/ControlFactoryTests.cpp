@@ -193,3 +193,31 @@ TEST_CASE("registering a known name keeps its place; a new name goes to the end"
     factory.RegisterControlClass(L"", &MakeMarker);
     CHECK(factory.GetClassCount() == count + 1);
 }
+
+TEST_CASE("names registered before the table keep their functions; the table keeps its order")
+{
+    CControlFactory factory;
+    factory.RegisterControlClass(L"CMarkerUI", &MakeMarker);
+    factory.RegisterControlClass(L"cButtonUI", &MakeMarker);
+    factory.RegisterControlClass(L"CGifAnimUI", NULL);
+    RegisterBuiltInControls(factory);
+    const int builtIns = static_cast<int>(sizeof(kExpectedOrder) / sizeof(kExpectedOrder[0]));
+    REQUIRE(factory.GetClassCount() == builtIns + 1);
+    for (int i = 0; i < builtIns; ++i) {
+        CAPTURE(i);
+        CHECK(std::wstring(factory.GetClassNameAt(i)) == kExpectedOrder[i]);
+    }
+    CHECK(std::wstring(factory.GetClassNameAt(builtIns)) == L"cmarkerui");
+    for (const wchar_t* name : {L"CButtonUI", L"CMarkerUI"}) {
+        std::unique_ptr<CControlUI> made(factory.CreateByName(name));
+        REQUIRE(made != nullptr);
+        CHECK(made->GetName() == L"marker");
+    }
+    CHECK_FALSE(factory.IsClassAvailable(L"CGifAnimUI"));
+    CHECK(ClassOf(std::unique_ptr<CControlUI>(factory.CreateByName(L"COptionUI")).get()) == L"OptionUI");
+    // The table entered again changes nothing.
+    RegisterBuiltInControls(factory);
+    CHECK(factory.GetClassCount() == builtIns + 1);
+    CHECK(std::wstring(factory.GetClassNameAt(2)) == L"cbuttonui");
+    CHECK(std::unique_ptr<CControlUI>(factory.CreateByName(L"CButtonUI"))->GetName() == L"marker");
+}
