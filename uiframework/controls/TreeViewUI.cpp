@@ -7,6 +7,7 @@
 
 #include "AttributeValues.h"
 #include "CheckBoxUI.h"
+#include "ControlWatch.h"
 #include "Delegate.h"
 #include "ListHeaderUI.h"
 #include "TreeNodeUI.h"
@@ -218,20 +219,28 @@ bool CTreeViewUI::OnNodeDoubleClick(void* param)
 bool CTreeViewUI::CheckNodes(bool checked, CTreeNodeUI* node)
 {
     // Each check box set here announces the change, and the view's own handler would check
-    // that node's subtree again, nesting once per level: one walk covers them all.
+    // that node's subtree again, nesting once per level: one walk covers them all. The
+    // application's listeners may remove nodes, or this view, as they hear of a change.
+    const CControlWatch watch(m_manager);
     const bool outerWalk = m_checkingNodes;
     m_checkingNodes = true;
     if (node == NULL) {
         // Every node of the view is one of its rows.
-        for (int i = 0; i < GetChildCount(); ++i) {
-            if (CTreeNodeUI* row = NodeAt(i))
-                row->SetChecked(checked);
+        CUIPtrArray rows;
+        for (int i = 0; i < GetChildCount(); ++i)
+            rows.Add(GetChildAt(i));
+        for (int i = 0; i < rows.GetSize(); ++i) {
+            CControlUI* row = static_cast<CControlUI*>(rows[i]);
+            if (!watch.IsAlive(row))
+                continue;
+            if (CTreeNodeUI* rowNode = AsNode(row))
+                rowNode->SetChecked(checked);
         }
-        m_checkingNodes = outerWalk;
-        return true;
+    } else {
+        node->ForEachDescendant([checked](CTreeNodeUI* child) { child->SetChecked(checked); });
     }
-    node->ForEachDescendant([checked](CTreeNodeUI* child) { child->SetChecked(checked); });
-    m_checkingNodes = outerWalk;
+    if (watch.IsAlive(this))
+        m_checkingNodes = outerWalk;
     return true;
 }
 

@@ -4,6 +4,9 @@
 // right.
 #include <doctest/doctest.h>
 
+#include <functional>
+#include <string>
+
 #include "PaintTestTree.h"
 
 using namespace SkinUI;
@@ -119,4 +122,69 @@ TEST_CASE("a control removed by a focus listener while a button goes down is not
         window.Send(c.down + 1, 0, MAKELPARAM(5, 100));
         CHECK(window.Manager().GetClick() == NULL);
     }
+}
+
+TEST_CASE("a control removed, deleted at once, by the killfocus listener as it was to take the focus is never focused")
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TestWindow&, CControlUI*)> act;
+    };
+    const Case cases[] = {
+        {"Tab", [](TestWindow& window, CControlUI*) { window.Press(VK_TAB); }},
+        {"a left click", [](TestWindow& window, CControlUI*) { window.Click(110, 20); }},
+        {"a right click",
+         [](TestWindow& window, CControlUI*) {
+             window.RightDown(110, 20);
+             window.RightUp(110, 20);
+         }},
+        {"the program's FocusControl",
+         [](TestWindow& window, CControlUI* b) { window.Manager().FocusControl(b); }},
+        {"the program's SetFocus", [](TestWindow&, CControlUI* b) { b->SetFocus(); }},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        TestWindow window;
+        CContainerUI* root = new CContainerUI;
+        root->SetChildDeletionDeferred(false);
+        CControlUI* a = Place(root, new TabStopUI, L"a", 10, 10, 60, 60);
+        CControlUI* b = Place(root, new TabStopUI, L"b", 100, 10, 150, 60);
+        window.Attach(root);
+        a->SetFocus();
+        REQUIRE(window.Manager().GetFocus() == a);
+        NotifyRecorder recorder(window.Manager());
+        RemoveOnNotify remover(window.Manager(), root, b, L"killfocus");
+
+        c.act(window, b);
+        window.PumpUntilIdle();
+        CHECK(root->GetChildIndex(b) < 0);
+        CHECK(window.Manager().GetFocus() == NULL);
+        CHECK(window.Manager().GetClick() == NULL);
+        CHECK(recorder.Count(L"setfocus") == 0);
+        CHECK_FALSE(a->IsFocused());
+        window.Repaint();
+        // The window goes on: Tab finds the one tab stop left.
+        window.Press(VK_TAB);
+        CHECK(window.Manager().GetFocus() == a);
+    }
+}
+
+TEST_CASE("a control removed, deleted at once, by its own set-focus event handler is not announced")
+{
+    TestWindow window;
+    CContainerUI* root = new CContainerUI;
+    root->SetChildDeletionDeferred(false);
+    CControlUI* a = Place(root, new TabStopUI, L"a", 10, 10, 60, 60);
+    CControlUI* b = Place(root, new TabStopUI, L"b", 100, 10, 150, 60);
+    window.Attach(root);
+    a->SetFocus();
+    b->OnEvent += RemoveOnEvent(root, b, UIEventType::SetFocus);
+    NotifyRecorder recorder(window.Manager());
+    window.Press(VK_TAB);
+    window.PumpUntilIdle();
+    CHECK(root->GetChildIndex(b) < 0);
+    CHECK(window.Manager().GetFocus() == NULL);
+    CHECK(recorder.Count(L"setfocus") == 0);
+    CHECK(recorder.Count(L"killfocus") == 1);
 }
