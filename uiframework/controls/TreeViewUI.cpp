@@ -211,8 +211,12 @@ bool CTreeViewUI::OnNodeDoubleClick(void* param)
     if (node == NULL)
         return false;
     CCheckBoxUI* folder = node->GetFolderButton();
+    // The folder's listeners may remove the node; the folder's own handler has then
+    // already followed the change.
+    const CControlWatch watch(m_manager);
     folder->Selected(!folder->IsSelected());
-    ExpandNodes(!folder->IsSelected(), node);
+    if (watch.IsAlive(node))
+        ExpandNodes(!folder->IsSelected(), node);
     return true;
 }
 
@@ -246,13 +250,19 @@ bool CTreeViewUI::CheckNodes(bool checked, CTreeNodeUI* node)
 
 void CTreeViewUI::ExpandNodes(bool expand, CTreeNodeUI* node)
 {
+    // Hiding a node that holds the focus wakes the focus listeners, which may remove nodes:
+    // the children are taken as they are now and each is used only while it is still here.
+    const CControlWatch watch(m_manager);
+    CUIPtrArray children;
     const int count = node != NULL ? node->GetChildNodeCount() : GetChildCount();
-    for (int i = 0; i < count; ++i) {
-        CTreeNodeUI* child = node != NULL ? node->GetChildNode(i) : NodeAt(i);
-        if (child == NULL)
+    for (int i = 0; i < count; ++i)
+        children.Add(node != NULL ? node->GetChildNode(i) : NodeAt(i));
+    for (int i = 0; i < children.GetSize(); ++i) {
+        CTreeNodeUI* child = static_cast<CTreeNodeUI*>(children[i]);
+        if (!watch.IsAlive(child))
             continue;
         child->SetVisible(expand);
-        if (child->HasChildren() && child->IsExpandedNode())
+        if (watch.IsAlive(child) && child->HasChildren() && child->IsExpandedNode())
             ExpandNodes(expand, child);
     }
 }

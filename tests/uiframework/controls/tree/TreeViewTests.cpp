@@ -386,3 +386,43 @@ TEST_CASE("a node removed by a selectchanged handler while its subtree is checke
         }
     }
 }
+
+TEST_CASE("a node removed, deleted at once, by a handler of its own double click is not touched again")
+{
+    // A double click on a1 activates its row, toggles its folder and reports the double click;
+    // the application answers one of them by removing a1.
+    struct Case
+    {
+        const char* name;
+        const wchar_t* heard;
+        bool fromFolder;  // the notification comes from a1's folder button, not from a1
+    };
+    const Case cases[] = {
+        {"itemactivate", L"itemactivate", false},
+        {"treeitemdbclick", L"treeitemdbclick", false},
+        {"the folder's selectchanged", L"selectchanged", true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        TreeFixture fixture;
+        fixture.BuildSample();
+        fixture.view->SetChildDeletionDeferred(false);
+        CTreeNodeUI* a1 = fixture.a1;
+        int removals = 0;
+        CControlUI* sender = c.fromFolder ? static_cast<CControlUI*>(a1->GetFolderButton()) : a1;
+        NotifyHandler handler(fixture.window->Manager(), sender, c.heard, [&](int) {
+            if (removals++ == 0)
+                fixture.view->RemoveNode(a1);
+        });
+        const RECT row = a1->GetPos();
+        fixture.window->DoubleClick(row.right - 10, (row.top + row.bottom) / 2);
+        fixture.window->PumpUntilIdle();
+        CHECK(removals == 1);
+        CHECK(Rows(fixture.view) == L"a a2 b");
+        CHECK(fixture.a->GetChildNodeCount() == 1);
+        fixture.window->Repaint();
+        // Folding what is left still works.
+        fixture.a->GetFolderButton()->Selected(true);
+        CHECK(Rows(fixture.view) == L"a [a2] b");
+    }
+}
