@@ -124,24 +124,29 @@ TEST_CASE("a control removed by a focus listener while a button goes down is not
     }
 }
 
-TEST_CASE("a control removed, deleted at once, by the killfocus listener as it was to take the focus is never focused")
+TEST_CASE("a control removed, deleted at once, as it was to take the focus is never focused nor announced")
 {
+    // Removed by an application's "killfocus" listener (the focus leaving the other
+    // control), or by its own set-focus event handler.
     struct Case
     {
         const char* name;
+        bool byOwnEvent;
         std::function<void(TestWindow&, CControlUI*)> act;
     };
     const Case cases[] = {
-        {"Tab", [](TestWindow& window, CControlUI*) { window.Press(VK_TAB); }},
-        {"a left click", [](TestWindow& window, CControlUI*) { window.Click(110, 20); }},
-        {"a right click",
+        {"Tab", false, [](TestWindow& window, CControlUI*) { window.Press(VK_TAB); }},
+        {"a left click", false, [](TestWindow& window, CControlUI*) { window.Click(110, 20); }},
+        {"a right click", false,
          [](TestWindow& window, CControlUI*) {
              window.RightDown(110, 20);
              window.RightUp(110, 20);
          }},
-        {"the program's FocusControl",
+        {"the program's FocusControl", false,
          [](TestWindow& window, CControlUI* b) { window.Manager().FocusControl(b); }},
-        {"the program's SetFocus", [](TestWindow&, CControlUI* b) { b->SetFocus(); }},
+        {"the program's SetFocus", false, [](TestWindow&, CControlUI* b) { b->SetFocus(); }},
+        {"Tab, removed by its own set-focus event", true,
+         [](TestWindow& window, CControlUI*) { window.Press(VK_TAB); }},
     };
     for (const Case& c : cases) {
         CAPTURE(std::string(c.name));
@@ -154,13 +159,16 @@ TEST_CASE("a control removed, deleted at once, by the killfocus listener as it w
         a->SetFocus();
         REQUIRE(window.Manager().GetFocus() == a);
         NotifyRecorder recorder(window.Manager());
-        RemoveOnNotify remover(window.Manager(), root, b, L"killfocus");
+        RemoveOnNotify remover(window.Manager(), root, c.byOwnEvent ? NULL : b, L"killfocus");
+        if (c.byOwnEvent)
+            b->OnEvent += RemoveOnEvent(root, b, UIEventType::SetFocus);
 
         c.act(window, b);
         window.PumpUntilIdle();
         CHECK(root->GetChildIndex(b) < 0);
         CHECK(window.Manager().GetFocus() == NULL);
         CHECK(window.Manager().GetClick() == NULL);
+        CHECK(recorder.Count(L"killfocus") == 1);
         CHECK(recorder.Count(L"setfocus") == 0);
         CHECK_FALSE(a->IsFocused());
         window.Repaint();
@@ -168,23 +176,4 @@ TEST_CASE("a control removed, deleted at once, by the killfocus listener as it w
         window.Press(VK_TAB);
         CHECK(window.Manager().GetFocus() == a);
     }
-}
-
-TEST_CASE("a control removed, deleted at once, by its own set-focus event handler is not announced")
-{
-    TestWindow window;
-    CContainerUI* root = new CContainerUI;
-    root->SetChildDeletionDeferred(false);
-    CControlUI* a = Place(root, new TabStopUI, L"a", 10, 10, 60, 60);
-    CControlUI* b = Place(root, new TabStopUI, L"b", 100, 10, 150, 60);
-    window.Attach(root);
-    a->SetFocus();
-    b->OnEvent += RemoveOnEvent(root, b, UIEventType::SetFocus);
-    NotifyRecorder recorder(window.Manager());
-    window.Press(VK_TAB);
-    window.PumpUntilIdle();
-    CHECK(root->GetChildIndex(b) < 0);
-    CHECK(window.Manager().GetFocus() == NULL);
-    CHECK(recorder.Count(L"setfocus") == 0);
-    CHECK(recorder.Count(L"killfocus") == 1);
 }
