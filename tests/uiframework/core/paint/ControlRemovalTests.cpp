@@ -145,6 +145,7 @@ TEST_CASE("a control removed, deleted at once, as it was to take the focus is ne
         {"the program's FocusControl", false,
          [](TestWindow& window, CControlUI* b) { window.Manager().FocusControl(b); }},
         {"the program's SetFocus", false, [](TestWindow&, CControlUI* b) { b->SetFocus(); }},
+        {"Alt and its letter", false, [](TestWindow& window, CControlUI*) { window.SysChar(L'b'); }},
         {"Tab, removed by its own set-focus event", true,
          [](TestWindow& window, CControlUI*) { window.Press(VK_TAB); }},
     };
@@ -155,6 +156,7 @@ TEST_CASE("a control removed, deleted at once, as it was to take the focus is ne
         root->SetChildDeletionDeferred(false);
         CControlUI* a = Place(root, new TabStopUI, L"a", 10, 10, 60, 60);
         CControlUI* b = Place(root, new TabStopUI, L"b", 100, 10, 150, 60);
+        b->SetShortcut(L'B');
         window.Attach(root);
         a->SetFocus();
         REQUIRE(window.Manager().GetFocus() == a);
