@@ -3,6 +3,7 @@
 
 #include "ControlUI.h"
 
+#include "ControlWatch.h"
 #include "PaintManagerUI.h"
 #include "ResourceManager.h"
 #include "UIRender.h"
@@ -405,8 +406,13 @@ void CControlUI::SetVisible(bool visible)
         InvalidateSelf();
     m_visible = visible;
     m_focused = false;
-    if (!visible && m_manager != NULL && m_manager->GetFocus() == this)
+    if (!visible && m_manager != NULL && m_manager->GetFocus() == this) {
+        // The focus listeners may remove this control.
+        const CControlWatch watch(m_manager);
         m_manager->FocusControl(NULL);
+        if (!watch.IsAlive(this))
+            return;
+    }
     if (IsVisible() != wasVisible) {
         if (ownPlaceOnly)
             RequestLayout();
@@ -419,8 +425,13 @@ void CControlUI::SetVisible(bool visible)
 void CControlUI::SetInternalVisible(bool visible)
 {
     m_internalVisible = visible;
-    if (!visible && m_manager != NULL && m_manager->GetFocus() == this)
+    if (!visible && m_manager != NULL && m_manager->GetFocus() == this) {
+        // The focus listeners may remove this control.
+        const CControlWatch watch(m_manager);
         m_manager->FocusControl(NULL);
+        if (!watch.IsAlive(this))
+            return;
+    }
     HideToolTipIfHovered();
 }
 

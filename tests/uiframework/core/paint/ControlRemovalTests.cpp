@@ -179,3 +179,23 @@ TEST_CASE("a control removed, deleted at once, as it was to take the focus is ne
         CHECK(window.Manager().GetFocus() == a);
     }
 }
+
+TEST_CASE("a focused control hidden and removed, deleted at once, by the killfocus listener is not touched again")
+{
+    TestWindow window;
+    CContainerUI* root = new CContainerUI;
+    root->SetChildDeletionDeferred(false);
+    CControlUI* a = Place(root, new TabStopUI, L"a", 10, 10, 60, 60);
+    Place(root, new TabStopUI, L"b", 100, 10, 150, 60);
+    window.Attach(root);
+    a->SetFocus();
+    REQUIRE(window.Manager().GetFocus() == a);
+    RemoveOnNotify remover(window.Manager(), root, a, L"killfocus");
+    a->SetVisible(false);
+    window.PumpUntilIdle();
+    CHECK(root->GetChildCount() == 1);
+    CHECK(window.Manager().GetFocus() == NULL);
+    window.Repaint();
+    window.Press(VK_TAB);
+    CHECK(window.Manager().GetFocus() == root->GetChildAt(0));
+}
