@@ -3,6 +3,7 @@
 #include "ButtonUI.h"
 
 #include "AttributeValues.h"
+#include "ControlWatch.h"
 #include "DPIScaler.h"
 #include "ImageInfo.h"
 #include "PaintManagerUI.h"
@@ -44,7 +45,11 @@ bool CButtonUI::Activate()
         return false;
     if (m_manager == NULL)
         return true;
+    // A click listener may remove the button: it has done nothing more then.
+    const CControlWatch watch(m_manager);
     m_manager->RaiseNotify(this, L"click");
+    if (!watch.IsAlive(this))
+        return false;
     if (!m_bindTabLayoutName.IsEmpty() && m_bindTabIndex >= 0) {
         CControlUI* found = m_manager->FindControlByName(m_bindTabLayoutName);
         CTabLayoutUI* tabs = found != NULL ? static_cast<CTabLayoutUI*>(found->GetInterface(L"TabLayout")) : NULL;

@@ -2,6 +2,7 @@
 #include "CheckBoxUI.h"
 
 #include "AttributeValues.h"
+#include "ControlWatch.h"
 #include "PaintManagerUI.h"
 
 namespace SkinUI {
@@ -35,10 +36,14 @@ void CCheckBoxUI::HandleEvent(UIEvent& event)
     }
     if (m_autoCheck && (event.type == UIEventType::ButtonDown || event.type == UIEventType::DoubleClick)) {
         if (IsEnabled() && PtInRect(&m_itemRect, event.mousePos)) {
+            // The change's listeners may remove the box.
+            const CControlWatch watch(m_manager);
             Selected(!IsSelected());
+            if (!watch.IsAlive(this))
+                return;
+            InvalidateSelf();
             if (m_manager != NULL)
                 m_manager->RaiseNotify(this, L"checkclick");
-            InvalidateSelf();
         }
         return;
     }

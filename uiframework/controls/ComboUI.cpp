@@ -8,6 +8,7 @@
 
 #include "AttributeValues.h"
 #include "ComboWnd.h"
+#include "ControlWatch.h"
 #include "PaintManagerUI.h"
 #include "UIRender.h"
 #include "VerticalLayoutUI.h"
@@ -134,8 +135,12 @@ bool CComboUI::Activate()
 {
     if (!CControlUI::Activate())
         return false;
+    // The listeners may remove the combo itself: false once it is gone.
+    const CControlWatch watch(m_manager);
     if (m_manager != NULL)
         m_manager->RaiseNotify(this, L"predropdown");
+    if (!watch.IsAlive(this))
+        return false;
     if (m_window == NULL) {
         CComboWnd* window = new CComboWnd;
         m_window = window;
@@ -143,9 +148,11 @@ bool CComboUI::Activate()
             m_window = NULL;
             return true;
         }
+        InvalidateSelf();
         if (m_manager != NULL)
             m_manager->RaiseNotify(this, L"dropdown");
-        InvalidateSelf();
+        if (!watch.IsAlive(this))
+            return false;
     }
     return true;
 }
@@ -226,21 +233,27 @@ bool CComboUI::SelectItem(int index, bool takeFocus)
         return false;
     m_curSel = index;
     const unsigned serial = ++m_selectionSerial;
+    // Listeners may remove the combo itself: then no item of it is current.
+    const CControlWatch watch(m_manager);
     // While the list is open the keyboard stays with the combo, so the item is not focused.
     if (takeFocus && m_window == NULL) {
         control->SetFocus();
+        if (!watch.IsAlive(this))
+            return false;
         // Focus listeners ran: whatever they did to the items stands.
         if (m_selectionSerial != serial)
             return IsCurrent(index);
     }
     item->Select(true);
+    if (!watch.IsAlive(this))
+        return false;
     if (m_selectionSerial != serial)
         return IsCurrent(index);
     InvalidateSelf();
     // Last: listeners may remove the item or select another, and what they leave stands.
     if (m_manager != NULL)
         m_manager->RaiseNotify(this, L"itemselect", static_cast<WPARAM>(index), static_cast<LPARAM>(oldSel));
-    return IsCurrent(index);
+    return watch.IsAlive(this) && IsCurrent(index);
 }
 
 bool CComboUI::IsCurrent(int index) const
@@ -265,10 +278,11 @@ void CComboUI::HandleItemEvent(UIEvent& event)
 
 void CComboUI::SelectNearest(int start, bool forward)
 {
+    const CControlWatch watch(m_manager);
     const int found = FindSelectableItem(start, forward);
     if (found >= 0)
         SelectItem(found, false);
-    if (m_window != NULL)
+    if (watch.IsAlive(this) && m_window != NULL)
         m_window->EnsureVisible(m_curSel);
 }
 
@@ -398,8 +412,10 @@ void CComboUI::HandleEvent(UIEvent& event)
         return;
     case UIEventType::ButtonDown:
         if (IsEnabled()) {
+            const CControlWatch watch(m_manager);
             Activate();
-            m_buttonState |= kStatePushed | kStateCaptured;
+            if (watch.IsAlive(this))
+                m_buttonState |= kStatePushed | kStateCaptured;
         }
         return;
     case UIEventType::ButtonUp:

@@ -362,9 +362,15 @@ LRESULT CComboWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (reinterpret_cast<HWND>(wParam) != m_hWnd)
             PostMessage(WM_CLOSE);
         return 0;
-    case WM_CLOSE:
+    case WM_CLOSE: {
+        // Focusing the combo wakes its listeners, which may close this window under the
+        // call: the object is gone then and the message is done.
+        LifeWatch life(this);
         ReturnItems(true);
+        if (!life.Alive())
+            return 0;
         break;
+    }
     case WM_KEYDOWN:
         if (!HandleKeyDown(wParam) && m_owner != NULL) {
             UIEvent event = MakeUIEvent(UIEventType::KeyDown, m_owner);

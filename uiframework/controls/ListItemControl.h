@@ -6,6 +6,7 @@
 
 #include <wchar.h>
 
+#include "ControlWatch.h"
 #include "ListInterfaces.h"
 #include "ListItemCore.h"
 #include "PaintManagerUI.h"
@@ -71,17 +72,14 @@ protected:
     bool HandleActivationEvent(UIEvent& event)
     {
         if (event.type == UIEventType::DoubleClick) {
-            if (this->IsEnabled()) {
-                Activate();
-                m_item.Invalidate();
-            }
+            if (this->IsEnabled())
+                ActivateAndRepaint();
             return true;
         }
         if (event.type != UIEventType::KeyDown || !this->IsEnabled())
             return false;
         if (event.key == VK_RETURN) {
-            Activate();
-            m_item.Invalidate();
+            ActivateAndRepaint();
             return true;
         }
         if (event.key == VK_SPACE) {
@@ -90,6 +88,16 @@ protected:
             return true;
         }
         return false;
+    }
+
+    // The "itemactivate" listeners may remove this row (the whole list, even): it is
+    // repainted only when it is still there.
+    void ActivateAndRepaint()
+    {
+        const CControlWatch watch(this->m_manager);
+        Activate();
+        if (watch.IsAlive(this))
+            m_item.Invalidate();
     }
 
     // A press selects, the release clicks, entering and leaving make the row hot; true

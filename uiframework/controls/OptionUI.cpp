@@ -2,6 +2,7 @@
 #include "OptionUI.h"
 
 #include "AttributeValues.h"
+#include "ControlWatch.h"
 #include "PaintManagerUI.h"
 #include "UIPtrArray.h"
 #include "UIRender.h"
@@ -56,20 +57,25 @@ void COptionUI::ChangeSelection(bool select, WPARAM changedWParam)
         m_buttonState |= kButtonSelected;
     else
         m_buttonState &= ~kButtonSelected;
-    if (m_manager != NULL) {
-        if (m_groupName.IsEmpty()) {
-            m_manager->RaiseNotify(this, L"selectchanged", changedWParam);
-        } else if (select) {
-            CUIPtrArray* group = m_manager->GetOptionGroup(m_groupName);
-            for (int i = 0; group != NULL && i < group->GetSize(); ++i) {
-                COptionUI* member = static_cast<COptionUI*>((*group)[i]);
-                if (member != this)
-                    member->Selected(false);
-            }
-            m_manager->RaiseNotify(this, L"selectchanged", changedWParam);
-        }
-    }
+    // First: the listeners below may remove this option.
     InvalidateSelf();
+    CPaintManagerUI* manager = m_manager;
+    if (manager == NULL || (!m_groupName.IsEmpty() && !select))
+        return;
+    if (!m_groupName.IsEmpty()) {
+        // Each member let go wakes its listeners, which may remove members, this one too.
+        const CControlWatch watch(manager);
+        CUIPtrArray* group = manager->GetOptionGroup(m_groupName);
+        const CUIPtrArray members = group != NULL ? *group : CUIPtrArray();
+        for (int i = 0; i < members.GetSize(); ++i) {
+            COptionUI* member = static_cast<COptionUI*>(members[i]);
+            if (member != this && watch.IsAlive(member))
+                member->Selected(false);
+        }
+        if (!watch.IsAlive(this))
+            return;
+    }
+    manager->RaiseNotify(this, L"selectchanged", changedWParam);
 }
 
 void COptionUI::Selected(bool select)

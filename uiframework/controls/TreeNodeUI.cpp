@@ -280,12 +280,18 @@ void CTreeNodeUI::HandleEvent(UIEvent& event)
             CContainerUI::HandleEvent(event);
         return;
     }
+    // The row's own handling wakes listeners ("itemactivate" on a double click) that may
+    // remove this node, and so may the double click's own.
+    const CControlWatch watch(m_manager);
     CListContainerElementUI::HandleEvent(event);
+    if (!watch.IsAlive(this))
+        return;
     switch (event.type) {
     case UIEventType::DoubleClick:
         if (IsEnabled() && m_manager != NULL) {
             m_manager->RaiseNotify(this, L"treeitemdbclick");
-            InvalidateItem();
+            if (watch.IsAlive(this))
+                InvalidateItem();
         }
         break;
     case UIEventType::MouseEnter:

@@ -5,6 +5,7 @@
 // row, a node keeps its own ordered child nodes; the view shows every node of the tree as
 // a row, depth first.
 
+#include "ControlWatch.h"
 #include "ListContainerElementUI.h"
 #include "UIPtrArray.h"
 
@@ -60,9 +61,12 @@ public:
     bool HasChildren() const { return m_childNodes.GetSize() > 0; }
     // Calls `visit` on every node below this one, depth first in row order, keeping the
     // pending nodes in an array so that no depth of tree can exhaust the thread's stack.
+    // A visit may wake listeners that remove nodes: a pending node is visited, and its
+    // children read, only while it is still in the window's tree.
     template <class Visit>
     void ForEachDescendant(Visit visit)
     {
+        const CControlWatch watch(m_manager);
         CUIPtrArray pending;
         for (int i = m_childNodes.GetSize() - 1; i >= 0; --i)
             pending.Add(m_childNodes[i]);
@@ -70,9 +74,11 @@ public:
             const int last = pending.GetSize() - 1;
             CTreeNodeUI* node = static_cast<CTreeNodeUI*>(pending[last]);
             pending.Remove(last);
-            if (node == NULL)
+            if (node == NULL || !watch.IsAlive(node))
                 continue;
             visit(node);
+            if (!watch.IsAlive(node))
+                continue;
             for (int i = node->m_childNodes.GetSize() - 1; i >= 0; --i)
                 pending.Add(node->m_childNodes[i]);
         }

@@ -7,6 +7,7 @@
 
 #include "AttributeValues.h"
 #include "CheckBoxUI.h"
+#include "ControlWatch.h"
 #include "Delegate.h"
 #include "ListHeaderUI.h"
 #include "TreeNodeUI.h"
@@ -210,40 +211,58 @@ bool CTreeViewUI::OnNodeDoubleClick(void* param)
     if (node == NULL)
         return false;
     CCheckBoxUI* folder = node->GetFolderButton();
+    // The folder's listeners may remove the node; the folder's own handler has then
+    // already followed the change.
+    const CControlWatch watch(m_manager);
     folder->Selected(!folder->IsSelected());
-    ExpandNodes(!folder->IsSelected(), node);
+    if (watch.IsAlive(node))
+        ExpandNodes(!folder->IsSelected(), node);
     return true;
 }
 
 bool CTreeViewUI::CheckNodes(bool checked, CTreeNodeUI* node)
 {
     // Each check box set here announces the change, and the view's own handler would check
-    // that node's subtree again, nesting once per level: one walk covers them all.
+    // that node's subtree again, nesting once per level: one walk covers them all. The
+    // application's listeners may remove nodes, or this view, as they hear of a change.
+    const CControlWatch watch(m_manager);
     const bool outerWalk = m_checkingNodes;
     m_checkingNodes = true;
     if (node == NULL) {
         // Every node of the view is one of its rows.
-        for (int i = 0; i < GetChildCount(); ++i) {
-            if (CTreeNodeUI* row = NodeAt(i))
-                row->SetChecked(checked);
+        CUIPtrArray rows;
+        for (int i = 0; i < GetChildCount(); ++i)
+            rows.Add(GetChildAt(i));
+        for (int i = 0; i < rows.GetSize(); ++i) {
+            CControlUI* row = static_cast<CControlUI*>(rows[i]);
+            if (!watch.IsAlive(row))
+                continue;
+            if (CTreeNodeUI* rowNode = AsNode(row))
+                rowNode->SetChecked(checked);
         }
-        m_checkingNodes = outerWalk;
-        return true;
+    } else {
+        node->ForEachDescendant([checked](CTreeNodeUI* child) { child->SetChecked(checked); });
     }
-    node->ForEachDescendant([checked](CTreeNodeUI* child) { child->SetChecked(checked); });
-    m_checkingNodes = outerWalk;
+    if (watch.IsAlive(this))
+        m_checkingNodes = outerWalk;
     return true;
 }
 
 void CTreeViewUI::ExpandNodes(bool expand, CTreeNodeUI* node)
 {
+    // Hiding a node that holds the focus wakes the focus listeners, which may remove nodes:
+    // the children are taken as they are now and each is used only while it is still here.
+    const CControlWatch watch(m_manager);
+    CUIPtrArray children;
     const int count = node != NULL ? node->GetChildNodeCount() : GetChildCount();
-    for (int i = 0; i < count; ++i) {
-        CTreeNodeUI* child = node != NULL ? node->GetChildNode(i) : NodeAt(i);
-        if (child == NULL)
+    for (int i = 0; i < count; ++i)
+        children.Add(node != NULL ? node->GetChildNode(i) : NodeAt(i));
+    for (int i = 0; i < children.GetSize(); ++i) {
+        CTreeNodeUI* child = static_cast<CTreeNodeUI*>(children[i]);
+        if (!watch.IsAlive(child))
             continue;
         child->SetVisible(expand);
-        if (child->HasChildren() && child->IsExpandedNode())
+        if (watch.IsAlive(child) && child->HasChildren() && child->IsExpandedNode())
             ExpandNodes(expand, child);
     }
 }

@@ -4,6 +4,7 @@
 #include "ControlUI.h"
 
 #include "ContainerUI.h"
+#include "ControlWatch.h"
 #include "PaintManagerUI.h"
 #include "ResourceManager.h"
 #include "UIRender.h"
@@ -416,8 +417,13 @@ void CControlUI::SetVisible(bool visible)
         InvalidateSelf();
     m_visible = visible;
     m_focused = false;
-    if (!visible && m_manager != NULL && m_manager->GetFocus() == this)
+    if (!visible && m_manager != NULL && m_manager->GetFocus() == this) {
+        // The focus listeners may remove this control.
+        const CControlWatch watch(m_manager);
         m_manager->FocusControl(NULL);
+        if (!watch.IsAlive(this))
+            return;
+    }
     if (IsVisible() != wasVisible) {
         if (ownPlaceOnly) {
             // Its item rectangle is where it was last placed, if ever: empty when it was
@@ -449,8 +455,13 @@ void CControlUI::PlaceAsFloat()
 void CControlUI::SetInternalVisible(bool visible)
 {
     m_internalVisible = visible;
-    if (!visible && m_manager != NULL && m_manager->GetFocus() == this)
+    if (!visible && m_manager != NULL && m_manager->GetFocus() == this) {
+        // The focus listeners may remove this control.
+        const CControlWatch watch(m_manager);
         m_manager->FocusControl(NULL);
+        if (!watch.IsAlive(this))
+            return;
+    }
     HideToolTipIfHovered();
 }
 

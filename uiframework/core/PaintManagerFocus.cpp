@@ -4,6 +4,7 @@
 #include "PaintManagerUI.h"
 
 #include "ControlUI.h"
+#include "ControlWatch.h"
 
 namespace SkinUI {
 
@@ -15,14 +16,19 @@ bool CPaintManagerUI::TakeFocusAway(CControlUI* next)
     // nothing instead of from the control being left.
     CControlUI* old = m_focus;
     m_focus = NULL;
+    const CControlWatch watch(this);
     SendEvent(old, UIEventType::KillFocus, m_lastMousePos, 0, 0, 0, 0, next);
-    RaiseNotify(old, L"killfocus");
+    // The event's handlers may have removed it; then nobody hears of it.
+    if (watch.IsAlive(old))
+        RaiseNotify(old, L"killfocus");
     // A handler that moved the focus itself has the last word.
     return m_focus == NULL;
 }
 
 void CPaintManagerUI::FocusControl(CControlUI* control)
 {
+    // Everything below wakes handlers and listeners, which may remove the control.
+    const CControlWatch watch(this);
     if (m_paintWindow != NULL && ::GetFocus() != m_paintWindow && control != m_focus)
         ::SetFocus(m_paintWindow);
     if (control == m_focus)
@@ -30,11 +36,12 @@ void CPaintManagerUI::FocusControl(CControlUI* control)
 
     if (!TakeFocusAway(control))
         return;
-    if (control == NULL || control->GetManager() != this || !control->IsVisible() || !control->IsEnabled())
+    if (!watch.IsAlive(control) || control->GetManager() != this || !control->IsVisible() || !control->IsEnabled())
         return;
     m_focus = control;
     SendEvent(control, UIEventType::SetFocus, m_lastMousePos, 0, 0, 0, 0);
-    RaiseNotify(control, L"setfocus");
+    if (watch.IsAlive(control))
+        RaiseNotify(control, L"setfocus");
 }
 
 void CPaintManagerUI::RequestFocusFrom(CControlUI* control)

@@ -5,6 +5,7 @@
 #include "PaintManagerUI.h"
 
 #include "ControlUI.h"
+#include "ControlWatch.h"
 
 namespace SkinUI {
 
@@ -116,8 +117,11 @@ bool CPaintManagerUI::PreMessageHandler(UINT message, WPARAM wParam, LPARAM lPar
         CControlUI* control = m_root->FindControl(MatchShortcutControl, &search, kFindEnabled | kFindMeFirst);
         if (control == NULL)
             return false;
+        // The focus listeners may remove the control before it is activated.
+        const CControlWatch watch(this);
         control->SetFocus();
-        control->Activate();
+        if (watch.IsAlive(control))
+            control->Activate();
         return true;
     }
     case WM_SYSKEYDOWN:

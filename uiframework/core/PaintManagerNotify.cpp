@@ -99,7 +99,19 @@ CControlUI* ForgetOne(CControlUI* control, void* data)
     return NULL;
 }
 
+CControlUI* MatchAddress(CControlUI* control, void* data)
+{
+    return control == data ? control : NULL;
+}
+
 }  // namespace
+
+bool CPaintManagerUI::HoldsControl(const CControlUI* control) const
+{
+    if (control == NULL || m_root == NULL)
+        return false;
+    return m_root->FindControl(MatchAddress, const_cast<CControlUI*>(control), kFindAll) != NULL;
+}
 
 void CPaintManagerUI::ForgetControlTree(CControlUI* control)
 {
@@ -111,6 +123,7 @@ void CPaintManagerUI::ForgetControl(CControlUI* control)
 {
     if (control == NULL)
         return;
+    ++m_removalCount;
     if (m_keyPressed == control)
         m_keyPressed = NULL;
     if (m_hover == control) {

@@ -188,6 +188,12 @@ public:
     void ForgetControl(CControlUI* control);
     // The control and every control below it.
     void ForgetControlTree(CControlUI* control);
+    // How many controls this manager was told to forget so far (removed, deleted or handed
+    // to another manager); CControlWatch compares it over a call out to handlers.
+    unsigned GetRemovalCount() const { return m_removalCount; }
+    // Whether the control is in this manager's tree, found by its address alone: safe to
+    // ask of a control that may have been deleted.
+    bool HoldsControl(const CControlUI* control) const;
 
     // ---- option groups ----
     bool JoinOptionGroup(const wchar_t* group, CControlUI* control);
@@ -465,6 +471,7 @@ private:
     ResourceTable m_resources;
     bool m_dragPending;
     HBITMAP m_dragBitmap;
+    unsigned m_removalCount;
 };
 
 }  // namespace SkinUI

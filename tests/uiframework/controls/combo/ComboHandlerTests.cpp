@@ -329,3 +329,125 @@ TEST_CASE("a listener that closes the drop-down as it answers itemselect ends it
         fixture.window.Repaint();
     }
 }
+
+TEST_CASE("a setfocus listener that closes the drop-down as the focus comes back ends it cleanly on Escape and Return")
+{
+    struct Case
+    {
+        const char* name;
+        UINT key;
+        bool toDropDown;  // posted to the drop-down's window rather than to the focused frame
+    };
+    const Case cases[] = {
+        {"Escape in the drop-down", VK_ESCAPE, true},
+        {"Return in the drop-down", VK_RETURN, true},
+        {"Escape in the focused frame", VK_ESCAPE, false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        // The program gave an item the focus; the user opened the list and moved over it.
+        FocusedCombo fixture(5, 1, Route::ClosedItemFocused);
+        REQUIRE(fixture.Focused(Route::ClosedItemFocused));
+        fixture.combo->Activate();
+        HWND drop = fixture.combo->GetDropWindowHandle();
+        REQUIRE(drop != NULL);
+        UpdateWindow(drop);
+        const RECT rc = fixture.combo->GetChildAt(2)->GetPos();
+        PostMessageW(drop, WM_MOUSEMOVE, 0, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+        fixture.Do(Move::Down, Route::OpenDropDown);
+        REQUIRE(IsWindow(drop));
+        int heard = 0;
+        NotifyHandler handler(fixture.window.Manager(), fixture.combo, L"setfocus", [&](int) {
+            ++heard;
+            if (IsWindow(drop))
+                SendMessageW(drop, WM_CLOSE, 0, 0);
+        });
+
+        PostMessageW(c.toDropDown ? drop : fixture.window.Handle(), WM_KEYDOWN, c.key, 1);
+        PostMessageW(c.toDropDown ? drop : fixture.window.Handle(), WM_KEYUP, c.key, 0xC0000001);
+        fixture.window.PumpUntilIdle();
+        CHECK(heard == 1);
+        CHECK_FALSE(IsWindow(drop));
+        CHECK(fixture.combo->GetDropWindow() == nullptr);
+        CHECK(fixture.combo->GetCurSel() == (c.key == VK_ESCAPE ? 1 : 2));
+        CHECK(fixture.window.Manager().GetFocus() == fixture.combo);
+        for (int i = 0; i < fixture.combo->GetChildCount(); ++i)
+            CHECK(fixture.combo->GetChildAt(i)->GetManager() == &fixture.window.Manager());
+        fixture.window.Repaint();
+        // The combo goes on taking keys.
+        fixture.Do(Move::Home, Route::Closed);
+        CHECK(fixture.combo->GetCurSel() == 0);
+    }
+}
+
+TEST_CASE("a handler that removes the combo itself, deleted at once, as it selects or opens leaves a working window")
+{
+    struct Case
+    {
+        const char* name;
+        const wchar_t* heard;  // the notification the application answers by removing the combo
+        Route route;
+        std::function<void(FocusedCombo&)> act;
+    };
+    auto post = [](FocusedCombo& f, HWND target, UINT key) {
+        PostMessageW(target, WM_KEYDOWN, key, 1);
+        PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+        f.window.PumpUntilIdle();
+    };
+    const Case cases[] = {
+        {"Down, closed", L"itemselect", Route::Closed, [](FocusedCombo& f) { f.Do(Move::Down, Route::Closed); }},
+        {"the wheel, closed", L"itemselect", Route::Closed,
+         [](FocusedCombo& f) { f.Do(Move::WheelDown, Route::Closed); }},
+        {"Down in the drop-down", L"itemselect", Route::OpenDropDown,
+         [](FocusedCombo& f) { f.Do(Move::Down, Route::OpenDropDown); }},
+        {"Down in the focused frame, open", L"itemselect", Route::OpenOwner,
+         [](FocusedCombo& f) { f.Do(Move::Down, Route::OpenOwner); }},
+        {"Escape back to the opening item", L"itemselect", Route::OpenDropDown,
+         [post](FocusedCombo& f) { post(f, f.combo->GetDropWindowHandle(), VK_ESCAPE); }},
+        {"the program's SelectItem", L"itemselect", Route::Closed,
+         [](FocusedCombo& f) { CHECK_FALSE(f.combo->SelectItem(3)); }},
+        {"F4 before the drop-down opens", L"predropdown", Route::Closed,
+         [post](FocusedCombo& f) { post(f, f.window.Handle(), VK_F4); }},
+        {"a click before the drop-down opens", L"predropdown", Route::Closed,
+         [](FocusedCombo& f) {
+             const RECT rc = f.combo->GetPos();
+             f.window.Click((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+         }},
+        {"a click once the drop-down opened", L"dropdown", Route::Closed,
+         [](FocusedCombo& f) {
+             const RECT rc = f.combo->GetPos();
+             f.window.Click((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        FocusedCombo fixture(5, 1, c.route);
+        REQUIRE(fixture.Focused(c.route));
+        CContainerUI* root = static_cast<CContainerUI*>(fixture.combo->GetParent());
+        root->SetChildDeletionDeferred(false);
+        // The Escape case needs a move first, with the application quiet.
+        if (c.route == Route::OpenDropDown)
+            fixture.combo->SelectItem(3);
+        HWND drop = fixture.combo->GetDropWindowHandle();
+        CComboUI* combo = fixture.combo;
+        int heard = 0;
+        NotifyHandler handler(fixture.window.Manager(), combo, c.heard, [&](int) {
+            if (heard++ == 0)
+                root->RemoveChild(combo);
+        });
+
+        c.act(fixture);
+        fixture.window.PumpUntilIdle();
+        CHECK(heard == 1);
+        CHECK(root->GetChildCount() == 0);
+        if (drop != NULL)
+            CHECK_FALSE(IsWindow(drop));
+        CHECK(fixture.window.Manager().GetFocus() == NULL);
+        CHECK(fixture.window.Manager().GetClick() == NULL);
+        fixture.window.Repaint();
+        // The window goes on taking input where the combo was.
+        fixture.window.Press(VK_DOWN);
+        fixture.window.Click(20, 10);
+        CHECK(heard == 1);
+    }
+}

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "ListLabelElementUI.h"
 #include "ListTestTree.h"
 #include "SelectionMove.h"
 
@@ -166,5 +167,68 @@ TEST_CASE("a handler that moves the selection elsewhere has the last word")
         window.Press(VK_DOWN);
         CHECK(list->GetCurSel() == c.afterDown);
         CHECK(list->GetSelectedCount() == 1);
+    }
+}
+
+TEST_CASE("an itemactivate handler that removes every row, deleted at once, leaves a working empty list")
+{
+    struct Case
+    {
+        const char* name;
+        bool labelRows;  // text rows instead of container rows
+        bool doubleClick;
+    };
+    const Case cases[] = {
+        {"Enter on a container row", false, false},
+        {"a double click on a container row", false, true},
+        {"Enter on a text row", true, false},
+        {"a double click on a text row", true, true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        TestWindow window;
+        CListUI* list = MakeList(c.labelRows ? 0 : 5);
+        for (int i = 0; c.labelRows && i < 5; ++i) {
+            CListLabelElementUI* row = new CListLabelElementUI;
+            row->SetText(L"row");
+            row->SetFixedHeight(kRowHeight);
+            list->AddChild(row);
+        }
+        window.Attach(list);
+        list->SetChildDeletionDeferred(false);
+        int heard = 0;
+        bool armed = true;
+        NotifyHandler handler(window.Manager(), list->GetChildAt(2), L"itemactivate", [&](int) {
+            ++heard;
+            if (armed)
+                list->RemoveAllChildren();
+        });
+        // The user's press on the row selects it and gives it (or its content) the focus.
+        const POINT row = RowPoint(list, 2);
+        if (c.doubleClick) {
+            window.DoubleClick(row.x, row.y);
+        } else {
+            window.Click(row.x, row.y);
+            REQUIRE(list->GetCurSel() == 2);
+            window.Press(VK_RETURN);
+        }
+        window.PumpUntilIdle();
+        CHECK(heard == 1);
+        CHECK(list->GetChildCount() == 0);
+        CHECK(list->GetCurSel() == -1);
+        CHECK(list->GetSelectedCount() == 0);
+        window.Repaint();
+
+        // The empty list goes on taking the same input.
+        window.Press(VK_RETURN);
+        window.DoubleClick(row.x, row.y);
+        window.PumpUntilIdle();
+        CHECK(heard == 1);
+
+        armed = false;
+        list->AddChild(MakeRow());
+        window.Repaint();
+        window.Press(VK_HOME);
+        CHECK(list->GetCurSel() == 0);
     }
 }

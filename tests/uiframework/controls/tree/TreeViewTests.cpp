@@ -312,3 +312,117 @@ TEST_CASE("a child added under a collapsed node stays hidden until the node expa
     fixture.a1->AddChild(Node(L"shown"));
     CHECK(Rows(fixture.view) == L"a a1 a1x a1y shown a2 b");
 }
+
+TEST_CASE("a node removed by a selectchanged handler while its subtree is checked is skipped")
+{
+    // a (a1 (a1x a1y) a2 (a2x)) b: checking a walks a1, a1x, a1y, a2, a2x. An application's
+    // handler of one node's check box removes a node, deleted at once.
+    enum class Route { ParentRemove, ViewRemove };
+    struct Case
+    {
+        const char* name;
+        const wchar_t* heard;   // the node whose check box the handler listens to
+        const wchar_t* victim;  // the node it removes
+        Route route;
+        const wchar_t* rows;    // the rows left
+        const char* checked;    // their check marks, in row order (a is checked by the user)
+    };
+    const Case cases[] = {
+        {"a later sibling, by its parent", L"a1", L"a2", Route::ParentRemove, L"a a1 a1x a1y b", "11110"},
+        {"a later sibling, by the view", L"a1", L"a2", Route::ViewRemove, L"a a1 a1x a1y b", "11110"},
+        {"a later sibling one level down, by its parent", L"a1x", L"a1y", Route::ParentRemove,
+         L"a a1 a1x a2 a2x b", "111110"},
+        {"a later sibling one level down, by the view", L"a1x", L"a1y", Route::ViewRemove, L"a a1 a1x a2 a2x b",
+         "111110"},
+        {"the node just checked, with its subtree, by the view", L"a1", L"a1", Route::ViewRemove, L"a a2 a2x b",
+         "1110"},
+        {"the node just checked, by its parent", L"a1", L"a1", Route::ParentRemove, L"a a2 a2x b", "1110"},
+        {"the node whose subtree is walked", L"a1x", L"a", Route::ViewRemove, L"b", "0"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        TreeFixture fixture;
+        fixture.BuildSample();
+        CTreeNodeUI* a2 = static_cast<CTreeNodeUI*>(fixture.view->GetChildAt(4));
+        a2->AddChild(Node(L"a2x"));
+        fixture.view->SetChildDeletionDeferred(false);
+        REQUIRE(Rows(fixture.view) == L"a a1 a1x a1y a2 a2x b");
+        auto find = [&](const wchar_t* text) -> CTreeNodeUI* {
+            for (int i = 0; i < fixture.view->GetChildCount(); ++i) {
+                if (fixture.view->GetChildAt(i)->GetText() == text)
+                    return static_cast<CTreeNodeUI*>(fixture.view->GetChildAt(i));
+            }
+            return nullptr;
+        };
+        CTreeNodeUI* heard = find(c.heard);
+        CTreeNodeUI* victim = find(c.victim);
+        REQUIRE(heard != nullptr);
+        REQUIRE(victim != nullptr);
+        int removals = 0;
+        NotifyHandler handler(fixture.window->Manager(), heard->GetCheckBox(), L"selectchanged", [&](int) {
+            if (removals++ > 0)
+                return;
+            if (c.route == Route::ViewRemove)
+                fixture.view->RemoveNode(victim);
+            else
+                victim->GetParentNode()->RemoveChildNode(victim);
+        });
+
+        fixture.a->GetCheckBox()->SetCheck(true);
+        fixture.window->PumpUntilIdle();
+        CHECK(removals == 1);
+        CHECK(Rows(fixture.view) == c.rows);
+        std::string checked;
+        for (int i = 0; i < fixture.view->GetChildCount(); ++i)
+            checked += static_cast<CTreeNodeUI*>(fixture.view->GetChildAt(i))->IsChecked() ? '1' : '0';
+        CHECK(checked == c.checked);
+        // What is left goes on working: unchecking walks the rows that remain.
+        fixture.window->Repaint();
+        CTreeNodeUI* first = static_cast<CTreeNodeUI*>(fixture.view->GetChildAt(0));
+        if (first->GetText() == L"a") {
+            first->GetCheckBox()->SetCheck(false);
+            for (int i = 0; i < fixture.view->GetChildCount(); ++i)
+                CHECK_FALSE(static_cast<CTreeNodeUI*>(fixture.view->GetChildAt(i))->IsChecked());
+        }
+    }
+}
+
+TEST_CASE("a node removed, deleted at once, by a handler of its own double click is not touched again")
+{
+    // A double click on a1 activates its row, toggles its folder and reports the double click;
+    // the application answers one of them by removing a1.
+    struct Case
+    {
+        const char* name;
+        const wchar_t* heard;
+        bool fromFolder;  // the notification comes from a1's folder button, not from a1
+    };
+    const Case cases[] = {
+        {"itemactivate", L"itemactivate", false},
+        {"treeitemdbclick", L"treeitemdbclick", false},
+        {"the folder's selectchanged", L"selectchanged", true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        TreeFixture fixture;
+        fixture.BuildSample();
+        fixture.view->SetChildDeletionDeferred(false);
+        CTreeNodeUI* a1 = fixture.a1;
+        int removals = 0;
+        CControlUI* sender = c.fromFolder ? static_cast<CControlUI*>(a1->GetFolderButton()) : a1;
+        NotifyHandler handler(fixture.window->Manager(), sender, c.heard, [&](int) {
+            if (removals++ == 0)
+                fixture.view->RemoveNode(a1);
+        });
+        const RECT row = a1->GetPos();
+        fixture.window->DoubleClick(row.right - 10, (row.top + row.bottom) / 2);
+        fixture.window->PumpUntilIdle();
+        CHECK(removals == 1);
+        CHECK(Rows(fixture.view) == L"a a2 b");
+        CHECK(fixture.a->GetChildNodeCount() == 1);
+        fixture.window->Repaint();
+        // Folding what is left still works.
+        fixture.a->GetFolderButton()->Selected(true);
+        CHECK(Rows(fixture.view) == L"a [a2] b");
+    }
+}

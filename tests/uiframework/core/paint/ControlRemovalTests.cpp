@@ -4,6 +4,9 @@
 // right.
 #include <doctest/doctest.h>
 
+#include <functional>
+#include <string>
+
 #include "PaintTestTree.h"
 
 using namespace SkinUI;
@@ -119,4 +122,80 @@ TEST_CASE("a control removed by a focus listener while a button goes down is not
         window.Send(c.down + 1, 0, MAKELPARAM(5, 100));
         CHECK(window.Manager().GetClick() == NULL);
     }
+}
+
+TEST_CASE("a control removed, deleted at once, as it was to take the focus is never focused nor announced")
+{
+    // Removed by an application's "killfocus" listener (the focus leaving the other
+    // control), or by its own set-focus event handler.
+    struct Case
+    {
+        const char* name;
+        bool byOwnEvent;
+        std::function<void(TestWindow&, CControlUI*)> act;
+    };
+    const Case cases[] = {
+        {"Tab", false, [](TestWindow& window, CControlUI*) { window.Press(VK_TAB); }},
+        {"a left click", false, [](TestWindow& window, CControlUI*) { window.Click(110, 20); }},
+        {"a right click", false,
+         [](TestWindow& window, CControlUI*) {
+             window.RightDown(110, 20);
+             window.RightUp(110, 20);
+         }},
+        {"the program's FocusControl", false,
+         [](TestWindow& window, CControlUI* b) { window.Manager().FocusControl(b); }},
+        {"the program's SetFocus", false, [](TestWindow&, CControlUI* b) { b->SetFocus(); }},
+        {"Alt and its letter", false, [](TestWindow& window, CControlUI*) { window.SysChar(L'b'); }},
+        {"Tab, removed by its own set-focus event", true,
+         [](TestWindow& window, CControlUI*) { window.Press(VK_TAB); }},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        TestWindow window;
+        CContainerUI* root = new CContainerUI;
+        root->SetChildDeletionDeferred(false);
+        CControlUI* a = Place(root, new TabStopUI, L"a", 10, 10, 60, 60);
+        CControlUI* b = Place(root, new TabStopUI, L"b", 100, 10, 150, 60);
+        b->SetShortcut(L'B');
+        window.Attach(root);
+        a->SetFocus();
+        REQUIRE(window.Manager().GetFocus() == a);
+        NotifyRecorder recorder(window.Manager());
+        RemoveOnNotify remover(window.Manager(), root, c.byOwnEvent ? NULL : b, L"killfocus");
+        if (c.byOwnEvent)
+            b->OnEvent += RemoveOnEvent(root, b, UIEventType::SetFocus);
+
+        c.act(window, b);
+        window.PumpUntilIdle();
+        CHECK(root->GetChildIndex(b) < 0);
+        CHECK(window.Manager().GetFocus() == NULL);
+        CHECK(window.Manager().GetClick() == NULL);
+        CHECK(recorder.Count(L"killfocus") == 1);
+        CHECK(recorder.Count(L"setfocus") == 0);
+        CHECK_FALSE(a->IsFocused());
+        window.Repaint();
+        // The window goes on: Tab finds the one tab stop left.
+        window.Press(VK_TAB);
+        CHECK(window.Manager().GetFocus() == a);
+    }
+}
+
+TEST_CASE("a focused control hidden and removed, deleted at once, by the killfocus listener is not touched again")
+{
+    TestWindow window;
+    CContainerUI* root = new CContainerUI;
+    root->SetChildDeletionDeferred(false);
+    CControlUI* a = Place(root, new TabStopUI, L"a", 10, 10, 60, 60);
+    Place(root, new TabStopUI, L"b", 100, 10, 150, 60);
+    window.Attach(root);
+    a->SetFocus();
+    REQUIRE(window.Manager().GetFocus() == a);
+    RemoveOnNotify remover(window.Manager(), root, a, L"killfocus");
+    a->SetVisible(false);
+    window.PumpUntilIdle();
+    CHECK(root->GetChildCount() == 1);
+    CHECK(window.Manager().GetFocus() == NULL);
+    window.Repaint();
+    window.Press(VK_TAB);
+    CHECK(window.Manager().GetFocus() == root->GetChildAt(0));
 }
