@@ -159,3 +159,56 @@ TEST_CASE("a list keeps the folder texts and names it points into while the volu
     CHECK((*kept)[0].Path() == "C:\\Windows\\notepad.exe");
     DeleteSearchResults(kept);
 }
+
+TEST_CASE("a folder whose ancestor reaches the index after a search shows its full path at the next one")
+{
+    constexpr uint64_t kRoot = kRootFileReference;
+    struct Arrival
+    {
+        uint64_t reference;
+        uint64_t parent;
+        const char* name;
+        const char* expected;  // the hit of "needle" once it is in the index
+    };
+    struct Case
+    {
+        const char* what;
+        const char* before;  // the hit while the ancestor is missing
+        std::vector<Arrival> arrivals;
+    };
+    const Case cases[] = {
+        {"the parent", "Child\\needle.txt", {{0x200, kRoot, "Parent", "C:\\Parent\\Child\\needle.txt"}}},
+        {"the grandparent",
+         "Parent\\Child\\needle.txt",
+         {{0x100, kRoot, "Grand", "C:\\Grand\\Parent\\Child\\needle.txt"}}},
+        {"the grandparent, then above it its own parent",
+         "Parent\\Child\\needle.txt",
+         {{0x100, 0x50, "Grand", "Grand\\Parent\\Child\\needle.txt"},
+          {0x50, kRoot, "Top", "C:\\Top\\Grand\\Parent\\Child\\needle.txt"}}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.what;
+        CAPTURE(what);
+        CVolume volume('C');
+        volume.AddRecord(kRoot, 0, "C:");
+        if (what == "the parent") {
+            volume.AddRecord(0x201, 0x200, "Child");  // its parent is not (yet) in the index
+        } else {
+            volume.AddRecord(0x200, 0x100, "Parent");  // its parent is not (yet) in the index
+            volume.AddRecord(0x201, 0x200, "Child");
+        }
+        volume.AddRecord(0x202, 0x201, "needle.txt");
+        volume.AddRecord(0x203, 0x201, "other.txt");
+        volume.SortRecords();
+        CHECK(SearchedPaths(volume, "needle") == std::vector<std::string>{c.before});
+        for (const Arrival& arrival : c.arrivals) {
+            volume.AddRecord(arrival.reference, arrival.parent, arrival.name);
+            volume.SortRecords();
+            const size_t needle = static_cast<size_t>(volume.FindRecord(0x202));
+            REQUIRE(volume.BuildFullPath(needle) == arrival.expected);
+            CHECK(SearchedPaths(volume, "needle") == std::vector<std::string>{arrival.expected});
+            CHitPathBuilder builder(volume, nullptr);
+            CHECK(builder.FullPath(needle) == arrival.expected);
+        }
+    }
+}
