@@ -212,3 +212,49 @@ TEST_CASE("a folder whose ancestor reaches the index after a search shows its fu
         }
     }
 }
+
+TEST_CASE("a name buffer the index grew out of lives exactly as long as a list that points into it")
+{
+    CVolume volume('C');
+    volume.AddRecord(kRootFileReference, 0, "C:");
+    volume.AddRecord(0x100, kRootFileReference, "Windows");
+    volume.AddRecord(0x101, 0x100, "System32");
+    volume.AddRecord(0x102, 0x101, "notepad.exe");
+    volume.SortRecords();
+    volume.CompactStorage();
+    const std::vector<std::string> notepad = {"C:\\Windows\\System32\\notepad.exe"};
+    // Journal creations enough to outgrow the buffer's capacity once.
+    uint64_t nextReference = 0x1000;
+    auto growNames = [&] {
+        const std::shared_ptr<const void> before = volume.SharedNames();
+        while (volume.SharedNames() == before)
+            volume.AddRecord(nextReference++, 0x101, "a new file of the journal");
+        volume.SortRecords();
+    };
+
+    SUBCASE("no list left: freed when the buffer grows")
+    {
+        const std::weak_ptr<const void> first = volume.SharedNames();
+        CHECK(SearchedPaths(volume, "notepad") == notepad);
+        growNames();
+        CHECK(first.expired());
+        // The folders made anew from the new buffer, and freed with it in turn.
+        CHECK(SearchedPaths(volume, "notepad") == notepad);
+        const std::weak_ptr<const void> second = volume.SharedNames();
+        growNames();
+        CHECK(second.expired());
+    }
+    SUBCASE("a list kept across the growth reads its text, and frees the old buffer with it")
+    {
+        const std::weak_ptr<const void> first = volume.SharedNames();
+        SearchResultList* kept = new SearchResultList();
+        CHECK(SearchVolumeNames(volume, ParseSearchQuery("notepad"), kept));
+        growNames();
+        CHECK(SearchedPaths(volume, "notepad") == notepad);
+        CHECK_FALSE(first.expired());
+        REQUIRE(kept->size() == 1);
+        CHECK((*kept)[0].Path() == notepad[0]);
+        DeleteSearchResults(kept);
+        CHECK(first.expired());
+    }
+}
