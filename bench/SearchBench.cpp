@@ -18,10 +18,11 @@
 // search (each name lowered and matched on its own, each path built by
 // CVolume::BuildFullPath, a stable sort by score) and says same or DIFFERENT.
 // --print writes the paths of each printed query as posted, one per line.
-// Then the memory the index holds, as private bytes per entry beside those of the emulated
+// Then the memory the index holds, as private bytes per entry beyond those of the emulated
 // volume: after the searches, and again after journal creations have grown the name buffer
-// (new names for 3.9% of the entries, as a busy day brings) and the queries were searched
-// once more; each against the target of 64 bytes per entry:
+// (new names for 3.9% of the entries; what the emulated volume takes for them is not
+// counted) and the queries were searched once more; each against the target of 64 bytes per
+// entry:
 //   after the searches: private_bytes=N bytes_per_entry=B target<=64 met|MISSED
 //   after the name buffer grew: new_names=N grew=yes|no private_bytes=N bytes_per_entry=B ...
 //   search_bench targets missed: N
@@ -309,15 +310,21 @@ bool SameResults(const SearchResultList* posted, const std::vector<std::pair<std
     return true;
 }
 
-// Creates `count` files in the emulated volume's journal and hands the journal's records to
-// the index as the watcher does, batch by batch; false when a read failed.
-bool CreateThroughJournal(CEmulatedVolume& emulated, CVolume& volume, size_t count)
+// Creates `count` files in the emulated volume, each a journal record.
+bool CreateFiles(CEmulatedVolume& emulated, size_t count)
 {
     for (size_t made = 0; made < count; ++made) {
         if (!emulated.CreateEntry(CEmulatedVolume::kRootReference, L"journal file " + std::to_wstring(made) + L".txt",
                                   false))
             return false;
     }
+    return true;
+}
+
+// Hands the journal's records to the index as the watcher does, batch by batch, up to the
+// journal's end; false when a read failed.
+bool ApplyJournal(CEmulatedVolume& emulated, CVolume& volume)
+{
     CEmulatedVolume::JournalData journal;
     if (!emulated.QueryJournal(&journal))
         return false;
@@ -419,7 +426,7 @@ int wmain(int argc, wchar_t** argv)
     options.pathsDump = FullPathName(options.pathsDump);
     const TemporaryCurrentDirectory cacheFolder;
     // What the emulated volume and the process hold before the index: not the index's.
-    const size_t baseline = PrivateBytes();
+    size_t baseline = PrivateBytes();
 
     HWND window = CreateWindowExW(0, L"STATIC", L"search_bench", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
@@ -516,10 +523,19 @@ int wmain(int argc, wchar_t** argv)
     // anew by the same searches point into.
     int missed = PrintMemoryPerEntry("after the searches", "", baseline, records) ? 0 : 1;
     {
-        const size_t newNames = records * 38796 / 1000000;
+        const size_t newNames = static_cast<size_t>(uint64_t(records) * 38796 / 1000000);
         const void* const namesBefore = volume->SharedNames().get();
-        if (!CreateThroughJournal(*emulated, *volume, newNames)) {
-            fprintf(stderr, "the journal creations could not be read\n");
+        // What the emulated volume takes for the new files and their journal records is its
+        // own, not the index's.
+        const size_t beforeCreations = PrivateBytes();
+        if (!CreateFiles(*emulated, newNames)) {
+            fprintf(stderr, "the emulated volume refused a file\n");
+            return 1;
+        }
+        const size_t afterCreations = PrivateBytes();
+        baseline += afterCreations > beforeCreations ? afterCreations - beforeCreations : 0;
+        if (!ApplyJournal(*emulated, *volume)) {
+            fprintf(stderr, "the journal could not be read\n");
             return 1;
         }
         // The old buffer lives until the new one is made, so a new one has another address.
