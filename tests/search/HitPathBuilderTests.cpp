@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HitPathBuilder.h"
+#include "SearchedPaths.h"
 #include "UsnBytes.h"
 #include "Volume.h"
 #include "VolumeNameSearch.h"
@@ -59,21 +60,6 @@ TEST_CASE("CHitPathBuilder hands very deep trees to BuildFullPath")
         CHECK(builder.FullPath(index) == volume.BuildFullPath(index));
     }
 }
-
-namespace {
-
-// The paths a search for the keyword gives from the volume, in their order (by score).
-std::vector<std::string> SearchedPaths(CVolume& volume, const std::string& keyword)
-{
-    SearchResultList results;
-    CHECK(SearchVolumeNames(volume, ParseSearchQuery(keyword), &results));
-    std::vector<std::string> paths;
-    for (const SearchResult& result : results)
-        paths.push_back(result.Path());
-    return paths;
-}
-
-}  // namespace
 
 TEST_CASE("folder texts kept from one search to the next follow the journal's renames and moves")
 {

@@ -13,16 +13,14 @@
 #include <vector>
 
 #include "../ScratchDirectory.h"
+#include "../SearchedPaths.h"
 #include "../StandInTestSupport.h"
 #include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
 #include "JournalStandIn.h"
-#include "SearchQuery.h"
-#include "SearchResult.h"
 #include "TextUtil.h"
 #include "Volume.h"
 #include "VolumeDeviceApi.h"
-#include "VolumeNameSearch.h"
 
 namespace {
 
@@ -166,16 +164,6 @@ private:
 };
 
 ChangeDuringEnumeration* ChangeDuringEnumeration::s_current = nullptr;
-
-std::vector<std::string> SearchedPaths(CVolume& volume, const std::string& keyword)
-{
-    SearchResultList results;
-    CHECK(SearchVolumeNames(volume, ParseSearchQuery(keyword), &results));
-    std::vector<std::string> paths;
-    for (const SearchResult& result : results)
-        paths.push_back(result.Path());
-    return paths;
-}
 
 }  // namespace
 
