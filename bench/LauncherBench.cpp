@@ -5,7 +5,6 @@
 // indexed entry with the window up. Run under Wine by scripts/bench.
 //   launcher_bench [ENTRIES] [REPEAT]
 #include <windows.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +26,7 @@
 #include "PaintManagerUI.h"
 #include "ResultRowBudget.h"
 #include "RichEditUI.h"
+#include "PrivateBytes.h"
 #include "Samples.h"
 #include "SearchResult.h"
 #include "SearchMessages.h"
@@ -38,15 +38,6 @@ using namespace SkinUI;
 namespace {
 
 const char kDrive = 'C';
-
-size_t PrivateBytes()
-{
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
-    counters.cb = sizeof(counters);
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
-    // Wine leaves the newer field empty; the page-file figure is the same count there.
-    return counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
-}
 
 void PumpOnce()
 {

@@ -18,6 +18,14 @@
 // search (each name lowered and matched on its own, each path built by
 // CVolume::BuildFullPath, a stable sort by score) and says same or DIFFERENT.
 // --print writes the paths of each printed query as posted, one per line.
+// Then the memory the index holds, as private bytes per entry beyond those of the emulated
+// volume: after the searches, and again after journal creations have grown the name buffer
+// (new names for 3.9% of the entries; what the emulated volume takes for them is not
+// counted) and the queries were searched once more; each against the target of 64 bytes per
+// entry:
+//   after the searches: private_bytes=N bytes_per_entry=B target<=64 met|MISSED
+//   after the name buffer grew: new_names=N grew=yes|no private_bytes=N bytes_per_entry=B ...
+//   search_bench targets missed: N
 // The volume is attached as drive C:, so that a folder filter such as C:\Windows:dll finds
 // its folder on the real drive. The cache files go to a temporary folder of their own,
 // removed at the end.
@@ -26,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +48,7 @@
 #include "LocalSearch.h"
 #include "MatchWildcard.h"
 #include "PathListTree.h"
+#include "PrivateBytes.h"
 #include "Samples.h"
 #include "SearchMessages.h"
 #include "SyntheticTree.h"
@@ -300,6 +310,52 @@ bool SameResults(const SearchResultList* posted, const std::vector<std::pair<std
     return true;
 }
 
+// Creates `count` files in the emulated volume, each a journal record.
+bool CreateFiles(CEmulatedVolume& emulated, size_t count)
+{
+    for (size_t made = 0; made < count; ++made) {
+        if (!emulated.CreateEntry(CEmulatedVolume::kRootReference, L"journal file " + std::to_wstring(made) + L".txt",
+                                  false))
+            return false;
+    }
+    return true;
+}
+
+// Hands the journal's records to the index as the watcher does, batch by batch, up to the
+// journal's end; false when a read failed.
+bool ApplyJournal(CEmulatedVolume& emulated, CVolume& volume)
+{
+    CEmulatedVolume::JournalData journal;
+    if (!emulated.QueryJournal(&journal))
+        return false;
+    std::vector<BYTE> output(65536);
+    while (volume.NextUsn() < journal.nextUsn) {
+        READ_USN_JOURNAL_DATA request = {};
+        request.StartUsn = volume.NextUsn();
+        request.ReasonMask = 0xFFFFFFFF;
+        request.UsnJournalID = journal.usnJournalId;
+        DWORD returned = 0;
+        if (!emulated.DeviceControl(FSCTL_READ_USN_JOURNAL, &request, sizeof(request), output.data(),
+                                    static_cast<DWORD>(output.size()), &returned))
+            return false;
+        volume.ApplyJournalBatch(output.data(), returned);
+    }
+    return true;
+}
+
+// Private bytes per entry over the baseline, printed after `when` against the target;
+// true when met.
+bool PrintMemoryPerEntry(const char* when, const std::string& detail, size_t baseline, size_t entries)
+{
+    const size_t bytes = PrivateBytes();
+    const double perEntry = double(bytes - baseline) / entries;
+    const bool met = perEntry <= 64;
+    printf("%s:%s private_bytes=%u bytes_per_entry=%.1f target<=64 %s\n", when, detail.c_str(), unsigned(bytes),
+           perEntry, met ? "met" : "MISSED");
+    fflush(stdout);
+    return met;
+}
+
 // The cache files go to a folder of their own, so that a run leaves no trace where it started.
 class TemporaryCurrentDirectory
 {
@@ -369,6 +425,8 @@ int wmain(int argc, wchar_t** argv)
     options.namesDump = FullPathName(options.namesDump);
     options.pathsDump = FullPathName(options.pathsDump);
     const TemporaryCurrentDirectory cacheFolder;
+    // What the emulated volume and the process hold before the index: not the index's.
+    size_t baseline = PrivateBytes();
 
     HWND window = CreateWindowExW(0, L"STATIC", L"search_bench", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
@@ -391,10 +449,10 @@ int wmain(int argc, wchar_t** argv)
         volume->SaveCache();
         saveMs = saving.Milliseconds();
     }
-    CVolume reloaded(kDrive);
-    reloaded.SetJournalData(volume->JournalData());
+    std::unique_ptr<CVolume> reloaded(new CVolume(kDrive));
+    reloaded->SetJournalData(volume->JournalData());
     const Stopwatch loading;
-    const bool loaded = reloaded.LoadCache();
+    const bool loaded = reloaded->LoadCache();
     const double loadMs = loading.Milliseconds();
     std::vector<char> recordBytes, nameBytes;
     const Stopwatch plainReading;
@@ -408,12 +466,17 @@ int wmain(int argc, wchar_t** argv)
            unsigned(records), double(memory) / records, buildMs, sortMs, saveMs, loaded ? loadMs : -1.0,
            static_cast<unsigned long long>(recordBytes.size() + nameBytes.size()));
     // After a start from the cache the vectors are sized from the files, without growth slack.
-    const size_t loadedMemory = reloaded.Records().capacity() * sizeof(IndexRecord) + reloaded.NameBuffer().capacity();
+    const size_t loadedMemory =
+        reloaded->Records().capacity() * sizeof(IndexRecord) + reloaded->NameBuffer().capacity();
     printf("record_bytes=%u name_bytes_per_record=%.1f loaded_bytes_per_record=%.1f plain_read_ms=%.1f "
            "load_vs_plain_read=%.2f\n",
            unsigned(sizeof(IndexRecord)), double(volume->NameBuffer().size()) / records, double(loadedMemory) / records,
            plainReadMs, loadMs / plainReadMs);
     fflush(stdout);
+    // Let go of the copies, so that the memory figures below count the searched index alone.
+    reloaded.reset();
+    std::vector<char>().swap(recordBytes);
+    std::vector<char>().swap(nameBytes);
 
     if (!DumpIndex(*volume, options)) {
         fprintf(stderr, "cannot write a dump file\n");
@@ -455,6 +518,36 @@ int wmain(int argc, wchar_t** argv)
         printf("folder_texts=%u folder_text_bytes=%u folder_text_bytes_per_record=%.1f\n",
                unsigned(volume->FolderTexts().PrefixCount()), unsigned(folderBytes), double(folderBytes) / records);
     }
+    // Memory with the index and the folder texts the searches made, the lists freed; then
+    // again once journal creations have grown the name buffer, which the folder texts made
+    // anew by the same searches point into.
+    int missed = PrintMemoryPerEntry("after the searches", "", baseline, records) ? 0 : 1;
+    {
+        const size_t newNames = static_cast<size_t>(uint64_t(records) * 38796 / 1000000);
+        const void* const namesBefore = volume->SharedNames().get();
+        // What the emulated volume takes for the new files and their journal records is its
+        // own, not the index's.
+        const size_t beforeCreations = PrivateBytes();
+        if (!CreateFiles(*emulated, newNames)) {
+            fprintf(stderr, "the emulated volume refused a file\n");
+            return 1;
+        }
+        const size_t afterCreations = PrivateBytes();
+        baseline += afterCreations > beforeCreations ? afterCreations - beforeCreations : 0;
+        if (!ApplyJournal(*emulated, *volume)) {
+            fprintf(stderr, "the journal could not be read\n");
+            return 1;
+        }
+        // The old buffer lives until the new one is made, so a new one has another address.
+        const bool grew = volume->SharedNames().get() != namesBefore;
+        for (const std::string& query : options.queries) {
+            double totalMs = 0;
+            DeleteSearchResults(RunQuery(*engine, window, query, &totalMs));
+        }
+        const std::string detail = " new_names=" + std::to_string(newNames) + " grew=" + (grew ? "yes" : "no");
+        missed += PrintMemoryPerEntry("after the name buffer grew", detail, baseline, volume->Records().size()) ? 0 : 1;
+    }
+    printf("search_bench targets missed: %d\n", missed);
     for (const std::string& query : options.printed) {
         double totalMs = 0;
         SearchResultList* results = RunQuery(*engine, window, query, &totalMs);

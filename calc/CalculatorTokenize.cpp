@@ -1,6 +1,9 @@
 #include "Calculator.h"
 
-#include <sstream>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 
 namespace Calculator {
 
@@ -70,10 +73,10 @@ bool IsSign(char c)
     return c == '+' || c == '-';
 }
 
-// Where the characters that a stream's extraction of a double gathers end: an optional sign,
-// digits with at most one point, then, once a digit was seen, an "e" or "E" with an optional
-// sign and digits. The extraction never reads past them, so it decides on these characters
-// alone exactly as it would on the whole rest of the text.
+// Where a number's characters end: an optional sign, digits with at most one point, then,
+// once a digit was seen, an "e" or "E" with an optional sign and digits. These are the
+// characters a stream's extraction of a double gathers, and it reads no further: a number
+// read from them alone is read as the extraction reads it from the whole rest of the text.
 size_t NumberExtent(const std::string& text, size_t position)
 {
     size_t end = position;
@@ -98,6 +101,102 @@ size_t NumberExtent(const std::string& text, size_t position)
         ++end;
     }
     return end;
+}
+
+// Digits kept of a number's significand: more than the 767 significant digits that the exact
+// midpoint between two neighbouring doubles can have, so that a longer number's rounding is
+// decided within them, or by whether anything but zeros follows them.
+constexpr size_t kKeptDigits = 800;
+// Beyond this power of ten any kept significand is zero or infinite as a double: larger
+// exponents are clamped to it.
+constexpr int64_t kExponentBound = 100000;
+
+// Reads the characters NumberExtent gathered as a decimal number, correctly rounded: the
+// digits go to strtod without their point (whose character strtod takes from the C locale)
+// and with the exponent moved to match, in a buffer of bounded size. False where a stream's
+// extraction of a double fails: no digits, an exponent without digits, or a value beyond
+// the largest double.
+bool ReadDecimal(const char* at, const char* end, double& value)
+{
+    bool negative = false;
+    if (at != end && IsSign(*at))
+        negative = *at++ == '-';
+    char buffer[kKeptDigits + 16];
+    size_t kept = 0;
+    int64_t scale = 0;  // the number is the kept digits times ten to this power
+    bool pointSeen = false;
+    bool droppedNonZero = false;
+    int64_t digitCount = 0;
+    for (; at != end && (IsDigit(*at) || *at == '.'); ++at) {
+        if (*at == '.') {
+            pointSeen = true;
+            continue;
+        }
+        ++digitCount;
+        if (kept == 0 && *at == '0') {
+            scale -= pointSeen ? 1 : 0;
+        } else if (kept < kKeptDigits) {
+            buffer[kept++] = *at;
+            scale -= pointSeen ? 1 : 0;
+        } else {
+            scale += pointSeen ? 0 : 1;
+            droppedNonZero = droppedNonZero || *at != '0';
+        }
+    }
+    if (!digitCount)
+        return false;
+    // A digit past those kept stands for all of them: the value stays strictly between the
+    // same two midpoints.
+    if (droppedNonZero) {
+        buffer[kept++] = '1';
+        --scale;
+    }
+    int64_t exponent = 0;
+    if (at != end) {
+        if (*at != 'e' && *at != 'E')
+            return false;
+        ++at;
+        bool negativeExponent = false;
+        if (at != end && IsSign(*at))
+            negativeExponent = *at++ == '-';
+        if (at == end)
+            return false;
+        // Past the bound by more than the digits can move it back, an exponent gives the
+        // same zero or infinity however large it is.
+        const int64_t largest = kExponentBound + digitCount;
+        for (; at != end; ++at) {
+            if (!IsDigit(*at))
+                return false;
+            exponent = std::min(exponent * 10 + (*at - '0'), largest);
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (kept == 0)
+        buffer[kept++] = '0';
+    // The scale is at most the number of digits away from zero.
+    exponent = std::max(-kExponentBound, std::min(kExponentBound, exponent + scale));
+    char* write = buffer + kept;
+    *write++ = 'e';
+    if (exponent < 0) {
+        *write++ = '-';
+        exponent = -exponent;
+    }
+    char digits[8];
+    size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + exponent % 10);
+        exponent /= 10;
+    } while (exponent != 0);
+    while (count != 0)
+        *write++ = digits[--count];
+    *write = '\0';
+    char* stop = nullptr;
+    const double read = strtod(buffer, &stop);
+    if (stop != write || !(read <= std::numeric_limits<double>::max()))
+        return false;
+    value = negative ? -read : read;
+    return true;
 }
 
 }  // namespace
@@ -138,11 +237,11 @@ Token Token::Function(int32_t id)
 
 bool ScanNumber(const std::string& text, size_t& position, double& value)
 {
-    // The stream's extraction reads at most the number the text begins with; handing it just
-    // that (never the rest of a long sum) keeps tokenizing linear in the text's length.
+    // Only the number the text begins with is read, never the rest of a long sum: tokenizing
+    // stays linear in the text's length.
     const size_t numberEnd = NumberExtent(text, position);
     // Whole numbers of up to 15 digits are exact doubles, which any reading of them gives:
-    // the common case skips the stream, whose extraction costs a microsecond a number.
+    // the common case skips the conversion.
     if (numberEnd - position <= kExactDigits) {
         uint64_t whole = 0;
         size_t at = position;
@@ -154,23 +253,11 @@ bool ScanNumber(const std::string& text, size_t& position, double& value)
             return true;
         }
     }
-    // One stream per thread, set to each number in turn: making a stream costs more than
-    // reading a short number from it.
-    thread_local std::istringstream stream;
-    stream.clear();
-    stream.str(text.substr(position, numberEnd - position));
-    double read = 0;
-    stream >> read;
-    // After a failed extraction the stream has no position to continue from.
-    if (stream.fail())
+    double read;
+    if (!ReadDecimal(text.data() + position, text.data() + numberEnd, read))
         return false;
-    if (stream.eof()) {
-        // tellg() would report failure once the end was reached.
-        position = numberEnd;
-    } else {
-        position += static_cast<size_t>(stream.tellg());
-    }
     value = read;
+    position = numberEnd;
     return true;
 }
 

@@ -4,7 +4,8 @@
 // each of them again (a binary search over all records per ancestor) was most of such a
 // search. A folder is made the first time a search meets it; the journal forgets them when a
 // batch renames or moves a directory the table knows (or adds a record under a reference it
-// had found missing), and the next search makes them again.
+// had found missing), the index when its name buffer is replaced, and the next search makes
+// them again.
 //
 // Results point to the folders. The folders live in blocks shared with every result list
 // that points to them, together with the name buffers their names lie in, so that forgetting

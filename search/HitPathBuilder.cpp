@@ -78,10 +78,11 @@ uint32_t CHitPathBuilder::PrefixOf(uint64_t directoryReference)
         if (found == -2)
             return kOwnPath;
         if (found < 0) {
-            if (m_walk.empty()) {
-                m_folders.Remember(reference, kEmptyPrefix, true);
+            // The paths below a missing directory start under it; remembered, its record
+            // arriving later (AddRecord) clears them, so that none stays cut off.
+            m_folders.Remember(reference, kEmptyPrefix, true);
+            if (m_walk.empty())
                 return kEmptyPrefix;
-            }
             break;
         }
         const size_t index = static_cast<size_t>(found);

@@ -66,10 +66,8 @@ uint32_t CVolume::AppendName(const std::string& utf8Name)
 {
     const std::vector<char>& names = *m_nameBuffer;
     const size_t needed = names.size() + utf8Name.size() + 1;
-    if (needed > names.capacity()) {
-        m_nameBuffer =
-            std::make_shared<std::vector<char>>(CopyWithCapacity(names, std::max(needed, names.capacity() * 2)));
-    }
+    if (needed > names.capacity())
+        ReplaceNameBuffer(std::max(needed, names.capacity() * 2));
     // Within the capacity: the names already there do not move.
     std::vector<char>& buffer = *m_nameBuffer;
     const uint32_t offset = static_cast<uint32_t>(buffer.size());
@@ -121,7 +119,15 @@ void CVolume::CompactStorage()
         CopyWithCapacity(m_records, records).swap(m_records);
     const size_t names = WithHeadroom(m_nameBuffer->size());
     if (m_nameBuffer->capacity() > names)
-        m_nameBuffer = std::make_shared<std::vector<char>>(CopyWithCapacity(*m_nameBuffer, names));
+        ReplaceNameBuffer(names);
+}
+
+void CVolume::ReplaceNameBuffer(size_t capacity)
+{
+    m_nameBuffer = std::make_shared<std::vector<char>>(CopyWithCapacity(*m_nameBuffer, capacity));
+    // The folder texts' names lie in the old buffer, and would hold all of it: forgotten, they
+    // leave it to the result lists that point into it, and it goes with the last of them.
+    m_folderTexts.Clear();
 }
 
 ptrdiff_t CVolume::FindRecord(uint64_t fileReference) const

@@ -138,6 +138,8 @@ private:
     // Fills an empty index from the journal's enumeration, sorted; the next USN becomes the
     // journal's end as queried into the journal data.
     void Enumerate();
+    // The name buffer replaced by a copy with room for `capacity` bytes.
+    void ReplaceNameBuffer(size_t capacity);
     void MarkDeleted(uint64_t fileReference);
     void AddOrUpdate(uint64_t fileReference, uint64_t parentReference, const std::string& utf8Name);
     std::string CacheFileName(const char* pattern) const;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HitPathBuilder.h"
+#include "SearchedPaths.h"
 #include "UsnBytes.h"
 #include "Volume.h"
 #include "VolumeNameSearch.h"
@@ -59,21 +60,6 @@ TEST_CASE("CHitPathBuilder hands very deep trees to BuildFullPath")
         CHECK(builder.FullPath(index) == volume.BuildFullPath(index));
     }
 }
-
-namespace {
-
-// The paths a search for the keyword gives from the volume, in their order (by score).
-std::vector<std::string> SearchedPaths(CVolume& volume, const std::string& keyword)
-{
-    SearchResultList results;
-    CHECK(SearchVolumeNames(volume, ParseSearchQuery(keyword), &results));
-    std::vector<std::string> paths;
-    for (const SearchResult& result : results)
-        paths.push_back(result.Path());
-    return paths;
-}
-
-}  // namespace
 
 TEST_CASE("folder texts kept from one search to the next follow the journal's renames and moves")
 {
@@ -158,4 +144,103 @@ TEST_CASE("a list keeps the folder texts and names it points into while the volu
     REQUIRE(kept->size() == 1);
     CHECK((*kept)[0].Path() == "C:\\Windows\\notepad.exe");
     DeleteSearchResults(kept);
+}
+
+TEST_CASE("a folder whose ancestor reaches the index after a search shows its full path at the next one")
+{
+    constexpr uint64_t kRoot = kRootFileReference;
+    struct Arrival
+    {
+        uint64_t reference;
+        uint64_t parent;
+        const char* name;
+        const char* expected;  // the hit of "needle" once it is in the index
+    };
+    struct Case
+    {
+        const char* what;
+        const char* before;  // the hit while the ancestor is missing
+        std::vector<Arrival> arrivals;
+    };
+    const Case cases[] = {
+        {"the parent", "Child\\needle.txt", {{0x200, kRoot, "Parent", "C:\\Parent\\Child\\needle.txt"}}},
+        {"the grandparent",
+         "Parent\\Child\\needle.txt",
+         {{0x100, kRoot, "Grand", "C:\\Grand\\Parent\\Child\\needle.txt"}}},
+        {"the grandparent, then above it its own parent",
+         "Parent\\Child\\needle.txt",
+         {{0x100, 0x50, "Grand", "Grand\\Parent\\Child\\needle.txt"},
+          {0x50, kRoot, "Top", "C:\\Top\\Grand\\Parent\\Child\\needle.txt"}}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.what;
+        CAPTURE(what);
+        CVolume volume('C');
+        volume.AddRecord(kRoot, 0, "C:");
+        if (what == "the parent") {
+            volume.AddRecord(0x201, 0x200, "Child");  // its parent is not (yet) in the index
+        } else {
+            volume.AddRecord(0x200, 0x100, "Parent");  // its parent is not (yet) in the index
+            volume.AddRecord(0x201, 0x200, "Child");
+        }
+        volume.AddRecord(0x202, 0x201, "needle.txt");
+        volume.AddRecord(0x203, 0x201, "other.txt");
+        volume.SortRecords();
+        CHECK(SearchedPaths(volume, "needle") == std::vector<std::string>{c.before});
+        for (const Arrival& arrival : c.arrivals) {
+            volume.AddRecord(arrival.reference, arrival.parent, arrival.name);
+            volume.SortRecords();
+            const size_t needle = static_cast<size_t>(volume.FindRecord(0x202));
+            REQUIRE(volume.BuildFullPath(needle) == arrival.expected);
+            CHECK(SearchedPaths(volume, "needle") == std::vector<std::string>{arrival.expected});
+            CHitPathBuilder builder(volume, nullptr);
+            CHECK(builder.FullPath(needle) == arrival.expected);
+        }
+    }
+}
+
+TEST_CASE("a name buffer the index grew out of lives exactly as long as a list that points into it")
+{
+    CVolume volume('C');
+    volume.AddRecord(kRootFileReference, 0, "C:");
+    volume.AddRecord(0x100, kRootFileReference, "Windows");
+    volume.AddRecord(0x101, 0x100, "System32");
+    volume.AddRecord(0x102, 0x101, "notepad.exe");
+    volume.SortRecords();
+    volume.CompactStorage();
+    const std::vector<std::string> notepad = {"C:\\Windows\\System32\\notepad.exe"};
+    // Journal creations enough to outgrow the buffer's capacity once.
+    uint64_t nextReference = 0x1000;
+    auto growNames = [&] {
+        const std::shared_ptr<const void> before = volume.SharedNames();
+        while (volume.SharedNames() == before)
+            volume.AddRecord(nextReference++, 0x101, "a new file of the journal");
+        volume.SortRecords();
+    };
+
+    SUBCASE("no list left: freed when the buffer grows")
+    {
+        const std::weak_ptr<const void> first = volume.SharedNames();
+        CHECK(SearchedPaths(volume, "notepad") == notepad);
+        growNames();
+        CHECK(first.expired());
+        // The folders made anew from the new buffer, and freed with it in turn.
+        CHECK(SearchedPaths(volume, "notepad") == notepad);
+        const std::weak_ptr<const void> second = volume.SharedNames();
+        growNames();
+        CHECK(second.expired());
+    }
+    SUBCASE("a list kept across the growth reads its text, and frees the old buffer with it")
+    {
+        const std::weak_ptr<const void> first = volume.SharedNames();
+        SearchResultList* kept = new SearchResultList();
+        CHECK(SearchVolumeNames(volume, ParseSearchQuery("notepad"), kept));
+        growNames();
+        CHECK(SearchedPaths(volume, "notepad") == notepad);
+        CHECK_FALSE(first.expired());
+        REQUIRE(kept->size() == 1);
+        CHECK((*kept)[0].Path() == notepad[0]);
+        DeleteSearchResults(kept);
+        CHECK(first.expired());
+    }
 }

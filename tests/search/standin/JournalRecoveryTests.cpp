@@ -9,8 +9,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../ScratchDirectory.h"
+#include "../SearchedPaths.h"
 #include "../StandInTestSupport.h"
 #include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
@@ -38,12 +40,8 @@ int64_t JournalEnd(const CEmulatedVolume& emulated)
 // What a search for the keyword finds on the volume, as full paths.
 std::set<std::string> Found(CVolume& volume, const std::string& keyword)
 {
-    SearchResultList results;
-    REQUIRE(SearchVolumeNames(volume, ParseSearchQuery(keyword), &results));
-    std::set<std::string> paths;
-    for (const SearchResult& result : results)
-        paths.insert(result.Path());
-    return paths;
+    const std::vector<std::string> paths = SearchedPaths(volume, keyword);
+    return std::set<std::string>(paths.begin(), paths.end());
 }
 
 uint64_t IndexedJournal(CVolume& volume)

@@ -7,17 +7,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../ScratchDirectory.h"
+#include "../SearchedPaths.h"
 #include "../StandInTestSupport.h"
 #include "CriticalSectionLock.h"
 #include "EmulatedVolume.h"
 #include "JournalStandIn.h"
 #include "TextUtil.h"
 #include "Volume.h"
+#include "VolumeDeviceApi.h"
 
 namespace {
 
@@ -116,6 +119,51 @@ struct DriveWithOneFile
     StandInScope standIn{kLetter, emulated};
     CVolume volume{kLetter};
 };
+
+// Runs an action just before the enumeration's second call reaches the device, that is once
+// the scan has passed the records its first call returned: a change made while an index is
+// being enumerated. Installed over the stand-in for one scope.
+class ChangeDuringEnumeration
+{
+public:
+    explicit ChangeDuringEnumeration(std::function<void()> action)
+        : m_inner(GetVolumeDeviceApi()), m_action(std::move(action))
+    {
+        s_current = this;
+        VolumeDeviceApi hooked = m_inner;
+        hooked.DeviceIoControl = DeviceIoControl;
+        SetVolumeDeviceApi(hooked);
+    }
+    ~ChangeDuringEnumeration()
+    {
+        SetVolumeDeviceApi(m_inner);
+        s_current = nullptr;
+    }
+    ChangeDuringEnumeration(const ChangeDuringEnumeration&) = delete;
+    ChangeDuringEnumeration& operator=(const ChangeDuringEnumeration&) = delete;
+
+    bool Ran() const { return m_ran; }
+
+private:
+    static BOOL WINAPI DeviceIoControl(HANDLE device, DWORD code, LPVOID in, DWORD inSize, LPVOID out, DWORD outSize,
+                                       LPDWORD returned, LPOVERLAPPED overlapped)
+    {
+        ChangeDuringEnumeration& self = *s_current;
+        if (code == FSCTL_ENUM_USN_DATA && ++self.m_enumerationCalls == 2) {
+            self.m_action();
+            self.m_ran = true;
+        }
+        return self.m_inner.DeviceIoControl(device, code, in, inSize, out, outSize, returned, overlapped);
+    }
+
+    static ChangeDuringEnumeration* s_current;
+    const VolumeDeviceApi m_inner;
+    std::function<void()> m_action;
+    int m_enumerationCalls = 0;
+    bool m_ran = false;
+};
+
+ChangeDuringEnumeration* ChangeDuringEnumeration::s_current = nullptr;
 
 }  // namespace
 
@@ -302,5 +350,43 @@ TEST_CASE("a dismount ends a watcher blocked in its read")
     REQUIRE(watcher.Started());
     CHECK_FALSE(watcher.HasEnded(200));  // nothing to read: it waits
     drive.emulated.Dismount();
+    CHECK(watcher.HasEnded());
+}
+
+TEST_CASE("a folder created during the enumeration in a record the scan has passed shows in full once replayed")
+{
+    ScratchDirectory scratch;
+    CEmulatedVolume emulated;
+    // The first user record, freed, is the one a creation takes next: the scan is past it
+    // after its first call, while new records beyond the last are still ahead of it.
+    const uint64_t freed = emulated.AddEntryBeforeJournal(kRoot, L"freed", false);
+    for (int i = 0; i < 200; ++i)
+        emulated.AddEntryBeforeJournal(kRoot, L"file " + std::to_wstring(i), false);
+    REQUIRE(emulated.Delete(freed));
+    emulated.SetEnumScanLimit(64);
+    StandInScope standIn(kLetter, emulated);
+    uint64_t parent = 0;
+    uint64_t needle = 0;
+    CVolume volume(kLetter);
+    {
+        ChangeDuringEnumeration change([&] {
+            parent = emulated.CreateEntry(kRoot, L"Parent", true);
+            const uint64_t child = emulated.CreateEntry(parent, L"Child", true);
+            needle = emulated.CreateEntry(child, L"needle.txt", false);
+        });
+        REQUIRE(volume.Open(nullptr));
+        REQUIRE(change.Ran());
+    }
+    REQUIRE((parent & 0xFFFFFFFFFFFFULL) < (needle & 0xFFFFFFFFFFFFULL));
+    // Enumerated: what the folder holds, but not the folder.
+    CHECK(volume.FindRecord(parent) < 0);
+    CHECK(SearchedPaths(volume, "needle") == std::vector<std::string>{"Child\\needle.txt"});
+
+    WatcherThread watcher(volume);
+    REQUIRE(watcher.Started());
+    CHECK(WaitUntil([&] { return WatcherCaughtUp(volume, emulated); }));
+    CHECK(SearchedPaths(volume, "needle") == std::vector<std::string>{EmulatedPath(emulated, needle)});
+    CHECK(EmulatedPath(emulated, needle) == "Q:\\Parent\\Child\\needle.txt");
+    emulated.Dismount();
     CHECK(watcher.HasEnded());
 }
