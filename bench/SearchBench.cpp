@@ -468,9 +468,17 @@ int wmain(int argc, wchar_t** argv)
         const size_t ownerBytes = volume->NameOwners() ? volume->NameOwners()->Bytes() : 0;
         const size_t indexBytes = volume->Records().capacity() * sizeof(IndexRecord) +
                                   volume->NameBuffer().capacity() + folderBytes + ownerBytes;
-        printf("name_owner_bytes=%u name_owner_bytes_per_record=%.1f index_bytes_per_record_after_searches=%.1f "
-               "target<=64\n",
-               unsigned(ownerBytes), double(ownerBytes) / records, double(indexBytes) / records);
+        // What the first search that looks names up pays once to make them.
+        Samples builds;
+        for (unsigned run = 0; run < 3; ++run) {
+            CNameOwners made;
+            const Stopwatch making;
+            made.Build(volume->Records(), volume->NameBuffer().size());
+            builds.Add(making.Milliseconds());
+        }
+        printf("name_owner_bytes=%u name_owner_bytes_per_record=%.1f name_owner_build_ms=%.1f "
+               "index_bytes_per_record_after_searches=%.1f target<=64\n",
+               unsigned(ownerBytes), double(ownerBytes) / records, builds.Min(), double(indexBytes) / records);
     }
     for (const std::string& query : options.printed) {
         double totalMs = 0;

@@ -19,26 +19,32 @@ bool CNameOwners::Build(const std::vector<IndexRecord>& records, size_t nameBuff
     Forget();
     if (nameBufferSize > kPlaceholder || records.size() >= kPlaceholder)
         return false;
-    // Offset above index in one 64-bit key, sorted by the offset's two 16-bit halves: two
-    // passes over the records where a comparison sort takes twenty.
+    // Offset above index in one 64-bit key, sorted by the offset's digits from the lowest:
+    // a few passes over the records where a comparison sort takes twenty. Digits of at most
+    // 11 bits keep the places a pass writes to few enough to stay in the cache.
     const size_t count = records.size();
     std::vector<uint64_t> keys(count);
-    std::vector<uint64_t> sorted(count);
     uint32_t furthest = 0;
     for (size_t index = 0; index < count; ++index) {
         keys[index] = (uint64_t(records[index].nameOffset) << 32) | index;
         furthest = std::max(furthest, records[index].nameOffset);
     }
-    for (const unsigned shift : {32u, 48u}) {
-        if (shift == 48 && furthest < 0x10000)
-            break;
-        std::vector<uint32_t> starts(0x10001, 0);
+    unsigned bits = 0;
+    while (bits < 32 && (furthest >> bits) != 0)
+        ++bits;
+    const unsigned passes = (bits + 10) / 11;
+    std::vector<uint64_t> sorted(passes ? count : 0);
+    for (unsigned pass = 0; pass < passes; ++pass) {
+        const unsigned digitBits = (bits + passes - 1) / passes;
+        const unsigned shift = 32 + pass * digitBits;
+        const uint64_t mask = (uint64_t(1) << digitBits) - 1;
+        std::vector<uint32_t> starts(mask + 2, 0);
         for (const uint64_t key : keys)
-            ++starts[((key >> shift) & 0xFFFF) + 1];
-        for (size_t bucket = 1; bucket < starts.size(); ++bucket)
-            starts[bucket] += starts[bucket - 1];
+            ++starts[((key >> shift) & mask) + 1];
+        for (size_t digit = 1; digit < starts.size(); ++digit)
+            starts[digit] += starts[digit - 1];
         for (const uint64_t key : keys)
-            sorted[starts[(key >> shift) & 0xFFFF]++] = key;
+            sorted[starts[(key >> shift) & mask]++] = key;
         keys.swap(sorted);
     }
     sorted = std::vector<uint64_t>();
@@ -75,9 +81,19 @@ void CNameOwners::Added(size_t recordIndex)
     Push(static_cast<uint32_t>(recordIndex));
 }
 
-size_t CNameOwners::FirstSlotNotBelow(const std::vector<IndexRecord>& records, uint32_t nameOffset) const
+size_t CNameOwners::FirstSlotNotBelow(const std::vector<IndexRecord>& records, uint32_t nameOffset, size_t from) const
 {
-    return static_cast<size_t>(std::partition_point(m_slots.begin(), m_slots.end(),
+    // Galloping from `from`: lookups of names in buffer order find each next one close by.
+    size_t low = from;
+    size_t step = 1;
+    size_t high = from;
+    while (high < m_slots.size() && KeyOf(records, m_slots[high], kPlaceholder) < nameOffset) {
+        low = high + 1;
+        high = from + step;
+        step *= 2;
+    }
+    high = std::min(high, m_slots.size());
+    return static_cast<size_t>(std::partition_point(m_slots.begin() + low, m_slots.begin() + high,
                                                     [&](uint32_t slot) {
                                                         return KeyOf(records, slot, kPlaceholder) < nameOffset;
                                                     }) -
@@ -89,7 +105,7 @@ void CNameOwners::Renaming(const std::vector<IndexRecord>& records, size_t recor
     if (!m_built)
         return;
     const uint32_t oldOffset = records[recordIndex].nameOffset;
-    size_t at = FirstSlotNotBelow(records, oldOffset);
+    size_t at = FirstSlotNotBelow(records, oldOffset, 0);
     while (at < m_slots.size() && m_slots[at] != recordIndex && KeyOf(records, m_slots[at], kPlaceholder) == oldOffset)
         ++at;
     if (at == m_slots.size() || m_slots[at] != recordIndex || oldOffset >= kPlaceholder) {
@@ -139,16 +155,18 @@ void CNameOwners::Reindex(size_t mergedFrom, const std::vector<uint32_t>& finalP
     m_placeholders = 0;
 }
 
-void CNameOwners::FindOwners(const std::vector<IndexRecord>& records, uint32_t nameOffset,
-                             std::vector<uint32_t>* owners) const
+size_t CNameOwners::FindOwners(const std::vector<IndexRecord>& records, uint32_t nameOffset,
+                               std::vector<uint32_t>* owners, size_t from) const
 {
-    for (size_t at = FirstSlotNotBelow(records, nameOffset); at < m_slots.size(); ++at) {
+    size_t at = FirstSlotNotBelow(records, nameOffset, std::min(from, m_slots.size()));
+    for (; at < m_slots.size(); ++at) {
         const uint32_t slot = m_slots[at];
         if (KeyOf(records, slot, kPlaceholder) != nameOffset)
             break;
         if (!(slot & kPlaceholder))
             owners->push_back(slot);
     }
+    return at;
 }
 
 bool CNameOwners::IsExactFor(const std::vector<IndexRecord>& records) const

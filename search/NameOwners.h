@@ -37,8 +37,11 @@ public:
     void Reindex(size_t mergedFrom, const std::vector<uint32_t>& finalPositions);
 
     // Appends the indexes of the records whose name starts at `nameOffset` (deleted ones too:
-    // the caller decides), in no particular order. Only on a built order.
-    void FindOwners(const std::vector<IndexRecord>& records, uint32_t nameOffset, std::vector<uint32_t>* owners) const;
+    // the caller decides), in no particular order. Only on a built order. Names looked up in
+    // ascending order pass the returned place as `from` to the next lookup, which then starts
+    // there.
+    size_t FindOwners(const std::vector<IndexRecord>& records, uint32_t nameOffset, std::vector<uint32_t>* owners,
+                      size_t from = 0) const;
 
     // True when the order holds exactly the records' indexes, sorted by name offset; for tests.
     bool IsExactFor(const std::vector<IndexRecord>& records) const;
@@ -46,7 +49,7 @@ public:
 
 private:
     static constexpr uint32_t kPlaceholder = 0x80000000u;
-    size_t FirstSlotNotBelow(const std::vector<IndexRecord>& records, uint32_t nameOffset) const;
+    size_t FirstSlotNotBelow(const std::vector<IndexRecord>& records, uint32_t nameOffset, size_t from) const;
     void Push(uint32_t slot);
     void DropPlaceholders();
 

@@ -10,12 +10,12 @@
 
 namespace {
 
-// Marked names up to this share of the records are looked up by name. A lookup is a binary
-// search of about twenty steps over the name owners, each reading a record out of cache; the
-// pass over all records it saves costs a few nanoseconds a record.
+// Marked names up to this share of the records are looked up by name. A lookup is a search
+// over the name owners whose steps each read a record out of cache, about 170 ns a name on
+// a volume of a million; the pass over every record that it saves costs about 3.5 ns a record.
 size_t ByNameLimit(size_t recordCount)
 {
-    return recordCount / 512 + 16;
+    return recordCount / 64 + 16;
 }
 
 // Names starting before the buffer's last NUL are terminated inside it. Only a damaged cache
@@ -66,8 +66,9 @@ bool RecordsOfMarkedNames(const CVolume& volume, const std::string& loweredKeywo
     const CNameOwners* nameOwners = bulk && marked.IsListed() ? volume.NameOwners() : nullptr;
     if (nameOwners) {
         const size_t first = hits->size();
+        size_t from = 0;
         for (const uint32_t nameOffset : marked.Listed())
-            nameOwners->FindOwners(allRecords, nameOffset, hits);
+            from = nameOwners->FindOwners(allRecords, nameOffset, hits, from);
         size_t kept = first;
         for (size_t at = first; at < hits->size(); ++at) {
             const IndexRecord& record = records[(*hits)[at]];
