@@ -115,6 +115,13 @@ TEST_CASE("the name owners follow records added, sorted in, renamed and deleted 
         REQUIRE(indexed.volume.IsSorted());
         CheckLookupAgrees(indexed.volume);
         CHECK(NamesFound(indexed.volume, "revived39.txt") == std::vector<std::string>{"revived39.txt"});
+        // Made while records wait in the unsorted tail, then merged in.
+        IndexedVolume tailed(2000);
+        for (size_t index = 0; index < 30; ++index)
+            tailed.volume.AddRecord(ReferenceOf(index * 60) + 7, kRoot, "tailed" + std::to_string(index));
+        REQUIRE(tailed.volume.NameOwners());
+        tailed.volume.SortRecords();
+        CheckLookupAgrees(tailed.volume);
     }
     SUBCASE("journal creations, renames to longer and shorter names, a rename back, deletions")
     {
