@@ -7,11 +7,12 @@
 //
 // Prints one line of index figures, then one line per query (medians of R runs):
 //   records=N bytes_per_record=B build_ms=X sort_ms=X save_ms=X load_ms=X cache_bytes=N
-//   query=Q hits=H total_ms=T min_ms=M spread_ms=L..H scan_ms=A paths_ms=B sort_ms=C free_ms=D
-//      bytes_per_hit=E [check=same]
+//   query=Q hits=H total_ms=T min_ms=M spread_ms=L..H scan_ms=A names_ms=A1 records_ms=A2 paths_ms=B
+//      sort_ms=C free_ms=D bytes_per_hit=E [check=same]
 // total_ms is one whole CLocalSearch::Search (both stages, sort, post), min_ms the fastest of
 // the runs and spread_ms the fastest and slowest; the parts are the
-// same steps run on their own: scan_ms which records match, paths_ms their full paths into
+// same steps run on their own: scan_ms which records match (names_ms the pass over the names,
+// records_ms the way from the marked names to their records), paths_ms their full paths into
 // the result list, sort_ms the sort, free_ms DeleteSearchResults of the posted list. All
 // times come from the performance counter. bytes_per_hit is what the posted list holds,
 // results and path text, per hit. --check compares every query's posted list with a plain
@@ -244,6 +245,8 @@ SearchResultList* RunQuery(CLocalSearch& engine, HWND window, const std::string&
 struct StepTimes
 {
     double scanMs = 0;
+    double namesMs = 0;    // the pass over the names
+    double recordsMs = 0;  // from the marked names to their records
     double pathsMs = 0;
     double sortMs = 0;
 };
@@ -255,9 +258,14 @@ StepTimes TimeSteps(CVolume& volume, const std::string& typed)
     CCriticalSectionLock lock(volume.IndexLock());
     StepTimes times;
     std::vector<uint32_t> hits;
-    const Stopwatch scanning;
-    FindMatchingRecords(volume, lowered, query.wildcard, nullptr, &hits);
-    times.scanMs = scanning.Milliseconds();
+    CMatchedNames marked;
+    const Stopwatch naming;
+    MarkMatchingNames(volume, lowered, query.wildcard, nullptr, RecordLookup::Automatic, &marked);
+    times.namesMs = naming.Milliseconds();
+    const Stopwatch recording;
+    RecordsOfMarkedNames(volume, lowered, query.wildcard, nullptr, marked, &hits);
+    times.recordsMs = recording.Milliseconds();
+    times.scanMs = times.namesMs + times.recordsMs;
     SearchResultList results;
     CHitPathBuilder paths(volume, &results);
     const Stopwatch building;
@@ -484,7 +492,7 @@ int wmain(int argc, wchar_t** argv)
     }
     engine->AddVolume(volume);
     for (const std::string& query : options.queries) {
-        Samples totals, scans, paths, sorts, frees;
+        Samples totals, scans, namePasses, recordSteps, paths, sorts, frees;
         size_t hits = 0;
         double bytesPerHit = 0;
         bool same = true;
@@ -502,13 +510,15 @@ int wmain(int argc, wchar_t** argv)
             frees.Add(freeing.Milliseconds());
             const StepTimes steps = TimeSteps(*volume, query);
             scans.Add(steps.scanMs);
+            namePasses.Add(steps.namesMs);
+            recordSteps.Add(steps.recordsMs);
             paths.Add(steps.pathsMs);
             sorts.Add(steps.sortMs);
         }
-        printf("query=%s hits=%u total_ms=%.1f min_ms=%.1f spread_ms=%s scan_ms=%.2f paths_ms=%.2f sort_ms=%.2f "
-               "free_ms=%.2f bytes_per_hit=%.1f%s\n",
+        printf("query=%s hits=%u total_ms=%.1f min_ms=%.1f spread_ms=%s scan_ms=%.2f names_ms=%.2f records_ms=%.2f "
+               "paths_ms=%.2f sort_ms=%.2f free_ms=%.2f bytes_per_hit=%.1f%s\n",
                query.c_str(), unsigned(hits), totals.Median(), totals.Min(), totals.Spread(1).c_str(), scans.Median(),
-               paths.Median(), sorts.Median(), frees.Median(), bytesPerHit,
+               namePasses.Median(), recordSteps.Median(), paths.Median(), sorts.Median(), frees.Median(), bytesPerHit,
                options.check ? (same ? " check=same" : " check=DIFFERENT") : "");
         fflush(stdout);
     }
@@ -517,6 +527,21 @@ int wmain(int argc, wchar_t** argv)
         const size_t folderBytes = volume->FolderTexts().MemoryBytes();
         printf("folder_texts=%u folder_text_bytes=%u folder_text_bytes_per_record=%.1f\n",
                unsigned(volume->FolderTexts().PrefixCount()), unsigned(folderBytes), double(folderBytes) / records);
+        // What the index holds once searches made what they keep with it.
+        const size_t ownerBytes = volume->NameOwners() ? volume->NameOwners()->Bytes() : 0;
+        const size_t indexBytes = volume->Records().capacity() * sizeof(IndexRecord) +
+                                  volume->NameBuffer().capacity() + folderBytes + ownerBytes;
+        // What the first search that looks names up pays once to make them.
+        Samples builds;
+        for (unsigned run = 0; run < 3; ++run) {
+            CNameOwners made;
+            const Stopwatch making;
+            made.Build(volume->Records(), volume->NameBuffer().size());
+            builds.Add(making.Milliseconds());
+        }
+        printf("name_owner_bytes=%u name_owner_bytes_per_record=%.1f name_owner_build_ms=%.1f "
+               "index_bytes_per_record_after_searches=%.1f target<=64\n",
+               unsigned(ownerBytes), double(ownerBytes) / records, builds.Min(), double(indexBytes) / records);
     }
     // Memory with the index and the folder texts the searches made, the lists freed; then
     // again once journal creations have grown the name buffer, which the folder texts made

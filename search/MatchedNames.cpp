@@ -53,12 +53,10 @@ bool HasSse2()
     return available;
 }
 
-// The owner is asked before every block of this many bytes, the step in which the vector
-// scan looks at candidates. A block is shorter than an average name, so a newer keyword stops
-// this pass before the next record, as it stops the record loop; the question is an atomic
-// load behind one call, small beside a block's work.
-constexpr size_t kPollBytes = 16;
-static_assert(kPollBytes == sizeof(__m128i), "the vector scan asks once per block");
+// The owner is asked once per this many bytes: a vector scan reads them in about a
+// microsecond, so a newer keyword still stops the pass at once, and the question (a call
+// behind which lie two atomic loads) costs nothing beside the blocks' work.
+static_assert(CMatchedNames::kPollBytes % sizeof(__m128i) == 0, "the vector scan asks between blocks");
 
 }  // namespace
 
@@ -71,8 +69,7 @@ struct CMatchedNames::Scan
     size_t length;
     size_t firstAnchor;   // the rarest byte's index in the keyword
     size_t secondAnchor;  // the next rarest (the same index for a one-byte keyword)
-    std::vector<uint32_t>* marks;
-    size_t* markCount;
+    CMatchedNames* names;
     CVolume::CancelSearchDelegate* owner;
 
     // Checks a candidate that starts at `start`; on a match, marks its name and returns where
@@ -98,9 +95,7 @@ struct CMatchedNames::Scan
     void Mark(const char* nameStart, const char* matchStart) const
     {
         if (static_cast<size_t>(matchStart - nameStart) + length <= CKeywordMatcher::kMaxMatchedBytes) {
-            const size_t offset = static_cast<size_t>(nameStart - buffer);
-            (*marks)[offset >> 5] |= 1u << (offset & 31);
-            ++*markCount;
+            names->Mark(static_cast<uint32_t>(nameStart - buffer));
         }
     }
 
@@ -152,9 +147,13 @@ struct CMatchedNames::Scan
         // for their NULs.
         const char* nameStart = buffer;
         const char* nameStartFor = buffer;  // the block start for which nameStart holds
+        const char* nextPoll = start;
         while (static_cast<size_t>(end - start) >= reach) {
-            if (Cancelled()) {
-                return false;
+            if (start >= nextPoll) {
+                if (Cancelled()) {
+                    return false;
+                }
+                nextPoll = start + kPollBytes;
             }
             // For a letter, OR-ing 0x20 into every byte maps both cases onto the lower-case
             // byte and no other byte onto it.
@@ -218,22 +217,39 @@ struct CMatchedNames::Scan
 };
 
 bool CMatchedNames::Collect(const char* buffer, size_t terminatedEnd, const std::string& loweredKeyword,
-                            CVolume::CancelSearchDelegate* owner)
+                            CVolume::CancelSearchDelegate* owner, size_t listLimit)
 {
-    return Run(buffer, terminatedEnd, loweredKeyword, owner, HasSse2());
+    return Run(buffer, terminatedEnd, loweredKeyword, owner, listLimit, HasSse2());
 }
 
 bool CMatchedNames::CollectPortable(const char* buffer, size_t terminatedEnd, const std::string& loweredKeyword,
-                                    CVolume::CancelSearchDelegate* owner)
+                                    CVolume::CancelSearchDelegate* owner, size_t listLimit)
 {
-    return Run(buffer, terminatedEnd, loweredKeyword, owner, false);
+    return Run(buffer, terminatedEnd, loweredKeyword, owner, listLimit, false);
+}
+
+void CMatchedNames::UseBitmap()
+{
+    if (m_bitmap)
+        return;
+    m_marks.assign(m_bufferSize / 32 + 1, 0);
+    for (const uint32_t offset : m_listed)
+        m_marks[offset >> 5] |= 1u << (offset & 31);
+    std::vector<uint32_t>().swap(m_listed);
+    m_bitmap = true;
 }
 
 bool CMatchedNames::Run(const char* buffer, size_t terminatedEnd, const std::string& loweredKeyword,
-                        CVolume::CancelSearchDelegate* owner, bool vector)
+                        CVolume::CancelSearchDelegate* owner, size_t listLimit, bool vector)
 {
-    m_marks.assign(terminatedEnd / 32 + 1, 0);
+    m_listed.clear();
+    m_marks.clear();
+    m_bufferSize = terminatedEnd;
+    m_listLimit = listLimit;
     m_markCount = 0;
+    m_bitmap = false;
+    if (listLimit == 0)
+        UseBitmap();
     const size_t length = loweredKeyword.size();
     if (terminatedEnd == 0 || length == 0 || length > CKeywordMatcher::kMaxMatchedBytes) {
         return true;
@@ -245,9 +261,7 @@ bool CMatchedNames::Run(const char* buffer, size_t terminatedEnd, const std::str
     scan.length = length;
     scan.firstAnchor = RarestByteIndex(loweredKeyword, length);
     scan.secondAnchor = RarestByteIndex(loweredKeyword, scan.firstAnchor);
-    scan.marks = &m_marks;
-    m_markCount = 0;
-    scan.markCount = &m_markCount;
+    scan.names = this;
     scan.owner = owner;
     return vector ? scan.RunSse2() : scan.RunPortable(buffer);
 }

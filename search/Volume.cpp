@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "StorageHeadroom.h"
 #include "VolumeDeviceApi.h"
 
 namespace {
@@ -17,13 +18,6 @@ bool RecordLess(const IndexRecord& left, const IndexRecord& right)
     if (left.fileReference != right.fileReference)
         return left.fileReference < right.fileReference;
     return left.nameOffset < right.nameOffset;
-}
-
-// The size a vector is trimmed to: 1/32 spare absorbs a long run of journal changes before
-// the vector has to double.
-size_t WithHeadroom(size_t size)
-{
-    return size + size / 32 + 64;
 }
 
 // A copy of the items with room for `capacity` of them.
@@ -83,6 +77,7 @@ size_t CVolume::AddRecord(uint64_t fileReference, uint64_t parentReference, cons
         m_folderTexts.Clear();
     const uint32_t nameOffset = AppendName(utf8Name);
     m_records.push_back(IndexRecord{fileReference, parentReference, nameOffset, false});
+    m_nameOwners.Added(m_records.size() - 1);
     return m_records.size() - 1;
 }
 
@@ -95,9 +90,20 @@ void CVolume::SortRecords()
     // needs room for the new records only (std::inplace_merge would ask for far more).
     if (sorted == 0 || added > sorted / 8) {
         std::sort(m_records.begin(), m_records.end(), RecordLess);
+        m_nameOwners.Forget();
     } else if (added != 0) {
-        std::vector<IndexRecord> tail(m_records.begin() + sorted, m_records.end());
-        std::sort(tail.begin(), tail.end(), RecordLess);
+        // The new records in record order, by their place in the tail, so that the owners of
+        // the names can learn where each went.
+        std::vector<uint32_t> tailOrder(added);
+        for (size_t k = 0; k < added; ++k)
+            tailOrder[k] = static_cast<uint32_t>(k);
+        std::sort(tailOrder.begin(), tailOrder.end(), [&](uint32_t left, uint32_t right) {
+            return RecordLess(m_records[sorted + left], m_records[sorted + right]);
+        });
+        std::vector<IndexRecord> tail(added);
+        for (size_t k = 0; k < added; ++k)
+            tail[k] = m_records[sorted + tailOrder[k]];
+        std::vector<uint32_t> finalPositions(added);
         size_t write = m_records.size();
         size_t fromIndex = sorted;
         size_t fromTail = tail.size();
@@ -106,8 +112,10 @@ void CVolume::SortRecords()
                 m_records[--write] = m_records[--fromIndex];
             } else {
                 m_records[--write] = tail[--fromTail];
+                finalPositions[tailOrder[fromTail]] = static_cast<uint32_t>(write);
             }
         }
+        m_nameOwners.Reindex(sorted, finalPositions);
     }
     m_sortedCount = m_records.size();
 }
@@ -128,6 +136,13 @@ void CVolume::ReplaceNameBuffer(size_t capacity)
     // The folder texts' names lie in the old buffer, and would hold all of it: forgotten, they
     // leave it to the result lists that point into it, and it goes with the last of them.
     m_folderTexts.Clear();
+}
+
+const CNameOwners* CVolume::NameOwners() const
+{
+    if (!m_nameOwners.IsBuilt() && !m_nameOwners.Build(m_records, m_nameBuffer->size()))
+        return nullptr;
+    return &m_nameOwners;
 }
 
 ptrdiff_t CVolume::FindRecord(uint64_t fileReference) const
@@ -193,6 +208,7 @@ void CVolume::AddOrUpdate(uint64_t fileReference, uint64_t parentReference, cons
             m_folderTexts.Clear();
         }
         record.parentReference = parentReference;
+        m_nameOwners.Renaming(m_records, static_cast<size_t>(found));
         record.nameOffset = AppendName(utf8Name);
         record.deleted = false;
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FolderTexts.h"
+#include "NameOwners.h"
 
 struct IndexRecord
 {
@@ -116,6 +117,9 @@ public:
     // The directories' full-path texts that searches made and keep for the next ones; a
     // cache of what the records say, so it may change under a const volume (hold the lock).
     CFolderTexts& FolderTexts() const { return m_folderTexts; }
+    // Which record owns each name, made at the first search that asks for it and kept current
+    // from then on (hold the lock); null when this index cannot have one.
+    const CNameOwners* NameOwners() const;
     bool IsDirty() const { return m_dirty; }
     void MarkDirty() { m_dirty = true; }
     // Also cuts short a wait of the watcher between two attempts (not a read blocked on the
@@ -158,6 +162,7 @@ private:
     CRITICAL_SECTION m_lock;
     CancelSearchDelegate* m_owner;
     mutable CFolderTexts m_folderTexts;
+    mutable CNameOwners m_nameOwners;
     bool m_dirty;
     std::atomic<bool> m_stop;
     HANDLE m_stopEvent;  // manual reset, set with the stop flag

@@ -257,6 +257,7 @@ bool CVolume::LoadCache()
     m_records.swap(cache.records);
     m_nameBuffer = std::make_shared<std::vector<char>>(std::move(cache.names));
     m_folderTexts.Clear();
+    m_nameOwners.Forget();
     m_nextUsn = cache.nextUsn;
     m_recordCount = cache.recordCount;
     // Written in index order, so normally sorted; a cache that is not still loads, and

@@ -136,6 +136,7 @@ bool CVolume::EnumerateAfresh()
         m_recordCount = fresh.m_recordCount;
         m_nextUsn = fresh.m_nextUsn;
         m_folderTexts.Clear();
+        m_nameOwners.Forget();
         m_dirty = true;
     }
     SaveCache();

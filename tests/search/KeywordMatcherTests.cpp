@@ -112,30 +112,69 @@ struct StopAtQuestion final : CVolume::CancelSearchDelegate
 
 }  // namespace
 
-TEST_CASE("CMatchedNames: a newer keyword stops the pass over the names within one block, not at its end")
+TEST_CASE("CMatchedNames: a newer keyword stops the pass over the names at the next question, asked every few kilobytes")
 {
-    // 200 names of 20 bytes, none holding the keyword: a pass that is not stopped reads them all.
+    // 20,000 names of 20 bytes, every one holding the keyword: a pass that is not stopped
+    // marks them all, one that stops marks only those before the question that stopped it.
     std::vector<char> buffer;
-    for (int index = 0; index < 200; ++index) {
+    for (int index = 0; index < 20000; ++index) {
         const std::string name = "component_" + std::to_string(1000000 + index) + ".x";
         buffer.insert(buffer.end(), name.begin(), name.end());
         buffer.push_back('\0');
     }
+    const size_t namesPerPoll = CMatchedNames::kPollBytes / 20 + 1;
     for (const bool vector : {true, false}) {
         CAPTURE(vector);
         for (const int stopAt : {1, 2, 3}) {
             CAPTURE(stopAt);
             StopAtQuestion owner(stopAt);
             CMatchedNames names;
-            const bool finished = vector ? names.Collect(buffer.data(), buffer.size(), "qzx", &owner)
-                                         : names.CollectPortable(buffer.data(), buffer.size(), "qzx", &owner);
+            const bool finished = vector ? names.Collect(buffer.data(), buffer.size(), "component", &owner, 100)
+                                         : names.CollectPortable(buffer.data(), buffer.size(), "component", &owner, 100);
             CHECK_FALSE(finished);
             CHECK(owner.asked == stopAt);  // no question after the "stop"
+            CHECK(names.Count() <= (stopAt - 1) * namesPerPoll);
         }
         StopAtQuestion never(1 << 30);
         CMatchedNames names;
-        CHECK((vector ? names.Collect(buffer.data(), buffer.size(), "qzx", &never)
-                      : names.CollectPortable(buffer.data(), buffer.size(), "qzx", &never)));
-        CHECK(never.asked >= static_cast<int>(buffer.size() / 16));  // at least once per block
+        CHECK((vector ? names.Collect(buffer.data(), buffer.size(), "component", &never, 100)
+                      : names.CollectPortable(buffer.data(), buffer.size(), "component", &never, 100)));
+        CHECK(names.Count() == 20000);
+        CHECK_FALSE(names.IsListed());  // past the list's limit: the bitmap holds them
+        // Once per few kilobytes, not once per block of sixteen bytes.
+        CHECK(never.asked >= static_cast<int>(buffer.size() / CMatchedNames::kPollBytes));
+        CHECK(never.asked <= static_cast<int>(buffer.size() / CMatchedNames::kPollBytes) + 3);
+        CHECK(never.asked <= static_cast<int>(buffer.size() / 2048));
+    }
+}
+
+TEST_CASE("CMatchedNames lists the few names it marks, in buffer order, and keeps them when moved to the bitmap")
+{
+    std::vector<char> buffer;
+    std::vector<uint32_t> expected;
+    for (int index = 0; index < 3000; ++index) {
+        const std::string name = (index % 300 == 7 ? "Rare_" : "common_") + std::to_string(index);
+        if (index % 300 == 7)
+            expected.push_back(static_cast<uint32_t>(buffer.size()));
+        buffer.insert(buffer.end(), name.begin(), name.end());
+        buffer.push_back('\0');
+    }
+    for (const bool vector : {true, false}) {
+        CAPTURE(vector);
+        CMatchedNames names;
+        REQUIRE((vector ? names.Collect(buffer.data(), buffer.size(), "rare_", nullptr, 10)
+                        : names.CollectPortable(buffer.data(), buffer.size(), "rare_", nullptr, 10)));
+        REQUIRE(names.IsListed());
+        CHECK(names.Listed() == expected);
+        names.UseBitmap();
+        for (const uint32_t offset : expected)
+            CHECK(names.Contains(offset));
+        CHECK_FALSE(names.Contains(0));
+        CMatchedNames over;
+        REQUIRE(over.Collect(buffer.data(), buffer.size(), "rare_", nullptr, 9));
+        CHECK_FALSE(over.IsListed());
+        CHECK(over.Count() == 10);
+        for (const uint32_t offset : expected)
+            CHECK(over.Contains(offset));
     }
 }

@@ -18,6 +18,7 @@
 #include "ScratchDirectory.h"
 #include "SearchMessageSink.h"
 #include "TextUtil.h"
+#include "VolumeNameSearch.h"
 
 namespace {
 
@@ -107,7 +108,9 @@ TEST_CASE("the engine posts exactly what a plain search finds, in the same order
 
     const std::string keywords[] = {
         "notepad",          "s",     "S",  "*.dll", "*s*s*", "s*", "文档", "ss", "", "setup", scratchUtf8 + ":s",
-        scratchUtf8 + "::", "x:y:z", "sss"};
+        scratchUtf8 + "::", "x:y:z", "sss",
+        // Rare ones, whose few names are looked up by name instead of asking every record.
+        "notepad12", "Setup7", "文档3", "readme1*", "*.bak12", scratchUtf8 + ":notepad12", "a.dll1"};
     for (const std::string& keyword : keywords) {
         CAPTURE(keyword);
         const Hits posted = PostedHits(*engine, sink, keyword);
@@ -115,6 +118,32 @@ TEST_CASE("the engine posts exactly what a plain search finds, in the same order
         CHECK(posted.size() == expected.size());
         CHECK(posted == expected);
     }
+    // Every keyword once more with both ways from the names to their records.
+    for (const std::string& keyword : keywords) {
+        CAPTURE(keyword);
+        const SearchQuery query = ParseSearchQuery(keyword);
+        for (CVolume* volume : volumes) {
+            std::vector<uint32_t> byName, everyRecord;
+            CHECK(FindMatchingRecords(*volume, query.lowered, query.wildcard, nullptr, &byName, RecordLookup::ByName));
+            CHECK(FindMatchingRecords(*volume, query.lowered, query.wildcard, nullptr, &everyRecord,
+                                      RecordLookup::EveryRecord));
+            CHECK(byName == everyRecord);
+        }
+    }
+    // The lookup by name asks once more after the pass over the names, and stops there.
+    struct StopAt final : CVolume::CancelSearchDelegate
+    {
+        explicit StopAt(int at) : at(at) {}
+        bool IsSearchCancelled() override { return ++asked >= at; }
+        int at;
+        int asked = 0;
+    };
+    std::vector<uint32_t> found;
+    StopAt never(1 << 30);
+    CHECK(FindMatchingRecords(*volumes[0], "notepad12", false, &never, &found, RecordLookup::ByName));
+    StopAt atTheLast(never.asked);
+    CHECK_FALSE(FindMatchingRecords(*volumes[0], "notepad12", false, &atTheLast, &found, RecordLookup::ByName));
+    CHECK(atTheLast.asked == never.asked);
     delete engine;
 }
 
