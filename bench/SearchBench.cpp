@@ -531,7 +531,7 @@ int wmain(int argc, wchar_t** argv)
         const size_t ownerBytes = volume->NameOwners() ? volume->NameOwners()->Bytes() : 0;
         const size_t indexBytes = volume->Records().capacity() * sizeof(IndexRecord) +
                                   volume->NameBuffer().capacity() + folderBytes + ownerBytes;
-        // What the first search that looks names up pays once to make them.
+        // What the indexing thread pays once to make them (again after a full sort).
         Samples builds;
         for (unsigned run = 0; run < 3; ++run) {
             CNameOwners made;

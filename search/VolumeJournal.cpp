@@ -65,10 +65,14 @@ bool CVolume::Open(CancelSearchDelegate* owner)
 
 bool CVolume::BuildIndex()
 {
-    if (LoadCache())
-        return true;
-    Enumerate();
-    SaveCache();
+    if (!LoadCache()) {
+        Enumerate();
+        SaveCache();
+    }
+    // Which record owns each name is made here, on the indexing thread, so that the first
+    // rare keyword typed does not wait for it.
+    CCriticalSectionLock lock(m_lock);
+    NameOwners();
     return true;
 }
 
