@@ -18,14 +18,6 @@ namespace {
 
 const int kSearchBoxLimit = 0x7FFF;
 
-std::wstring Letters(size_t count)
-{
-    std::wstring text(count, L'a');
-    for (size_t i = 0; i < count; ++i)
-        text[i] = static_cast<wchar_t>(L'a' + i % 26);
-    return text;
-}
-
 void HoldKey(UINT key, bool down)
 {
     BYTE keys[256];
@@ -58,7 +50,7 @@ TEST_CASE("the search box cuts a huge paste to its limit, whichever key pastes")
              HoldKey(VK_SHIFT, false);
          }},
     };
-    const std::wstring clipboard = Letters(100000);
+    const std::wstring clipboard = SkinTest::CyclingLetters(100000);
     for (const Way& way : ways) {
         const std::string wayName = way.name;
         CAPTURE(wayName);

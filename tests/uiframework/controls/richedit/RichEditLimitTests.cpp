@@ -13,6 +13,7 @@
 #include "RichEditFixture.h"
 
 using namespace SkinUI;
+using SkinTest::CyclingLetters;
 using SkinTest::PutTextOnClipboard;
 using SkinTest::RichEditFixture;
 
@@ -21,16 +22,6 @@ namespace {
 const wchar_t kLauncherBox[] =
     L"multiline=\"false\" rich=\"false\" autohscroll=\"true\" wantreturn=\"false\" wanttab=\"false\"";
 const int kDefaultLimit = 0x7FFF;
-
-// `count` characters cycling through the alphabet, so a cut shows where it happened.
-std::wstring Letters(size_t count)
-{
-    std::wstring text(count, L'a');
-    for (size_t i = 0; i < count; ++i)
-        text[i] = static_cast<wchar_t>(L'a' + i % 26);
-    return text;
-}
-
 
 // Ctrl+V as the keyboard gives it to the focused window, translated by the message loop.
 void PressCtrlV(RichEditFixture& f)
@@ -65,13 +56,13 @@ TEST_CASE("pasting more than the limit keeps the limit, by keys and by the menu"
     for (const Case& c : cases) {
         CAPTURE(c.how);
         RichEditFixture f(L"multiline=\"false\" maxchar=\"10\"");
-        REQUIRE(PutTextOnClipboard(f.window.Handle(), Letters(16)));
+        REQUIRE(PutTextOnClipboard(f.window.Handle(), CyclingLetters(16)));
         c.paste(f);
-        CHECK(f.Text() == Letters(10));
+        CHECK(f.Text() == CyclingLetters(10));
         CHECK(f.recorder.Count(L"textchanged") == 1);
         // The box is full: typing adds nothing.
         f.window.Char(L'z');
-        CHECK(f.Text() == Letters(10));
+        CHECK(f.Text() == CyclingLetters(10));
     }
 }
 
@@ -104,11 +95,11 @@ TEST_CASE("a huge clipboard pasted into the launcher's search box keeps the defa
 {
     RichEditFixture f(kLauncherBox);
     REQUIRE(f.edit->GetMaxChar() == kDefaultLimit);
-    REQUIRE(PutTextOnClipboard(f.window.Handle(), Letters(1048576)));
+    REQUIRE(PutTextOnClipboard(f.window.Handle(), CyclingLetters(1048576)));
     PressCtrlV(f);
     CHECK(f.edit->GetTextLength() == kDefaultLimit);
     // The first characters of the clipboard, compared without printing them all.
-    const bool first = f.Text() == Letters(kDefaultLimit);
+    const bool first = f.Text() == CyclingLetters(kDefaultLimit);
     CHECK(first);
     f.window.Press(VK_BACK);
     CHECK(f.edit->GetTextLength() == kDefaultLimit - 1);
@@ -118,17 +109,17 @@ TEST_CASE("text set by the program or given by the skin is cut to the limit")
 {
     {
         RichEditFixture f(L"multiline=\"false\" maxchar=\"10\"");
-        f.edit->SetText(Letters(16).c_str());
-        CHECK(f.Text() == Letters(10));
+        f.edit->SetText(CyclingLetters(16).c_str());
+        CHECK(f.Text() == CyclingLetters(10));
         f.edit->SetText(L"short");
         f.edit->SetSel(-1, -1);
         f.edit->ReplaceSel(L"123456789", false);
         CHECK(f.Text() == L"short12345");
     }
     {
-        const std::wstring attributes = L"text=\"" + Letters(16) + L"\" maxchar=\"10\"";
+        const std::wstring attributes = L"text=\"" + CyclingLetters(16) + L"\" maxchar=\"10\"";
         RichEditFixture f(attributes.c_str());
-        CHECK(f.Text() == Letters(10));
+        CHECK(f.Text() == CyclingLetters(10));
     }
     {
         // A lower limit later cuts nothing already there, but nothing more goes in.
@@ -246,7 +237,7 @@ const PasteWay kPasteWays[] = {
 
 TEST_CASE("every key and command the text services paste on is cut to the limit before they see it")
 {
-    const std::wstring clipboard = Letters(100000);
+    const std::wstring clipboard = CyclingLetters(100000);
     for (const PasteWay& way : kPasteWays) {
         const std::string wayName = way.name;
         CAPTURE(wayName);
@@ -258,7 +249,7 @@ TEST_CASE("every key and command the text services paste on is cut to the limit 
         way.paste(f);
         f.window.PumpUntilIdle();
         // As Ctrl+V gives it: the selection replaced by what fits, one change, one undo.
-        CHECK(f.Text() == L"a" + Letters(8) + L"c");
+        CHECK(f.Text() == L"a" + CyclingLetters(8) + L"c");
         CHECK(f.recorder.Count(L"textchanged") == 1);
         CHECK(f.edit->Undo());
         CHECK(f.Text() == L"abc");
