@@ -11,8 +11,9 @@
 // the largest N, the per-character cost over that of the smallest N for both (1 for linear
 // growth) and the multi-line build over the system window's, and last the launcher-shaped
 // box (single line, plain text, default limit) taking a paste of 1,048,576 characters by
-// Ctrl+V, and one Backspace in the full box:
+// Ctrl+V, and one Backspace in the full box; then the same by Ctrl+Shift+V:
 //   paste chars=1048576 kept=K paste_ms=P backspace_ms=B
+//   paste_ctrl_shift_v chars=1048576 kept=K paste_ms=P backspace_ms=B
 #include <windows.h>
 #include <richedit.h>
 
@@ -141,7 +142,7 @@ void PressKey(HWND window, UINT key)
     Pump();
 }
 
-void MeasurePaste(int repeat)
+void MeasurePaste(int repeat, bool shift)
 {
     const int chars = 1048576;
     std::vector<double> pastes, backspaces;
@@ -160,12 +161,14 @@ void MeasurePaste(int repeat)
         BYTE keys[256];
         GetKeyboardState(keys);
         keys[VK_CONTROL] = 0x80;
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
         SetKeyboardState(keys);
         double start = Now();
         PressKey(box.window, 'V');
         UpdateWindow(box.window);
         pastes.push_back(Now() - start);
         keys[VK_CONTROL] = 0;
+        keys[VK_SHIFT] = 0;
         SetKeyboardState(keys);
         kept = box.edit->GetTextLength();
         start = Now();
@@ -175,9 +178,10 @@ void MeasurePaste(int repeat)
     }
     const Spread paste = Summarise(pastes);
     const Spread back = Summarise(backspaces);
-    std::printf("paste chars=%d kept=%d paste_ms=%.1f (min %.1f, spread %.1f) backspace_ms=%.1f (min %.1f, spread "
+    std::printf("%s chars=%d kept=%d paste_ms=%.1f (min %.1f, spread %.1f) backspace_ms=%.1f (min %.1f, spread "
                 "%.1f)\n",
-                chars, kept, paste.median, paste.min, paste.spread, back.median, back.min, back.spread);
+                shift ? "paste_ctrl_shift_v" : "paste", chars, kept, paste.median, paste.min, paste.spread, back.median,
+                back.min, back.spread);
 }
 
 }  // namespace
@@ -231,6 +235,7 @@ int wmain(int argc, wchar_t** argv)
                     sizes.back(), sizes.front(), ours, system, sizes.back(),
                     multiMedians.back() / systemMedians.back());
     }
-    MeasurePaste(repeat < 3 ? repeat : 3);
+    MeasurePaste(repeat < 3 ? repeat : 3, false);
+    MeasurePaste(repeat < 3 ? repeat : 3, true);
     return 0;
 }

@@ -8,6 +8,16 @@
 
 namespace SkinTest {
 
+// `count` characters cycling through the alphabet: a long text to paste, whose cut shows
+// where it happened.
+inline std::wstring CyclingLetters(size_t count)
+{
+    std::wstring text(count, L'a');
+    for (size_t i = 0; i < count; ++i)
+        text[i] = static_cast<wchar_t>(L'a' + i % 26);
+    return text;
+}
+
 inline bool PutTextOnClipboard(HWND owner, const std::wstring& text)
 {
     for (int attempt = 0; attempt < 50; ++attempt) {

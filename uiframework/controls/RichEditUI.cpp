@@ -39,7 +39,7 @@ CRichEditUI::CRichEditUI()
     : m_host(NULL), m_vBarForced(false), m_wantTab(true), m_wantReturn(true), m_wantCtrlReturn(true), m_rich(true),
       m_readOnly(false), m_textColor(0), m_font(-1), m_maxChar(kDefaultMaxChar), m_style(ES_MULTILINE),
       m_initialised(false), m_buttonState(0), m_tipValueColor(kDefaultTipColor), m_tipValueAlign(DT_SINGLELINE),
-      m_swallowReturnChar(false), m_textCallDepth(0), m_changePending(false)
+      m_swallowReturnChar(false), m_textCallDepth(0), m_changePending(false), m_lengthAtLimit(0)
 {
 }
 
@@ -84,14 +84,11 @@ void CRichEditUI::OnInitHook()
     if (m_initialised)
         return;
     // The skin's text is cut to the limit as text set later is.
-    std::wstring initialText(m_text.GetData());
-    const int limit = LimitLength();
-    if (static_cast<int>(initialText.size()) > limit)
-        CutIncomingText(WM_SETTEXT, reinterpret_cast<LPARAM>(m_text.GetData()), initialText);
+    std::wstring cut;
     CREATESTRUCTW create = {};
     create.style = static_cast<LONG>(m_style);
     create.dwExStyle = WS_EX_TRANSPARENT;
-    create.lpszName = initialText.c_str();
+    create.lpszName = WithinLimit(m_text.GetData(), cut);
     m_host = CTxtWinHost::CreateTextHost(this, &create);
     if (m_host != NULL) {
         m_host->SetTransparent(true);
@@ -157,13 +154,21 @@ HRESULT CRichEditUI::SendTextMessage(UINT message, WPARAM wParam, LPARAM lParam,
         if (PasteWithinLimit())
             return S_OK;
         // A paste that fits is the text services' own, whichever key asked for it.
-        message = WM_PASTE;
-        wParam = 0;
-        lParam = 0;
+        if (message == WM_KEYDOWN) {
+            message = WM_PASTE;
+            wParam = 0;
+            lParam = 0;
+        }
     }
     std::wstring cut;
-    if (CutIncomingText(message, lParam, cut))
-        lParam = reinterpret_cast<LPARAM>(cut.c_str());
+    int beyondLimit = 0;
+    if (!FitIncomingText(message, lParam, cut, beyondLimit))
+        return S_OK;
+    // A replacement no longer than the selection goes in whole where the text is already
+    // beyond the limit: text services that hold to their limit would cut it.
+    LRESULT limitResult = 0;
+    if (beyondLimit > 0)
+        m_host->GetTextServices()->TxSendMessage(EM_EXLIMITTEXT, 0, beyondLimit, &limitResult);
 
     ++m_textCallDepth;
     HRESULT processed = m_host->GetTextServices()->TxSendMessage(message, wParam, lParam, result);
@@ -173,6 +178,8 @@ HRESULT CRichEditUI::SendTextMessage(UINT message, WPARAM wParam, LPARAM lParam,
         processed = m_host->GetTextServices()->TxSendMessage(WM_CHAR, wParam, lParam, result);
     }
     --m_textCallDepth;
+    if (beyondLimit > 0)
+        m_host->GetTextServices()->TxSendMessage(EM_EXLIMITTEXT, 0, LimitLength(), &limitResult);
     if (m_textCallDepth == 0 && m_changePending) {
         m_changePending = false;
         KeepWithinLimit();
@@ -221,8 +228,10 @@ void CRichEditUI::SetText(const wchar_t* text)
     if (m_host == NULL)
         return;
     m_host->SetColor(StateTextColor());
+    // The new text is cut to the limit whatever the text it replaces.
+    std::wstring cut;
     SetSel(0, -1);
-    ReplaceSel(m_text, false);
+    ReplaceSel(WithinLimit(m_text.GetData(), cut), false);
 }
 
 LRESULT CRichEditUI::SetSel(LONG start, LONG end)
@@ -322,6 +331,7 @@ void CRichEditUI::ApplyMaxChar()
     if (m_host == NULL)
         return;
     m_host->SetMaxLength(m_maxChar);
+    m_lengthAtLimit = GetTextLength();
     // Some text services read the limit only from the message, never from the host.
     TextQuery(EM_EXLIMITTEXT, 0, LimitLength());
 }

@@ -156,14 +156,25 @@ private:
 
     // The length limit, which holds whatever the text services do with it (RichEditLimit.cpp).
     int LimitLength() const;
-    // How many characters may take the place of the selection.
-    int RoomForSelection() const;
+    // What of a replacement (`text`, at most `bound` units) may take the place of the
+    // selection, and the text's length afterwards.
+    struct Replacement
+    {
+        size_t length;
+        bool whole;
+        int grownLength;
+    };
+    Replacement FitReplacement(const wchar_t* text, size_t bound) const;
     static bool IsPasteRequest(UINT message, WPARAM wParam);
-    // Pastes the clipboard's text cut to the room left; false when it fits whole (or there
-    // is none), and the text services paste it themselves.
+    // Pastes the clipboard's text as it may go in; false when the text services can paste
+    // it whole themselves (or there is none).
     bool PasteWithinLimit();
-    // Text a message carries into the box, cut to fit into `cut`; false when it fits.
-    bool CutIncomingText(UINT message, LPARAM lParam, std::wstring& cut) const;
+    // Text a message carries into the box as it may go in: `lParam` points at the cut when
+    // it had to be cut. False when nothing of it fits, and nothing is to change. The length
+    // the text will reach beyond the limit, if it will, goes to `beyondLimit` (else 0).
+    bool FitIncomingText(UINT message, LPARAM& lParam, std::wstring& cut, int& beyondLimit) const;
+    // `text`, or its beginning that fits the limit copied into `cut`.
+    const wchar_t* WithinLimit(const wchar_t* text, std::wstring& cut) const;
     // Takes out what went in beyond the limit, at the caret where it went in.
     void KeepWithinLimit();
 
@@ -197,6 +208,9 @@ private:
     // limit and announced once they have returned.
     int m_textCallDepth;
     bool m_changePending;
+    // The text's length when the limit was set: text already longer is kept, and undo may
+    // bring it back.
+    int m_lengthAtLimit;
 };
 
 }  // namespace SkinUI
