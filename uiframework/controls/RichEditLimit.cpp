@@ -85,13 +85,20 @@ bool CRichEditUI::IsPasteRequest(UINT message, WPARAM wParam)
         return wParam == 0 || wParam == CF_TEXT || wParam == CF_UNICODETEXT || wParam == CF_OEMTEXT;
     case WM_KEYDOWN:
         if (wParam == 'V')
-            return KeyDown(VK_CONTROL);
+            return KeyDown(VK_CONTROL) && !KeyDown(VK_MENU);
         if (wParam == VK_INSERT)
             return KeyDown(VK_SHIFT) && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU);
         return false;
     default:
         return false;
     }
+}
+
+bool CRichEditUI::IsKeptFromTextServices(UINT message, WPARAM wParam)
+{
+    // Ctrl+Alt is AltGr on many layouts, where V types a character that WM_CHAR brings: it is
+    // no paste, and text services that paste on any Ctrl+V must not see the key.
+    return message == WM_KEYDOWN && wParam == 'V' && KeyDown(VK_CONTROL) && KeyDown(VK_MENU);
 }
 
 bool CRichEditUI::PasteWithinLimit()

@@ -150,6 +150,8 @@ HRESULT CRichEditUI::SendTextMessage(UINT message, WPARAM wParam, LPARAM lParam,
     }
     // Text beyond the limit never reaches the text services: some take all they are given
     // and then need time in proportion to it for every keystroke.
+    if (IsKeptFromTextServices(message, wParam))
+        return S_OK;
     if (IsPasteRequest(message, wParam)) {
         if (PasteWithinLimit())
             return S_OK;

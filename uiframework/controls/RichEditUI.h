@@ -166,6 +166,7 @@ private:
     };
     Replacement FitReplacement(const wchar_t* text, size_t bound) const;
     static bool IsPasteRequest(UINT message, WPARAM wParam);
+    static bool IsKeptFromTextServices(UINT message, WPARAM wParam);
     // Pastes the clipboard's text as it may go in; false when the text services can paste
     // it whole themselves (or there is none).
     bool PasteWithinLimit();

@@ -222,7 +222,6 @@ const PasteWay kPasteWays[] = {
     {"Ctrl+V", PressCtrlV},
     {"Shift+Insert", PressShiftInsert},
     {"Ctrl+Shift+V", [](RichEditFixture& f) { PressWithTwoHeld(f, VK_CONTROL, VK_SHIFT, 'V'); }},
-    {"Ctrl+Alt+V", [](RichEditFixture& f) { PressWithTwoHeld(f, VK_CONTROL, VK_MENU, 'V'); }},
     {"middle button",
      [](RichEditFixture& f) {
          const RECT box = f.edit->GetPos();
@@ -254,4 +253,21 @@ TEST_CASE("every key and command the text services paste on is cut to the limit 
         CHECK(f.edit->Undo());
         CHECK(f.Text() == L"abc");
     }
+}
+
+TEST_CASE("Ctrl+Alt+V, AltGr+V on many layouts, is no paste: the text stays as it was")
+{
+    RichEditFixture f(L"maxchar=\"10\"");
+    f.edit->SetText(L"abc");
+    f.edit->SetSel(1, 2);
+    REQUIRE(PutTextOnClipboard(f.window.Handle(), CyclingLetters(100000)));
+    f.recorder.Clear();
+    PressWithTwoHeld(f, VK_CONTROL, VK_MENU, 'V');
+    f.window.PumpUntilIdle();
+    CHECK(f.Text() == L"abc");
+    CHECK(f.recorder.Count(L"textchanged") == 0);
+    // The box still takes the keys that paste.
+    PressCtrlV(f);
+    f.window.PumpUntilIdle();
+    CHECK(f.Text() == L"a" + CyclingLetters(8) + L"c");
 }
