@@ -4,6 +4,7 @@
 
 #include <gdiplus.h>
 
+#include "DibFill.h"
 #include "RenderPlatform.h"
 
 namespace SkinUI {
@@ -169,6 +170,8 @@ void CUIRender::FillRectArgb(HDC dc, const RECT& rect, DWORD color)
 {
     if (color < 0x01000000 || dc == NULL)
         return;
+    if (DibFill::FillOpaque(dc, rect, color))
+        return;
     EnsureGdiplus();
     Gdiplus::Graphics graphics(dc);
     Gdiplus::SolidBrush brush(Gdiplus::Color(static_cast<Gdiplus::ARGB>(color)));
@@ -211,6 +214,22 @@ void CUIRender::StrokeLine(HDC dc, const RECT& points, int width, DWORD color, i
 
 void CUIRender::StrokeRectGdiplus(HDC dc, const RECT& rect, int width, DWORD color)
 {
+    // A one-pixel opaque outline is four one-pixel fills: top and bottom rows whole, the
+    // sides between them, so no pixel is drawn twice.
+    if (width == 1 && rect.right - rect.left >= 2 && rect.bottom - rect.top >= 2) {
+        const RECT top = {rect.left, rect.top, rect.right, rect.top + 1};
+        if (DibFill::FillOpaque(dc, top, color)) {
+            const RECT bottom = {rect.left, rect.bottom - 1, rect.right, rect.bottom};
+            DibFill::FillOpaque(dc, bottom, color);
+            if (rect.bottom - rect.top > 2) {
+                const RECT left = {rect.left, rect.top + 1, rect.left + 1, rect.bottom - 1};
+                const RECT right = {rect.right - 1, rect.top + 1, rect.right, rect.bottom - 1};
+                DibFill::FillOpaque(dc, left, color);
+                DibFill::FillOpaque(dc, right, color);
+            }
+            return;
+        }
+    }
     EnsureGdiplus();
     Gdiplus::Graphics graphics(dc);
     Gdiplus::Pen pen(Gdiplus::Color(static_cast<Gdiplus::ARGB>(color)), static_cast<Gdiplus::REAL>(width));

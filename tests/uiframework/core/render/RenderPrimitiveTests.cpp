@@ -4,6 +4,8 @@
 #include "RenderTestSupport.h"
 #include "UIRender.h"
 
+#include <gdiplus.h>
+
 using namespace SkinUI;
 using RenderTest::Canvas;
 
@@ -254,4 +256,148 @@ TEST_CASE("32-bit DIBs are bottom-up and hand out their pixels")
     CHECK(info.bmHeight == 2);
     CHECK(info.bmBitsPixel == 32);
     DeleteObject(dib);
+}
+
+namespace {
+
+// A 32-bit DIB section in a memory DC, top-down or bottom-up, filled with one pixel value.
+struct OrientedDib
+{
+    OrientedDib(int width, int height, bool topDown, DWORD fill) : width(width), height(height)
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = topDown ? -height : height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        dc = CreateCompatibleDC(NULL);
+        void* bits = NULL;
+        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+        pixels = static_cast<DWORD*>(bits);
+        old = SelectObject(dc, bitmap);
+        for (int i = 0; i < width * height; ++i)
+            pixels[i] = fill;
+    }
+    ~OrientedDib()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    DWORD* pixels;
+    int width;
+    int height;
+};
+
+// How the paint code leaves a DC before it fills: nothing, a clip rectangle, a clip of two
+// pieces, a moved origin with a clip, or a device-context bitmap GDI+ must draw itself.
+enum DcState { kPlain, kClipRect, kClipTwoPieces, kMovedOrigin };
+
+void PrepareDc(HDC dc, DcState state)
+{
+    switch (state) {
+    case kPlain:
+        break;
+    case kClipRect:
+        IntersectClipRect(dc, 3, 2, 17, 11);
+        break;
+    case kClipTwoPieces: {
+        HRGN left = CreateRectRgn(0, 0, 7, 20);
+        HRGN right = CreateRectRgn(12, 4, 20, 9);
+        CombineRgn(left, left, right, RGN_OR);
+        SelectClipRgn(dc, left);
+        DeleteObject(right);
+        DeleteObject(left);
+        break;
+    }
+    case kMovedOrigin:
+        SetViewportOrgEx(dc, 3, -2, NULL);
+        SetWindowOrgEx(dc, -1, 4, NULL);
+        IntersectClipRect(dc, 0, 0, 15, 14);
+        break;
+    }
+}
+
+// What the renderer drew with GDI+ alone before opaque pixels were written directly.
+void GdiplusFill(HDC dc, const RECT& rect, DWORD color)
+{
+    Gdiplus::Graphics graphics(dc);
+    Gdiplus::SolidBrush brush(Gdiplus::Color(static_cast<Gdiplus::ARGB>(color)));
+    graphics.FillRectangle(&brush, static_cast<INT>(rect.left), static_cast<INT>(rect.top),
+                           static_cast<INT>(rect.right - rect.left), static_cast<INT>(rect.bottom - rect.top));
+}
+
+void GdiplusOutline(HDC dc, const RECT& rect, int width, DWORD color)
+{
+    Gdiplus::Graphics graphics(dc);
+    Gdiplus::Pen pen(Gdiplus::Color(static_cast<Gdiplus::ARGB>(color)), static_cast<Gdiplus::REAL>(width));
+    pen.SetAlignment(Gdiplus::PenAlignmentInset);
+    graphics.DrawRectangle(&pen, static_cast<INT>(rect.left), static_cast<INT>(rect.top),
+                           static_cast<INT>(rect.right - rect.left - 1), static_cast<INT>(rect.bottom - rect.top - 1));
+}
+
+}  // namespace
+
+TEST_CASE("fills and outlines draw the same pixels, alpha included, however the DC is set up")
+{
+    // Starts GDI+ for the reference drawing.
+    Canvas warmUp(2, 2);
+    CUIRender::FillRectArgb(warmUp.Dc(), RECT{0, 0, 1, 1}, 0x80FFFFFF);
+
+    const RECT rects[] = {
+        {2, 3, 15, 12},    // inside
+        {-4, -3, 6, 5},    // over the top-left corner
+        {14, 8, 30, 40},   // over the bottom-right corner
+        {0, 0, 20, 20},    // the whole bitmap
+        {5, 5, 6, 6},      // one pixel
+        {5, 5, 7, 7},      // two by two: an outline with no inside
+        {6, 2, 6, 9},      // empty
+        {9, 9, 4, 4},      // inverted
+        {40, 40, 50, 50},  // outside
+    };
+    const DWORD colors[] = {0xFFCC3322, 0xFF000000, 0x80FF0000};
+    const DWORD backgrounds[] = {0x00000000, 0xFF336699};
+    const DcState states[] = {kPlain, kClipRect, kClipTwoPieces, kMovedOrigin};
+    for (int topDown = 0; topDown < 2; ++topDown) {
+        for (DcState state : states) {
+            for (DWORD background : backgrounds) {
+                for (DWORD color : colors) {
+                    for (const RECT& rect : rects) {
+                        for (int outline = 0; outline < 3; ++outline) {
+                            CAPTURE(topDown);
+                            CAPTURE(static_cast<int>(state));
+                            CAPTURE(background);
+                            CAPTURE(color);
+                            CAPTURE(rect.left);
+                            CAPTURE(rect.top);
+                            CAPTURE(rect.right);
+                            CAPTURE(rect.bottom);
+                            CAPTURE(outline);
+                            OrientedDib ours(20, 20, topDown != 0, background);
+                            OrientedDib reference(20, 20, topDown != 0, background);
+                            PrepareDc(ours.dc, state);
+                            PrepareDc(reference.dc, state);
+                            if (outline == 0) {
+                                CUIRender::FillRectArgb(ours.dc, rect, color);
+                                GdiplusFill(reference.dc, rect, color);
+                            } else {
+                                CUIRender::StrokeRectGdiplus(ours.dc, rect, outline, color);
+                                GdiplusOutline(reference.dc, rect, outline, color);
+                            }
+                            GdiFlush();
+                            int differing = 0;
+                            for (int i = 0; i < 400; ++i)
+                                differing += ours.pixels[i] != reference.pixels[i];
+                            CHECK(differing == 0);
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
