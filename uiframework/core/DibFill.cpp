@@ -9,6 +9,9 @@ bool FillOpaque(HDC dc, const RECT& rect, DWORD argb)
 {
     if (dc == NULL || (argb >> 24) != 0xFF || rect.right <= rect.left || rect.bottom <= rect.top)
         return false;
+    // GDI would scale with the DC's mapping and world transform, GDI+ does not.
+    if (GetMapMode(dc) != MM_TEXT || GetGraphicsMode(dc) == GM_ADVANCED)
+        return false;
     HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
     DIBSECTION dib;
     if (bitmap == NULL || GetObjectW(bitmap, sizeof(dib), &dib) != sizeof(dib) || dib.dsBm.bmBitsPixel != 32)

@@ -15,7 +15,8 @@ namespace DibFill {
 
 // Fills `rect` (logical coordinates, right and bottom excluded) with the opaque colour
 // `argb`. False, with nothing drawn, when this cannot be done so: a colour that is not
-// opaque, an empty or inverted rectangle, a DC that does not draw on a 32-bit DIB section.
+// opaque, an empty or inverted rectangle, a DC that does not draw on a 32-bit DIB section
+// or that maps more than a moved origin (another map mode, the advanced graphics mode).
 // The caller then draws it some other way.
 bool FillOpaque(HDC dc, const RECT& rect, DWORD argb);
 

@@ -294,9 +294,9 @@ struct OrientedDib
     int height;
 };
 
-// How the paint code leaves a DC before it fills: nothing, a clip rectangle, a clip of two
-// pieces, a moved origin with a clip, or a device-context bitmap GDI+ must draw itself.
-enum DcState { kPlain, kClipRect, kClipTwoPieces, kMovedOrigin };
+// How the paint code may leave a DC before it fills: nothing, a clip rectangle, a clip of
+// two pieces, a moved origin with a clip, a scaling world transform, a scaling map mode.
+enum DcState { kPlain, kClipRect, kClipTwoPieces, kMovedOrigin, kWorldScaled, kMapScaled };
 
 void PrepareDc(HDC dc, DcState state)
 {
@@ -319,6 +319,17 @@ void PrepareDc(HDC dc, DcState state)
         SetViewportOrgEx(dc, 3, -2, NULL);
         SetWindowOrgEx(dc, -1, 4, NULL);
         IntersectClipRect(dc, 0, 0, 15, 14);
+        break;
+    case kWorldScaled: {
+        SetGraphicsMode(dc, GM_ADVANCED);
+        const XFORM scale = {2.0f, 0.0f, 0.0f, 1.5f, 1.0f, 0.0f};
+        SetWorldTransform(dc, &scale);
+        break;
+    }
+    case kMapScaled:
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExtEx(dc, 1, 1, NULL);
+        SetViewportExtEx(dc, 2, 2, NULL);
         break;
     }
 }
@@ -362,7 +373,7 @@ TEST_CASE("fills and outlines draw the same pixels, alpha included, however the 
     };
     const DWORD colors[] = {0xFFCC3322, 0xFF000000, 0x80FF0000};
     const DWORD backgrounds[] = {0x00000000, 0xFF336699};
-    const DcState states[] = {kPlain, kClipRect, kClipTwoPieces, kMovedOrigin};
+    const DcState states[] = {kPlain, kClipRect, kClipTwoPieces, kMovedOrigin, kWorldScaled, kMapScaled};
     for (int topDown = 0; topDown < 2; ++topDown) {
         for (DcState state : states) {
             for (DWORD background : backgrounds) {
