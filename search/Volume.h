@@ -117,8 +117,9 @@ public:
     // The directories' full-path texts that searches made and keep for the next ones; a
     // cache of what the records say, so it may change under a const volume (hold the lock).
     CFolderTexts& FolderTexts() const { return m_folderTexts; }
-    // Which record owns each name, made at the first search that asks for it and kept current
-    // from then on (hold the lock); null when this index cannot have one.
+    // Which record owns each name, made when the index is built (and again by the next search
+    // after a change that discarded it) and kept current from then on (hold the lock); null
+    // when this index cannot have one.
     const CNameOwners* NameOwners() const;
     bool IsDirty() const { return m_dirty; }
     void MarkDirty() { m_dirty = true; }
