@@ -106,10 +106,7 @@ void CheckSearches(CVolume& volume)
 TEST_CASE("random journal histories: every search gives what the records say")
 {
     ScratchDirectory scratch;
-    USN_JOURNAL_DATA journal = {};
-    journal.UsnJournalID = 0x55;
-    journal.NextUsn = 100;
-    journal.MaxUsn = 0x7FFFFFFFFFFF0000LL;
+    const USN_JOURNAL_DATA journal = JournalData(0x55, 0, 100);
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         CAPTURE(seed);
         std::mt19937 random(seed);

@@ -172,10 +172,7 @@ TEST_CASE("the name owners follow records added, sorted in, renamed and deleted 
     SUBCASE("a cache save and load")
     {
         ScratchDirectory scratch;
-        USN_JOURNAL_DATA journal = {};
-        journal.UsnJournalID = 0x77;
-        journal.NextUsn = 9000;
-        journal.MaxUsn = 0x7FFFFFFFFFFF0000LL;
+        const USN_JOURNAL_DATA journal = JournalData(0x77, 0, 9000);
         indexed.volume.SetJournalData(journal);
         UsnBytes batch(8500);
         batch.Record(ReferenceOf(40), kRoot, L"saved-renamed.txt", USN_REASON_RENAME_NEW_NAME)

@@ -9,6 +9,17 @@
 #include <string>
 #include <vector>
 
+// What FSCTL_QUERY_USN_JOURNAL answers for a journal of this id and range.
+inline USN_JOURNAL_DATA JournalData(uint64_t id, int64_t firstUsn, int64_t nextUsn)
+{
+    USN_JOURNAL_DATA journal = {};
+    journal.UsnJournalID = id;
+    journal.FirstUsn = firstUsn;
+    journal.NextUsn = nextUsn;
+    journal.MaxUsn = 0x7FFFFFFFFFFF0000LL;
+    return journal;
+}
+
 class UsnBytes
 {
 public:

@@ -18,12 +18,7 @@ constexpr uint64_t kJournalId = 0x1122334455667788ULL;
 
 USN_JOURNAL_DATA Journal(uint64_t id = kJournalId, int64_t firstUsn = 1000, int64_t nextUsn = 90000)
 {
-    USN_JOURNAL_DATA journal = {};
-    journal.UsnJournalID = id;
-    journal.FirstUsn = firstUsn;
-    journal.NextUsn = nextUsn;
-    journal.MaxUsn = 0x7FFFFFFFFFFF0000LL;
-    return journal;
+    return JournalData(id, firstUsn, nextUsn);
 }
 
 std::vector<unsigned char> ReadFile(const char* path)

@@ -112,10 +112,7 @@ struct ScriptedDeviceInstalled
     ScriptedDeviceInstalled()
     {
         g_device = &device;
-        device.journal.UsnJournalID = 0xABCDEF;
-        device.journal.FirstUsn = 0;
-        device.journal.NextUsn = 100000;
-        device.journal.MaxUsn = 0x7FFFFFFFFFFF0000LL;
+        device.journal = JournalData(0xABCDEF, 0, 100000);
         SetVolumeDeviceApi(VolumeDeviceApi{ScriptedGetVolumeInformation, ScriptedCreateFile, ScriptedDeviceIoControl,
                                            ScriptedCloseHandle});
     }
