@@ -417,13 +417,8 @@ void CControlUI::SetVisible(bool visible)
         InvalidateSelf();
     m_visible = visible;
     m_focused = false;
-    if (!visible && m_manager != NULL && m_manager->GetFocus() == this) {
-        // The focus listeners may remove this control.
-        const CControlWatch watch(m_manager);
-        m_manager->FocusControl(NULL);
-        if (!watch.IsAlive(this))
-            return;
-    }
+    if (!visible && !GiveUpFocus())
+        return;
     if (IsVisible() != wasVisible) {
         if (ownPlaceOnly) {
             // Its item rectangle is where it was last placed, if ever: empty when it was
@@ -455,14 +450,19 @@ void CControlUI::PlaceAsFloat()
 void CControlUI::SetInternalVisible(bool visible)
 {
     m_internalVisible = visible;
-    if (!visible && m_manager != NULL && m_manager->GetFocus() == this) {
-        // The focus listeners may remove this control.
-        const CControlWatch watch(m_manager);
-        m_manager->FocusControl(NULL);
-        if (!watch.IsAlive(this))
-            return;
-    }
+    if (!visible && !GiveUpFocus())
+        return;
     HideToolTipIfHovered();
+}
+
+bool CControlUI::GiveUpFocus()
+{
+    if (m_manager == NULL || m_manager->GetFocus() != this)
+        return true;
+    // The focus listeners may remove this control.
+    const CControlWatch watch(m_manager);
+    m_manager->FocusControl(NULL);
+    return watch.IsAlive(this);
 }
 
 bool CControlUI::IsEnabled() const

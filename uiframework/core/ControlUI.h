@@ -237,6 +237,9 @@ protected:
     // A float control placed by its container's float rule, now, repainting its old and
     // new places.
     void PlaceAsFloat();
+    // Moves the focus off this control when it holds it, as it stops being shown; false when
+    // the focus listeners removed the control, which is then not to be touched again.
+    bool GiveUpFocus();
     // The tooltip is hidden when this control is the hovered one and no longer visible.
     void HideToolTipIfHovered();
     // Stores a skin image name (NULL as none) and repaints with it.
