@@ -87,7 +87,6 @@ private:
     uint32_t m_state;
 };
 
-
 // m * 2^e written out exactly in decimal.
 std::string Exact(uint64_t m, int e)
 {
@@ -228,8 +227,8 @@ TEST_CASE("ScanNumber reads long texts near the rounding edges as an exact readi
     // Expected values from Python's float() on the same texts (correctly rounded for any
     // length); "overflow" where it gives infinity, which the calculator refuses.
     const std::string top = Exact((uint64_t(1) << 54) - 1, 970);  // midway between the largest double and 2^1024
-    const std::string sticky = std::string(100, '0') + "1";      // puts a digit past the 800th significant one
-    const std::string threeHalves = Exact(3, -1075);  // midway between the two smallest subnormals
+    const std::string sticky = std::string(100, '0') + "1";       // puts a digit past the 800th significant one
+    const std::string threeHalves = Exact(3, -1075);              // midway between the two smallest subnormals
     const uint64_t kOverflow = ~uint64_t(0);
     struct Row
     {
@@ -262,9 +261,11 @@ TEST_CASE("ScanNumber reads long texts near the rounding edges as an exact readi
         {"18446744073709557760", 0x43F0000000000002},
         {Exact((uint64_t(1) << 53) + 1, -53), 0x3FF0000000000000},
         {Exact((uint64_t(1) << 53) + 3, -53), 0x3FF0000000000002},
-        // Exponents that cancel the text's length.
+        // Exponents that cancel the text's length, and exponents of thousands of digits.
         {"0." + std::string(20000, '0') + "1e20000", 0x3FB999999999999A},
         {"1" + std::string(20000, '0') + "e-20000", 0x3FF0000000000000},
+        {"1.5e" + std::string(5000, '0') + "3", 0x4097700000000000},
+        {"25e-" + std::string(5000, '0') + "1", 0x4004000000000000},
     };
     for (const Row& row : rows) {
         CAPTURE(row.text);

@@ -30,7 +30,10 @@ const char kLetter = 'N';
 const int kFilesBefore = 300;
 const int kFilesInBatch = 100;
 
-enum class Remake { JournalCreatedAgain, LargeBatchSorted };
+enum class Remake {
+    JournalCreatedAgain,
+    LargeBatchSorted
+};
 
 std::set<std::string> Found(CVolume& volume, const std::string& keyword)
 {
@@ -102,10 +105,7 @@ struct RemadeDrive
     }
 
     // The records the index holds once it was made anew.
-    size_t RecordsAfter(Remake how) const
-    {
-        return before + (how == Remake::LargeBatchSorted ? kFilesInBatch + 1 : 0);
-    }
+    size_t RecordsAfter(Remake how) const { return before + (how == Remake::LargeBatchSorted ? kFilesInBatch + 1 : 0); }
 
     std::set<std::string> Needles(Remake how) const
     {
