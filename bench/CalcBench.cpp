@@ -5,8 +5,8 @@
 //
 // For each sum it prints one line:
 //   calc term=1 sum_chars=N terms=T median_ms=M spread_ms=LOW..HIGH value=V
-// where the text is "1+1+...+1" (or with the term 0.5, "0.5+0.5+...") of at most N
-// characters and the times are of Calculator::Evaluate over R runs. Then the target: the
+// where the text is "1+1+...+1" (or with another term: 0.5, a 21-digit pi, a number with an
+// exponent) of at most N characters and the times are of Calculator::Evaluate over R runs. Then the target: the
 // 32,767-character sum of ones under 20 ms (median), whether it was met, and
 // "calc targets missed: N" for scripts/bench.
 #include <windows.h>
@@ -51,7 +51,12 @@ int wmain(int argc, wchar_t** argv)
         const char* term;
         size_t length;
     };
-    const Sum sums[] = {{"1", 8191}, {"1", 16383}, {"1", kSearchBoxLimit}, {"0.5", kSearchBoxLimit}};
+    const Sum sums[] = {{"1", 8191},
+                        {"1", 16383},
+                        {"1", kSearchBoxLimit},
+                        {"0.5", kSearchBoxLimit},
+                        {"3.14159265358979323846", kSearchBoxLimit},
+                        {"6.02214076e23", kSearchBoxLimit}};
     double limitMedian = 0;
     for (const Sum& sum : sums) {
         const std::string text = SumText(sum.term, sum.length);

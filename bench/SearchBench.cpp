@@ -9,6 +9,8 @@
 //   records=N bytes_per_record=B build_ms=X sort_ms=X save_ms=X load_ms=X cache_bytes=N
 //   query=Q hits=H total_ms=T min_ms=M spread_ms=L..H scan_ms=A names_ms=A1 records_ms=A2 paths_ms=B
 //      sort_ms=C free_ms=D bytes_per_hit=E [check=same]
+// build_ms is CVolume::Open, sort_ms the sort of the records as an enumeration leaves them and
+// load_ms a cache load; the last two include making the name owners, which both do.
 // total_ms is one whole CLocalSearch::Search (both stages, sort, post), min_ms the fastest of
 // the runs and spread_ms the fastest and slowest; the parts are the
 // same steps run on their own: scan_ms which records match (names_ms the pass over the names,

@@ -1,9 +1,11 @@
 #include "Calculator.h"
 
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
+#include <system_error>
 
 namespace Calculator {
 
@@ -111,11 +113,12 @@ constexpr size_t kKeptDigits = 800;
 // exponents are clamped to it.
 constexpr int64_t kExponentBound = 100000;
 
-// Reads the characters NumberExtent gathered as a decimal number, correctly rounded: the
-// digits go to strtod without their point (whose character strtod takes from the C locale)
-// and with the exponent moved to match, in a buffer of bounded size. False where a stream's
-// extraction of a double fails: no digits, an exponent without digits, or a value beyond
-// the largest double.
+// Reads the characters NumberExtent gathered as a decimal number, correctly rounded. The
+// reader is fast_float's from_chars, correctly rounded for any number of digits and blind to
+// the C locale, but it takes neither a leading "+" nor an exponent longer than it counts; so
+// it is given the significant digits alone, without their point, and one exponent moved to
+// match and bounded, in a buffer of bounded size. False where a stream's extraction of a
+// double fails: no digits, an exponent without digits, or a value beyond the largest double.
 bool ReadDecimal(const char* at, const char* end, double& value)
 {
     bool negative = false;
@@ -190,10 +193,9 @@ bool ReadDecimal(const char* at, const char* end, double& value)
     } while (exponent != 0);
     while (count != 0)
         *write++ = digits[--count];
-    *write = '\0';
-    char* stop = nullptr;
-    const double read = strtod(buffer, &stop);
-    if (stop != write || !(read <= std::numeric_limits<double>::max()))
+    double read = 0;
+    const fast_float::from_chars_result result = fast_float::from_chars(buffer, write, read);
+    if (result.ec != std::errc() || result.ptr != write || !(read <= std::numeric_limits<double>::max()))
         return false;
     value = negative ? -read : read;
     return true;

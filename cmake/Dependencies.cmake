@@ -4,7 +4,8 @@
 #    (scripts/fetch-sources unpacks them under the build folder; on Windows point
 #    LUMORO_ZLIB_SOURCE_DIR, LUMORO_JSONCPP_SOURCE_DIR and LUMORO_MUSL_SOURCE_DIR at unpacked
 #    zlib, jsoncpp and musl sources);
-#  - stb_image and doctest, header only (libstb-dev, doctest-dev).
+#  - stb_image, doctest and fast_float, header only (libstb-dev, doctest-dev,
+#    libfast-float-dev).
 
 set(LUMORO_DEPS_SRC ${CMAKE_BINARY_DIR}/_deps/src)
 file(GLOB _zlib_src_guess LIST_DIRECTORIES true ${LUMORO_DEPS_SRC}/zlib-*)
@@ -106,18 +107,23 @@ set_target_properties(accurate_libm PROPERTIES C_STANDARD 99 C_EXTENSIONS OFF)
 # Header-only packages live in the build machine's /usr/include, which must not be on a
 # cross compiler's include path as a whole: expose just their folders.
 set(_hdr ${CMAKE_BINARY_DIR}/_deps/include)
-foreach(_pair "stb;/usr/include/stb" "doctest;/usr/include/doctest")
+foreach(_pair "stb;/usr/include/stb" "doctest;/usr/include/doctest" "fast_float;/usr/include/fast_float")
   list(GET _pair 0 _name)
   list(GET _pair 1 _dir)
   if(EXISTS ${_dir} AND NOT EXISTS ${_hdr}/${_name})
     file(MAKE_DIRECTORY ${_hdr})
     file(CREATE_LINK ${_dir} ${_hdr}/${_name} SYMBOLIC)
+  elseif(NOT EXISTS ${_hdr}/${_name})
+    message(FATAL_ERROR "${_dir} not found: run scripts/install-packages")
   endif()
 endforeach()
 add_library(stb_image INTERFACE)
 target_include_directories(stb_image INTERFACE ${_hdr})
 add_library(doctest INTERFACE)
 target_include_directories(doctest INTERFACE ${_hdr})
+# Decimal text to double, correctly rounded for any number of digits (the calculator's reading).
+add_library(fast_float INTERFACE)
+target_include_directories(fast_float INTERFACE ${_hdr})
 
 # One static library per source folder, made of every .cpp in it (new files are picked up
 # at the next build) but those named after EXCLUDE. A folder that has no sources yet gives

@@ -1,6 +1,7 @@
 #include "NameOwners.h"
 
 #include <algorithm>
+#include <new>
 
 #include "StorageHeadroom.h"
 #include "Volume.h"
@@ -19,6 +20,16 @@ bool CNameOwners::Build(const std::vector<IndexRecord>& records, size_t nameBuff
     Forget();
     if (nameBufferSize > kPlaceholder || records.size() >= kPlaceholder)
         return false;
+    try {
+        return BuildSorted(records);
+    } catch (const std::bad_alloc&) {
+        Forget();
+        return false;
+    }
+}
+
+bool CNameOwners::BuildSorted(const std::vector<IndexRecord>& records)
+{
     // Offset above index in one 64-bit key, sorted by the offset's digits from the lowest:
     // a few passes over the records where a comparison sort takes twenty. Digits of at most
     // 11 bits keep the places a pass writes to few enough to stay in the cache.
@@ -63,11 +74,18 @@ void CNameOwners::Forget()
     m_built = false;
 }
 
-void CNameOwners::Push(uint32_t slot)
+bool CNameOwners::Push(uint32_t slot)
 {
-    if (m_slots.size() == m_slots.capacity())
-        m_slots.reserve(WithHeadroom(m_slots.size()));
+    if (m_slots.size() == m_slots.capacity()) {
+        try {
+            m_slots.reserve(WithHeadroom(m_slots.size()));
+        } catch (const std::bad_alloc&) {
+            Forget();
+            return false;
+        }
+    }
     m_slots.push_back(slot);
+    return true;
 }
 
 void CNameOwners::Added(size_t recordIndex)
@@ -114,7 +132,8 @@ void CNameOwners::Renaming(const std::vector<IndexRecord>& records, size_t recor
     }
     m_slots[at] = oldOffset | kPlaceholder;
     ++m_placeholders;
-    Push(static_cast<uint32_t>(recordIndex));
+    if (!Push(static_cast<uint32_t>(recordIndex)))
+        return;
     // Renames without a sort between them (a cache's odd tail, a long batch) would otherwise
     // leave placeholders to pile up.
     if (m_placeholders > m_slots.size() / 8)
@@ -135,7 +154,13 @@ void CNameOwners::Reindex(size_t mergedFrom, const std::vector<uint32_t>& finalP
     // The records below mergedFrom kept their order and fill the places the merged ones left
     // free: before the k-th merged place (ascending) lie place - k of them, so a record at i
     // moved up by the number of merged places whose count of earlier records is at most i.
-    std::vector<uint32_t> before(finalPositions);
+    std::vector<uint32_t> before;
+    try {
+        before = finalPositions;
+    } catch (const std::bad_alloc&) {
+        Forget();
+        return;
+    }
     std::sort(before.begin(), before.end());
     for (size_t k = 0; k < before.size(); ++k)
         before[k] -= static_cast<uint32_t>(k);

@@ -8,8 +8,10 @@
 // leaves keeps its old offset as a placeholder (the high bit set), so the order holds without
 // moving the slots behind it. The indexes change only when a sort merges new records in, and
 // the sort hands over where each record went. Anything else that replaces the records (a
-// cache load, a fresh enumeration, a full sort) drops the order; the next search that needs
-// it builds it again.
+// cache load, a fresh enumeration, a full sort) makes the order again, on the indexing thread:
+// a search only ever uses it. Making it takes about 20 bytes a record for a moment; when that
+// memory cannot be had, or a change cannot grow the order, there is none until the records
+// are next replaced, and searches ask every record.
 #pragma once
 
 #include <cstddef>
@@ -23,11 +25,13 @@ class CNameOwners
 public:
     bool IsBuilt() const { return m_built; }
     // From the records as they are now. False, with nothing kept, when offsets or indexes do
-    // not fit in 31 bits (a name buffer of 2 GB): searches then ask every record.
+    // not fit in 31 bits (a name buffer of 2 GB) or the memory for it cannot be had: searches
+    // then ask every record.
     bool Build(const std::vector<IndexRecord>& records, size_t nameBufferSize);
     void Forget();
 
-    // The calls below keep a built order exact and do nothing otherwise.
+    // The calls below keep a built order exact and do nothing otherwise; one that cannot get
+    // the memory it needs drops the order.
     // A record pushed at the end of the records, whose name was the last one appended.
     void Added(size_t recordIndex);
     // Before the record's name offset changes to that of a name appended after every other.
@@ -50,7 +54,9 @@ public:
 private:
     static constexpr uint32_t kPlaceholder = 0x80000000u;
     size_t FirstSlotNotBelow(const std::vector<IndexRecord>& records, uint32_t nameOffset, size_t from) const;
-    void Push(uint32_t slot);
+    bool BuildSorted(const std::vector<IndexRecord>& records);
+    // False, with the order dropped, when the slots cannot grow.
+    bool Push(uint32_t slot);
     void DropPlaceholders();
 
     std::vector<uint32_t> m_slots;  // record indexes, or placeholders of names renamed away

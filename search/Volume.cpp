@@ -90,7 +90,8 @@ void CVolume::SortRecords()
     // needs room for the new records only (std::inplace_merge would ask for far more).
     if (sorted == 0 || added > sorted / 8) {
         std::sort(m_records.begin(), m_records.end(), RecordLess);
-        m_nameOwners.Forget();
+        // Every index moved: the owners are made again here, on the indexing thread.
+        m_nameOwners.Build(m_records, m_nameBuffer->size());
     } else if (added != 0) {
         // The new records in record order, by their place in the tail, so that the owners of
         // the names can learn where each went.
@@ -136,13 +137,6 @@ void CVolume::ReplaceNameBuffer(size_t capacity)
     // The folder texts' names lie in the old buffer, and would hold all of it: forgotten, they
     // leave it to the result lists that point into it, and it goes with the last of them.
     m_folderTexts.Clear();
-}
-
-const CNameOwners* CVolume::NameOwners() const
-{
-    if (!m_nameOwners.IsBuilt() && !m_nameOwners.Build(m_records, m_nameBuffer->size()))
-        return nullptr;
-    return &m_nameOwners;
 }
 
 ptrdiff_t CVolume::FindRecord(uint64_t fileReference) const

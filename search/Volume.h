@@ -117,10 +117,11 @@ public:
     // The directories' full-path texts that searches made and keep for the next ones; a
     // cache of what the records say, so it may change under a const volume (hold the lock).
     CFolderTexts& FolderTexts() const { return m_folderTexts; }
-    // Which record owns each name, made when the index is built (and again by the next search
-    // after a change that discarded it) and kept current from then on (hold the lock); null
-    // when this index cannot have one.
-    const CNameOwners* NameOwners() const;
+    // Which record owns each name, made on the indexing thread whenever the records are
+    // replaced or sorted whole and kept current from then on (hold the lock); null when this
+    // index has none (too large for one, or the memory to make it could not be had): searches
+    // then ask every record. A search never makes one.
+    const CNameOwners* NameOwners() const { return m_nameOwners.IsBuilt() ? &m_nameOwners : nullptr; }
     bool IsDirty() const { return m_dirty; }
     void MarkDirty() { m_dirty = true; }
     // Also cuts short a wait of the watcher between two attempts (not a read blocked on the
@@ -163,7 +164,7 @@ private:
     CRITICAL_SECTION m_lock;
     CancelSearchDelegate* m_owner;
     mutable CFolderTexts m_folderTexts;
-    mutable CNameOwners m_nameOwners;
+    CNameOwners m_nameOwners;
     bool m_dirty;
     std::atomic<bool> m_stop;
     HANDLE m_stopEvent;  // manual reset, set with the stop flag

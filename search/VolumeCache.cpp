@@ -21,6 +21,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "FileSystemUtil.h"
@@ -253,11 +254,15 @@ bool CVolume::LoadCache()
         return false;
     }
 
+    // Made aside too, so that searches wait for them no more than for the reading.
+    CNameOwners owners;
+    owners.Build(cache.records, cache.names.size());
+
     CCriticalSectionLock lock(m_lock);
     m_records.swap(cache.records);
     m_nameBuffer = std::make_shared<std::vector<char>>(std::move(cache.names));
     m_folderTexts.Clear();
-    m_nameOwners.Forget();
+    m_nameOwners = std::move(owners);
     m_nextUsn = cache.nextUsn;
     m_recordCount = cache.recordCount;
     // Written in index order, so normally sorted; a cache that is not still loads, and

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "CriticalSectionLock.h"
@@ -65,14 +66,12 @@ bool CVolume::Open(CancelSearchDelegate* owner)
 
 bool CVolume::BuildIndex()
 {
+    // Either way the name owners are made here, on the indexing thread, so that the first
+    // rare keyword typed does not wait for them.
     if (!LoadCache()) {
         Enumerate();
         SaveCache();
     }
-    // Which record owns each name is made here, on the indexing thread, so that the first
-    // rare keyword typed does not wait for it.
-    CCriticalSectionLock lock(m_lock);
-    NameOwners();
     return true;
 }
 
@@ -140,7 +139,8 @@ bool CVolume::EnumerateAfresh()
         m_recordCount = fresh.m_recordCount;
         m_nextUsn = fresh.m_nextUsn;
         m_folderTexts.Clear();
-        m_nameOwners.Forget();
+        // Made by the fresh index's sort, for the records that come with it.
+        m_nameOwners = std::move(fresh.m_nameOwners);
         m_dirty = true;
     }
     SaveCache();

@@ -1,11 +1,13 @@
 // The calculator's number scan against a stream's extraction of a double, the reading it
-// must give bit for bit, and the scan on threads that end.
+// must give bit for bit; long texts near the rounding edges against an exact reading; and the
+// scan on threads that end.
 #include <doctest/doctest.h>
 
 #include <windows.h>
 
 #include <clocale>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -84,6 +86,50 @@ public:
 private:
     uint32_t m_state;
 };
+
+// m * 2^e written out exactly in decimal.
+std::string Exact(uint64_t m, int e)
+{
+    std::vector<int> digits;  // lowest first
+    for (; m != 0; m /= 10)
+        digits.push_back(static_cast<int>(m % 10));
+    const int factor = e >= 0 ? 2 : 5;
+    for (int step = 0; step < std::abs(e); ++step) {
+        int carry = 0;
+        for (int& digit : digits) {
+            digit = digit * factor + carry;
+            carry = digit / 10;
+            digit %= 10;
+        }
+        for (; carry != 0; carry /= 10)
+            digits.push_back(carry % 10);
+    }
+    std::string text;
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit)
+        text += static_cast<char>('0' + *digit);
+    if (e >= 0)
+        return text;
+    const size_t places = static_cast<size_t>(-e);
+    if (text.size() <= places)
+        text.insert(0, places + 1 - text.size(), '0');
+    text.insert(text.size() - places, ".");
+    return text;
+}
+
+// A little below an exact midpoint: a fraction's last digit (always 5) made 4 and followed by
+// nines, or a whole number made one less and followed by a point and a thousand nines.
+std::string JustBelow(std::string midpoint)
+{
+    if (midpoint.find('.') != std::string::npos) {
+        midpoint.back() = '4';
+        return midpoint + std::string(200, '9');
+    }
+    size_t at = midpoint.size();
+    while (midpoint[--at] == '0')
+        midpoint[at] = '9';
+    --midpoint[at];
+    return midpoint + "." + std::string(1000, '9');
+}
 
 }  // namespace
 
@@ -173,6 +219,64 @@ TEST_CASE("ScanNumber reads every number bit for bit as a stream's extraction do
             text += std::to_string(digits.Next(700));
         }
         CheckSameAsStream(text);
+    }
+}
+
+TEST_CASE("ScanNumber reads long texts near the rounding edges as an exact reading does")
+{
+    // Expected values from Python's float() on the same texts (correctly rounded for any
+    // length); "overflow" where it gives infinity, which the calculator refuses.
+    const std::string top = Exact((uint64_t(1) << 54) - 1, 970);  // midway between the largest double and 2^1024
+    const std::string sticky = std::string(100, '0') + "1";       // puts a digit past the 800th significant one
+    const std::string threeHalves = Exact(3, -1075);              // midway between the two smallest subnormals
+    const uint64_t kOverflow = ~uint64_t(0);
+    struct Row
+    {
+        std::string text;
+        uint64_t bits;
+    };
+    const Row rows[] = {
+        // The top of the range: the largest double, the midpoint above it and just below it.
+        {JustBelow(top), 0x7FEFFFFFFFFFFFFF},
+        {top, kOverflow},
+        {top + "." + std::string(900, '0') + "1", kOverflow},
+        {Exact((uint64_t(1) << 53) - 1, 971), 0x7FEFFFFFFFFFFFFF},
+        // The bottom: midpoints between subnormals tie to the even one, a digit past the 800th
+        // or nines below decide them.
+        {threeHalves, 0x0000000000000002},
+        {threeHalves.substr(threeHalves.find_first_not_of("0.")) + "e-1075", 0x0000000000000002},
+        {Exact(1, -1075), 0x0000000000000000},
+        {Exact(1, -1075) + sticky, 0x0000000000000001},
+        {JustBelow(Exact(1, -1075)), 0x0000000000000000},
+        {Exact(5, -1075), 0x0000000000000002},
+        {Exact(5, -1075) + sticky, 0x0000000000000003},
+        {Exact(1, -1074), 0x0000000000000001},
+        {Exact((uint64_t(1) << 53) - 1, -1075), 0x0010000000000000},
+        {JustBelow(Exact((uint64_t(1) << 53) - 1, -1075)), 0x000FFFFFFFFFFFFF},
+        // Ties at 17 and more digits, and one decided by a digit past the 800th.
+        {"18014398509481986", 0x4350000000000000},
+        {"18014398509481990", 0x4350000000000002},
+        {"18014398509481986." + std::string(800, '0') + "1", 0x4350000000000001},
+        {"18446744073709553664", 0x43F0000000000000},
+        {"18446744073709557760", 0x43F0000000000002},
+        {Exact((uint64_t(1) << 53) + 1, -53), 0x3FF0000000000000},
+        {Exact((uint64_t(1) << 53) + 3, -53), 0x3FF0000000000002},
+        // Exponents that cancel the text's length, and exponents of thousands of digits.
+        {"0." + std::string(20000, '0') + "1e20000", 0x3FB999999999999A},
+        {"1" + std::string(20000, '0') + "e-20000", 0x3FF0000000000000},
+        {"1.5e" + std::string(5000, '0') + "3", 0x4097700000000000},
+        {"25e-" + std::string(5000, '0') + "1", 0x4004000000000000},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.text);
+        const Reading actual = ScanReading(row.text, 0);
+        if (row.bits == kOverflow) {
+            CHECK_FALSE(actual.ok);
+            continue;
+        }
+        CHECK(actual.ok);
+        CHECK(actual.bits == row.bits);
+        CHECK(actual.end == row.text.size());
     }
 }
 

@@ -103,7 +103,7 @@ size_t FoundNamed(const CVolume& volume, const std::string& name)
 TEST_CASE("the name owners follow records added, sorted in, renamed and deleted after they were made")
 {
     IndexedVolume indexed(3000);
-    CheckLookupAgrees(indexed.volume);  // made here, by the first search that asks
+    CheckLookupAgrees(indexed.volume);  // made by the sort that put the records in order
 
     SUBCASE("records pushed and not yet sorted, then merged in between the others")
     {

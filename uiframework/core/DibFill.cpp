@@ -16,6 +16,10 @@ bool FillOpaque(HDC dc, const RECT& rect, DWORD argb)
     DIBSECTION dib;
     if (bitmap == NULL || GetObjectW(bitmap, sizeof(dib), &dib) != sizeof(dib) || dib.dsBm.bmBitsPixel != 32)
         return false;
+    // GDI+ takes a DIB with colour masks (BI_BITFIELDS) for one without alpha and does not
+    // write the 255 that the copy below would: such a DIB is left to GDI+.
+    if (dib.dsBmih.biCompression != BI_RGB)
+        return false;
 
     // One 32-bit source pixel stretched over the rectangle: GDI copies its four bytes,
     // alpha included, honours the clip, the origin and the DIB's orientation (which

@@ -5,6 +5,7 @@
 // table's object ahead of it and one with it behind.
 #include <doctest/doctest.h>
 
+#include "BuiltInControls.h"
 #include "ButtonUI.h"
 #include "ContainerUI.h"
 #include "ControlFactory.h"
@@ -74,12 +75,20 @@ TEST_CASE("a skin's Button is the program's own button, whichever static object 
 TEST_CASE("the built-in classes keep their fixed order around the program's registrations")
 {
     const CControlFactory& factory = CControlFactory::Instance();
-    REQUIRE(factory.GetClassCount() == 47);
-    CHECK(std::wstring(factory.GetClassNameAt(0)) == L"ccontrolui");
+    // The table's order as a factory without the program's registrations has it.
+    CControlFactory table;
+    RegisterBuiltInControls(table);
+    const int builtIns = table.GetClassCount();
+    // The built-ins, then the program's own class; the names the program registered again
+    // (cbuttonui third, cgifanimui tenth) stay where the table puts them.
+    REQUIRE(factory.GetClassCount() == builtIns + 1);
+    for (int i = 0; i < builtIns; ++i) {
+        CAPTURE(i);
+        CHECK(std::wstring(factory.GetClassNameAt(i)) == table.GetClassNameAt(i));
+    }
     CHECK(std::wstring(factory.GetClassNameAt(2)) == L"cbuttonui");
     CHECK(std::wstring(factory.GetClassNameAt(9)) == L"cgifanimui");
-    CHECK(std::wstring(factory.GetClassNameAt(45)) == L"cringui");
-    CHECK(std::wstring(factory.GetClassNameAt(46)) == L"cprogramownui");
+    CHECK(std::wstring(factory.GetClassNameAt(builtIns)) == L"cprogramownui");
     // A built-in name the program took away stays unknown.
     CHECK_FALSE(factory.IsClassAvailable(L"CGifAnimUI"));
     CHECK(factory.IsClassAvailable(L"CRingUI"));

@@ -260,21 +260,29 @@ TEST_CASE("32-bit DIBs are bottom-up and hand out their pixels")
 
 namespace {
 
-// A 32-bit DIB section in a memory DC, top-down or bottom-up, filled with one pixel value.
+// A 32-bit DIB section in a memory DC, top-down or bottom-up, plain (BI_RGB) or with colour
+// masks (BI_BITFIELDS), filled with one pixel value.
 struct OrientedDib
 {
-    OrientedDib(int width, int height, bool topDown, DWORD fill) : width(width), height(height)
+    OrientedDib(int width, int height, bool topDown, DWORD compression, DWORD fill) : width(width), height(height)
     {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = topDown ? -height : height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        struct
+        {
+            BITMAPINFOHEADER header;
+            DWORD masks[3];
+        } info = {};
+        info.header.biSize = sizeof(info.header);
+        info.header.biWidth = width;
+        info.header.biHeight = topDown ? -height : height;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = 32;
+        info.header.biCompression = compression;
+        info.masks[0] = 0x00FF0000;
+        info.masks[1] = 0x0000FF00;
+        info.masks[2] = 0x000000FF;
         dc = CreateCompatibleDC(NULL);
         void* bits = NULL;
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+        bitmap = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, NULL, 0);
         pixels = static_cast<DWORD*>(bits);
         old = SelectObject(dc, bitmap);
         for (int i = 0; i < width * height; ++i)
@@ -374,13 +382,18 @@ TEST_CASE("fills and outlines draw the same pixels, alpha included, however the 
     const DWORD colors[] = {0xFFCC3322, 0xFF000000, 0x80FF0000};
     const DWORD backgrounds[] = {0x00000000, 0xFF336699};
     const DcState states[] = {kPlain, kClipRect, kClipTwoPieces, kMovedOrigin, kWorldScaled, kMapScaled};
-    for (int topDown = 0; topDown < 2; ++topDown) {
+    // A DIB with colour masks may be handed in by a caller (WM_PRINTCLIENT into one).
+    const DWORD compressions[] = {BI_RGB, BI_BITFIELDS};
+    for (int layout = 0; layout < 4; ++layout) {
+        const bool topDown = (layout & 1) != 0;
+        const DWORD compression = compressions[layout / 2];
         for (DcState state : states) {
             for (DWORD background : backgrounds) {
                 for (DWORD color : colors) {
                     for (const RECT& rect : rects) {
                         for (int outline = 0; outline < 3; ++outline) {
                             CAPTURE(topDown);
+                            CAPTURE(compression);
                             CAPTURE(static_cast<int>(state));
                             CAPTURE(background);
                             CAPTURE(color);
@@ -389,8 +402,10 @@ TEST_CASE("fills and outlines draw the same pixels, alpha included, however the 
                             CAPTURE(rect.right);
                             CAPTURE(rect.bottom);
                             CAPTURE(outline);
-                            OrientedDib ours(20, 20, topDown != 0, background);
-                            OrientedDib reference(20, 20, topDown != 0, background);
+                            OrientedDib ours(20, 20, topDown, compression, background);
+                            OrientedDib reference(20, 20, topDown, compression, background);
+                            REQUIRE(ours.pixels != NULL);
+                            REQUIRE(reference.pixels != NULL);
                             PrepareDc(ours.dc, state);
                             PrepareDc(reference.dc, state);
                             if (outline == 0) {

@@ -7,14 +7,21 @@
 #include "ControlFactory.h"
 #include "ControlUI.h"
 
+#include <algorithm>
+#include <cwctype>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 using namespace SkinUI;
 
 namespace {
 
-const wchar_t* const kExpectedOrder[] = {
+// The classes the framework was made with, in the order skins and programs have always found
+// them. A class added later goes after them (BuiltInControls.cpp), so this list is the
+// table's beginning, not the whole of it.
+const wchar_t* const kFixedOrder[] = {
     L"ccontrolui",
     L"ccontainerui",
     L"cbuttonui",
@@ -63,6 +70,19 @@ const wchar_t* const kExpectedOrder[] = {
     L"cringui",
 };
 
+const int kFixedCount = static_cast<int>(sizeof(kFixedOrder) / sizeof(kFixedOrder[0]));
+
+// The built-in table's names, in its order, as a factory of its own receives them.
+std::vector<std::wstring> BuiltInNames()
+{
+    CControlFactory table;
+    RegisterBuiltInControls(table);
+    std::vector<std::wstring> names;
+    for (int i = 0; i < table.GetClassCount(); ++i)
+        names.push_back(table.GetClassNameAt(i));
+    return names;
+}
+
 std::wstring ClassOf(CControlUI* control)
 {
     return control != NULL ? control->GetClass() : L"(none)";
@@ -80,12 +100,19 @@ CControlUI* MakeMarker()
 TEST_CASE("every class is registered once, lower-cased, in the fixed order")
 {
     const CControlFactory& factory = CControlFactory::Instance();
-    const int expected = static_cast<int>(sizeof(kExpectedOrder) / sizeof(kExpectedOrder[0]));
-    REQUIRE(expected == 46);
-    CHECK(factory.GetClassCount() >= expected);
-    for (int i = 0; i < expected; ++i) {
+    REQUIRE(kFixedCount == 46);
+    REQUIRE(factory.GetClassCount() >= kFixedCount);
+    for (int i = 0; i < kFixedCount; ++i) {
         CAPTURE(i);
-        CHECK(std::wstring(factory.GetClassNameAt(i)) == kExpectedOrder[i]);
+        CHECK(std::wstring(factory.GetClassNameAt(i)) == kFixedOrder[i]);
+    }
+    // Every class, those added after the fixed ones too.
+    std::set<std::wstring> seen;
+    for (int i = 0; i < factory.GetClassCount(); ++i) {
+        const std::wstring name = factory.GetClassNameAt(i);
+        CAPTURE(std::string(name.begin(), name.end()));
+        CHECK(seen.insert(name).second);
+        CHECK(std::none_of(name.begin(), name.end(), [](wchar_t ch) { return towlower(ch) != ch; }));
     }
     CHECK(factory.GetClassNameAt(-1) == NULL);
     CHECK(factory.GetClassNameAt(factory.GetClassCount()) == NULL);
@@ -201,11 +228,14 @@ TEST_CASE("names registered before the table keep their functions; the table kee
     factory.RegisterControlClass(L"cButtonUI", &MakeMarker);
     factory.RegisterControlClass(L"CGifAnimUI", NULL);
     RegisterBuiltInControls(factory);
-    const int builtIns = static_cast<int>(sizeof(kExpectedOrder) / sizeof(kExpectedOrder[0]));
+    // In the table's own order, whatever was registered first.
+    const std::vector<std::wstring> table = BuiltInNames();
+    const int builtIns = static_cast<int>(table.size());
+    REQUIRE(builtIns >= kFixedCount);
     REQUIRE(factory.GetClassCount() == builtIns + 1);
     for (int i = 0; i < builtIns; ++i) {
         CAPTURE(i);
-        CHECK(std::wstring(factory.GetClassNameAt(i)) == kExpectedOrder[i]);
+        CHECK(factory.GetClassNameAt(i) == table[static_cast<size_t>(i)]);
     }
     CHECK(std::wstring(factory.GetClassNameAt(builtIns)) == L"cmarkerui");
     for (const wchar_t* name : {L"CButtonUI", L"CMarkerUI"}) {
