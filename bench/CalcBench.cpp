@@ -41,6 +41,8 @@ std::string SumText(const std::string& term, size_t length)
 
 int wmain(int argc, wchar_t** argv)
 {
+    // Every line as soon as it is printed: scripts/bench shows the figures while they come.
+    setvbuf(stdout, NULL, _IONBF, 0);
     int repeat = 9;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (wcscmp(argv[i], L"--repeat") == 0)

@@ -348,6 +348,7 @@ int wmain(int argc, wchar_t** argv)
 {
     const size_t entries = argc > 1 ? wcstoul(argv[1], NULL, 10) : 1000000;
     const int repeat = argc > 2 ? std::max(1, _wtoi(argv[2])) : 11;
+    // Every line as soon as it is printed: scripts/bench shows the figures while they come.
     setvbuf(stdout, NULL, _IONBF, 0);
 
     CEmulatedVolume* emulated = new CEmulatedVolume;

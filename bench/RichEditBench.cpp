@@ -188,6 +188,8 @@ void MeasurePaste(int repeat, bool shift)
 
 int wmain(int argc, wchar_t** argv)
 {
+    // Every line as soon as it is printed: scripts/bench shows the figures while they come.
+    setvbuf(stdout, NULL, _IONBF, 0);
     std::vector<int> sizes;
     int repeat = 5;
     for (int i = 1; i + 1 < argc; i += 2) {

@@ -405,6 +405,8 @@ std::wstring FullPathName(const std::wstring& path)
 
 int wmain(int argc, wchar_t** argv)
 {
+    // Every line as soon as it is printed: scripts/bench shows the figures while they come.
+    setvbuf(stdout, NULL, _IONBF, 0);
     BenchOptions options;
     if (!ParseOptions(argc, argv, &options)) {
         fprintf(stderr, "usage: search_bench (--synthetic N [--seed S] | --list FILE) [--dump-names FILE]\n"

@@ -267,6 +267,8 @@ struct SizeSamples
 
 int wmain(int argc, wchar_t** argv)
 {
+    // Every line as soon as it is printed: scripts/bench shows the figures while they come.
+    setvbuf(stdout, NULL, _IONBF, 0);
     std::vector<int> sizes;
     int rounds = 7;
     for (int i = 1; i + 1 < argc; i += 2) {

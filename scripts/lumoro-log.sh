@@ -36,3 +36,27 @@ log_wait() {
 # painted_answer_line TEXT: the line the window writes once its answer to the typed TEXT is
 # painted (results, a calculator's answer, or none found).
 painted_answer_line() { printf 'lumoro Painted Results text:%s\\n"' "$(wine_escaped "$1")"; }
+
+# typed_answer LOG TEXT: what the window answered to the typed TEXT, as scripts/run reports
+# it: "answer: EXPRESSION=VALUE" for a calculator's answer, else the files view's
+# "hits: N, time shown: S s" or "hits: 0". A text ending in "=" that is no expression
+# (`Sin(1)=`, `7%0=`) is searched like any other. Fails while the log holds no answer to
+# exactly that text.
+typed_answer() {
+  local log=$1 word=$2 escaped answer count seconds
+  escaped=$(wine_escaped "$word")
+  case "$word" in
+    *=)
+      # The calculator writes its answer line as it stands: the expression, "=" and the value.
+      answer=$(grep -F "\"$escaped" "$log" | grep -v "lumoro " | tail -n 1 || true)
+      if [ -n "$answer" ]; then
+        echo "answer: $(printf '%s' "$answer" | sed 's/.*"\(.*\)".*/\1/; s/\\n$//')"
+        return 0
+      fi ;;
+  esac
+  answer=$(grep -F "lumoro Shown Results text:$escaped count:" "$log" | tail -n 1 || true)
+  [ -n "$answer" ] || return 1
+  count=$(printf '%s' "$answer" | sed -n 's/.* count:\([0-9]*\).*/\1/p')
+  seconds=$(printf '%s' "$answer" | sed -n 's/.* seconds:\([0-9.]*\).*/\1/p')
+  if [ "$count" = 0 ]; then echo "hits: 0"; else echo "hits: $count, time shown: $seconds s"; fi
+}

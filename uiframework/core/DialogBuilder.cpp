@@ -25,12 +25,6 @@ bool NameIsExactly(const wchar_t* name, const wchar_t* expected)
     return name != NULL && wcscmp(name, expected) == 0;
 }
 
-bool IsDeclaration(const wchar_t* name)
-{
-    return NameIs(name, L"Image") || NameIs(name, L"Font") || NameIs(name, L"Default") || NameIs(name, L"Style") ||
-           NameIs(name, L"Import");
-}
-
 // Colours in skins may carry one leading "#".
 DWORD ParseHex(const wchar_t* value)
 {
@@ -188,6 +182,12 @@ void ApplyWindowAttribute(CPaintManagerUI* manager, const wchar_t* name, const w
 }
 
 }  // namespace
+
+bool CDialogBuilder::IsDeclaration(const wchar_t* elementName)
+{
+    return NameIs(elementName, L"Image") || NameIs(elementName, L"Font") || NameIs(elementName, L"Default") ||
+           NameIs(elementName, L"Style") || NameIs(elementName, L"Import");
+}
 
 CDialogBuilder::CDialogBuilder()
     : m_callback(NULL), m_resourceTypeId(NULL), m_fromResource(false), m_includeDepth(0),

@@ -56,6 +56,9 @@ public:
     CControlUI* BuildControlTree(const CXmlNode& element, CControlUI* parent = NULL, CPaintManagerUI* manager = NULL);
 
     CXmlDocument* GetMarkup() { return &m_xml; }
+    // An element the builder reads as a declaration for the manager (Image, Font, Default,
+    // Style, Import) rather than as a control, in whatever letter case.
+    static bool IsDeclaration(const wchar_t* elementName);
     // Why the last build gave nothing: the markup parser's message, or the builder's own.
     const wchar_t* GetError() const;
 

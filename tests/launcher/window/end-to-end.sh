@@ -13,6 +13,7 @@ work=$2/launcher-end-to-end
 type_exe=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_exec="$here/../../../scripts/wine-exec"
+source "$here/../../../scripts/lumoro-log.sh"
 
 rm -rf "$work"
 mkdir -p "$work/app" "$work/mirror/reports"
@@ -20,6 +21,7 @@ cp "$exe" "$work/app/lumoro.exe"
 for i in 1 2 3; do echo "$i" >"$work/mirror/reports/quarterly$i.txt"; done
 for i in 1 2; do echo "$i" >"$work/mirror/reports/报告$i.txt"; done
 echo x >"$work/mirror/other.txt"
+echo x >"$work/mirror/reports/sum=.txt"
 export WINEPREFIX=${LUMORO_WINEPREFIX:?run through scripts/test}
 ln -sfn "$work/mirror" "$WINEPREFIX/dosdevices/r:"
 
@@ -100,6 +102,21 @@ wait_for 30 shown '\xe6\x8a\xa5\xe5\x91\x8a' 2 || fail "the Chinese word was not
 xdotool key ctrl+a
 type_text 'R:\reports:quarterly' || fail "the typing tool failed"
 wait_for 30 shown 'R:\\reports:quarterly' 3 || fail "the folder filter was not searched whole"
+# Texts ending in "=" as scripts/run reports their answers: an expression gets the
+# calculator's answer; any other such text is searched, and the files view's hits are reported.
+answered() { typed_answer "$work/debug.log" "$1" >/dev/null; }
+while IFS='|' read -r text expected; do
+  xdotool key ctrl+a </dev/null
+  type_text "$text" </dev/null || fail "the typing tool failed"
+  wait_for 30 answered "$text" || fail "no answer to $text was reported"
+  report=$(typed_answer "$work/debug.log" "$text")
+  case "$report" in $expected) ;; *) fail "the answer to $text was reported as \"$report\"" ;; esac
+done <<'EOF'
+2+3*4=|answer: 2+3\*4=14
+Sin(1)=|hits: 0
+7%0=|hits: 0
+sum=|hits: 1, time shown: * s
+EOF
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 ! grep -q 'err:heap' "$work/debug.log" || fail "the heap checks reported an error"
 echo "1 passed, 0 failed"

@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,25 +100,26 @@ bool WriteFileBytes(const wchar_t* path, const std::string& bytes)
     return ok && written == bytes.size();
 }
 
-struct NamedElement
+struct ControlElement
 {
-    std::wstring name;
+    std::wstring name;  // empty when the element has none
     std::wstring tag;
     // The class the tag names: "Button" is "CButtonUI".
     std::wstring className;
 };
 
-// Every control element below `node` that has a name (the window's fonts and styles have
-// names too, but are no controls).
-void CollectNamedControls(const CXmlNode& node, std::vector<NamedElement>& named)
+// Every element below `node` that the builder makes a control of: all but the declarations
+// (fonts, styles and the like). An element whose class the factory does not know is listed
+// too, so that it fails the test rather than vanish from the gallery unnoticed.
+void CollectControlElements(const CXmlNode& node, std::vector<ControlElement>& elements)
 {
     for (CXmlNode child = node.GetFirstChild(); child.IsValid(); child = child.GetNextSibling()) {
-        const std::wstring className = L"C" + std::wstring(child.GetName()) + L"UI";
+        if (CDialogBuilder::IsDeclaration(child.GetName()))
+            continue;
         wchar_t name[128] = {0};
-        if (CControlFactory::Instance().IsClassAvailable(className.c_str()) &&
-            child.CopyAttributeValue(L"name", name, 127))
-            named.push_back({name, child.GetName(), className});
-        CollectNamedControls(child, named);
+        child.CopyAttributeValue(L"name", name, 127);
+        elements.push_back({name, child.GetName(), L"C" + std::wstring(child.GetName()) + L"UI"});
+        CollectControlElements(child, elements);
     }
 }
 
@@ -130,6 +132,26 @@ int ColumnHeight(CContainerUI* column)
     for (int i = 0; i < column->GetChildCount(); ++i)
         height += column->GetChildAt(i)->GetFixedHeight() + (i > 0 ? column->GetChildPadding() : 0);
     return height;
+}
+
+// The width the widest row's fixed-width cells and gaps take, with the column's margins: the
+// window is made at least that wide, so no row is cut at its right edge. Cells without a
+// width of their own take what is left and count for nothing here.
+int ColumnWidth(CContainerUI* column)
+{
+    int widest = 0;
+    for (int row = 0; row < column->GetChildCount(); ++row) {
+        CContainerUI* cells = static_cast<CContainerUI*>(column->GetChildAt(row)->GetInterface(L"Container"));
+        if (cells == NULL || cells->GetInterface(L"HorizontalLayout") == NULL)
+            continue;
+        const RECT inset = cells->GetInset();
+        int width = inset.left + inset.right;
+        for (int cell = 0; cell < cells->GetChildCount(); ++cell)
+            width += cells->GetChildAt(cell)->GetFixedWidth() + (cell > 0 ? cells->GetChildPadding() : 0);
+        widest = std::max(widest, width);
+    }
+    const RECT inset = column->GetInset();
+    return widest + inset.left + inset.right;
 }
 
 std::string Narrow(const std::wstring& text)
@@ -150,28 +172,41 @@ TEST_CASE("the gallery skin builds one of each control and paints them")
     CControlUI* root = builder.BuildFromXml(L"gallery.xml", NULL, NULL, &window.Manager());
     REQUIRE(root != NULL);
     CPaintManagerUI& manager = window.Manager();
-    // The width is the skin's; the height is the rows'.
+    // The width is the skin's, or the widest row's where that is wider; the height is the rows'.
     CContainerUI* column = static_cast<CContainerUI*>(root->GetInterface(L"Container"));
     REQUIRE(column != NULL);
+    const int width = std::max<int>(manager.GetInitialSize().cx, ColumnWidth(column));
     const int height = ColumnHeight(column);
-    SetWindowPos(window.Handle(), NULL, 0, 0, manager.GetInitialSize().cx, height,
+    SetWindowPos(window.Handle(), NULL, 0, 0, width, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     window.Attach(root);
     const RECT inset = column->GetInset();
     CHECK(column->GetChildAt(column->GetChildCount() - 1)->GetPos().bottom == height - inset.bottom);
+    // Every row whole inside the window's margins.
+    for (int row = 0; row < column->GetChildCount(); ++row) {
+        CContainerUI* cells = static_cast<CContainerUI*>(column->GetChildAt(row)->GetInterface(L"Container"));
+        for (int cell = 0; cells != NULL && cell < cells->GetChildCount(); ++cell) {
+            CAPTURE(row);
+            CAPTURE(cell);
+            CHECK(cells->GetChildAt(cell)->GetPos().right <= column->GetPos().right - inset.right);
+        }
+    }
 
-    std::vector<NamedElement> named;
-    CollectNamedControls(builder.GetMarkup()->GetRoot(), named);
-    REQUIRE(!named.empty());
-    for (const NamedElement& element : named) {
+    std::vector<ControlElement> elements;
+    CollectControlElements(builder.GetMarkup()->GetRoot(), elements);
+    REQUIRE(!elements.empty());
+    for (const ControlElement& element : elements) {
         CAPTURE(Narrow(element.name));
         CAPTURE(Narrow(element.tag));
+        CControlUI* made = CControlFactory::Instance().CreateByName(element.className.c_str());
+        REQUIRE_MESSAGE(made != NULL, "the factory makes no control of this element");
+        const std::wstring madeClass = made->GetClass();
+        delete made;
+        if (element.name.empty())
+            continue;
         CControlUI* control = manager.FindControlByName(element.name.c_str());
         REQUIRE(control != NULL);
-        CControlUI* made = CControlFactory::Instance().CreateByName(element.className.c_str());
-        REQUIRE(made != NULL);
-        CHECK(std::wstring(control->GetClass()) == made->GetClass());
-        delete made;
+        CHECK(std::wstring(control->GetClass()) == madeClass);
         CHECK(control->GetWidth() > 0);
     }
     CTabLayoutUI* tabs = static_cast<CTabLayoutUI*>(manager.FindControlByName(L"gallery_tabs"));

@@ -1,0 +1,29 @@
+# scripts/build's filter of ninja's output (awk -v build=FOLDER -v first=0|1 -v tty=0|1).
+# ninja's progress lines become one line counting up on a terminal (elsewhere a line every
+# tenth of the way), after a line that names the build folder and the number of steps, and on
+# a first build says it takes a few minutes; what else it prints (warnings, errors) passes as
+# it stands. Its own bookkeeping (the re-check of the source folders), CMake's lines when
+# ninja runs it again after files were added or removed (said in one line of our own), and
+# "no work to do" are left out, so a build with nothing to do prints nothing.
+function flush_line() { if (pending) { printf "\n"; pending = 0 } }
+/^\[[0-9]+\/[0-9]+\] Re-checking globbed directories/ || /^ninja: no work to do\.$/ || /^-- / { next }
+/^\[[0-9]+\/[0-9]+\] Re-running CMake/ {
+  flush_line(); print "configuring the build in " build " again (source files were added or removed)"; fflush(); next
+}
+match($0, /^\[[0-9]+\/[0-9]+\] /) {
+  split(substr($0, 2, RLENGTH - 3), step, "/")
+  if (step[2] != total) {
+    # A new count: the first, or the one after CMake ran again.
+    total = step[2]; tenths = -1
+    flush_line()
+    print "building in " build ", " total " steps" (first ? " (a first build takes a few minutes)" : "")
+  }
+  if (tty) {
+    printf "\r%-78.78s", $0; pending = 1
+  } else if (int(step[1] * 10 / step[2]) > tenths || step[1] == step[2]) {
+    tenths = int(step[1] * 10 / step[2]); print "[" step[1] "/" step[2] "]"
+  }
+  fflush(); next
+}
+{ flush_line(); print; fflush() }
+END { flush_line() }
