@@ -1,0 +1,38 @@
+#include "TestPump.h"
+
+#include "TestCaseWatch.h"
+
+#include <doctest/doctest.h>
+
+namespace SkinTest {
+
+namespace {
+
+// The run of the test case whose queue has already failed to settle (none yet: no run has
+// this number).
+unsigned g_failedRun = ~0u;
+
+std::string Narrow(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), NULL, 0, NULL, NULL);
+    std::string narrow(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &narrow[0], size, NULL, NULL);
+    return narrow;
+}
+
+}  // namespace
+
+bool PumpUntilIdle(const PumpOptions& options)
+{
+    const unsigned run = TestCaseRunNumber();
+    if (g_failedRun == run)
+        return false;
+    const PumpResult result = PumpMessages(options);
+    if (!result.idle) {
+        g_failedRun = run;
+        FAIL_CHECK(Narrow(result.Describe()));
+    }
+    return result.idle;
+}
+
+}  // namespace SkinTest
