@@ -23,6 +23,7 @@ DWORD g_caseStart = 0;
 bool g_caseRunning = false;
 unsigned g_runNumber = 0;
 HANDLE g_runEnded = NULL;
+SkinTest::StallProbe g_stallProbe = NULL;
 
 DWORD WINAPI WatchCases(void*)
 {
@@ -35,8 +36,16 @@ DWORD WINAPI WatchCases(void*)
             noticeAfter = kFirstNoticeMs;
         }
         const DWORD elapsed = GetTickCount() - g_caseStart;
+        bool hopeless = false;
+        const std::string stall = g_caseRunning && g_stallProbe != NULL ? g_stallProbe(&hopeless) : std::string();
+        if (hopeless) {
+            std::printf("[test case failed] %s: %s\n", g_caseName.c_str(), stall.c_str());
+            std::fflush(stdout);
+            TerminateProcess(GetCurrentProcess(), 1);
+        }
         if (g_caseRunning && elapsed >= noticeAfter) {
-            std::printf("[test case still running after %lu s] %s\n", elapsed / 1000, g_caseName.c_str());
+            std::printf("[test case still running after %lu s] %s%s%s\n", elapsed / 1000, g_caseName.c_str(),
+                        stall.empty() ? "" : ": ", stall.c_str());
             noticeAfter *= 2;
         }
         LeaveCriticalSection(&g_lock);
@@ -87,6 +96,13 @@ unsigned SkinTest::TestCaseRunNumber()
     const unsigned number = g_runNumber;
     LeaveCriticalSection(&g_lock);
     return number;
+}
+
+void SkinTest::SetStallProbe(StallProbe probe)
+{
+    EnterCriticalSection(&g_lock);
+    g_stallProbe = probe;
+    LeaveCriticalSection(&g_lock);
 }
 
 int main(int argc, char** argv)

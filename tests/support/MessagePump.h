@@ -44,4 +44,10 @@ struct PumpResult
 
 PumpResult PumpMessages(const PumpOptions& options = PumpOptions());
 
+// For a watcher on another thread: empty while no pump runs or the running one is within its
+// limit; otherwise what it is stuck in. `stuckInPeek` is set when PeekMessageW itself has not
+// returned for longer than the limit (messages sent to the thread keep it inside), where the
+// pump can neither give up nor fail the test case by itself.
+std::wstring StalledPump(bool* stuckInPeek);
+
 }  // namespace SkinTest

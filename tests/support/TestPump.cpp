@@ -20,10 +20,22 @@ std::string Narrow(const std::wstring& text)
     return narrow;
 }
 
+// A pump stuck inside PeekMessageW cannot fail the case by itself: the case watch of the
+// test program's main asks here and ends the program, naming the case and what kept coming.
+std::string StalledPumpText(bool* hopeless)
+{
+    return Narrow(StalledPump(hopeless));
+}
+
 }  // namespace
 
 bool PumpUntilIdle(const PumpOptions& options)
 {
+    static bool watched = false;
+    if (!watched) {
+        watched = true;
+        SetStallProbe(StalledPumpText);
+    }
     const unsigned run = TestCaseRunNumber();
     if (g_failedRun == run)
         return false;

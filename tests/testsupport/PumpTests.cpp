@@ -110,3 +110,43 @@ TEST_CASE("a test case whose queue never settles fails within seconds, named wit
     CHECK(run.output.find("WM_APP+7 to PumpFloodWindow") != std::string::npos);
     CHECK(run.output.find("2 | 1 passed | 1 failed") != std::string::npos);
 }
+
+namespace {
+
+std::wstring g_seenFromHandler;
+bool g_hopelessFromHandler = true;
+
+// Outlasts the pump's limit in one message, then asks what a watcher would be told.
+LRESULT CALLBACK SlowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_APP + 9)
+        return DefWindowProcW(window, message, wParam, lParam);
+    Sleep(400);
+    g_seenFromHandler = SkinTest::StalledPump(&g_hopelessFromHandler);
+    return 0;
+}
+
+}  // namespace
+
+TEST_CASE("a pump held up in one message is told as such, and not as hopeless: the message may yet return")
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = SlowProc;
+    windowClass.hInstance = GetModuleHandleW(NULL);
+    windowClass.lpszClassName = L"PumpSlowWindow";
+    RegisterClassW(&windowClass);
+    const HWND window = CreateWindowExW(0, L"PumpSlowWindow", L"slow", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
+                                        GetModuleHandleW(NULL), NULL);
+    bool hopeless = true;
+    CHECK(SkinTest::StalledPump(&hopeless).empty());
+    CHECK_FALSE(hopeless);
+    PostMessageW(window, WM_APP + 9, 0, 0);
+    SkinTest::PumpOptions options;
+    options.limitMs = 300;
+    SkinTest::PumpMessages(options);
+    DestroyWindow(window);
+    CHECK(Contains(g_seenFromHandler, L"dispatching one message for "));
+    CHECK(Contains(g_seenFromHandler, L"0x8009 WM_APP+9 to PumpSlowWindow"));
+    CHECK_FALSE(g_hopelessFromHandler);
+    CHECK(SkinTest::StalledPump(&hopeless).empty());
+}
