@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchPump.h"
 #include "CalculatorAnswer.h"
 #include "Clock.h"
 #include "FileIconCache.h"
@@ -39,17 +40,6 @@ namespace {
 
 const char kDrive = 'C';
 
-void PumpOnce()
-{
-    MSG message;
-    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
-        if (!CPaintManagerUI::PreTranslateForAllManagers(&message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-}
-
 // Pumps until the condition holds; false after a minute.
 template <class Condition>
 bool PumpUntil(Condition condition)
@@ -59,7 +49,7 @@ bool PumpUntil(Condition condition)
         if (Now() - start > 60000)
             return false;
         MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
-        PumpOnce();
+        BenchPump();
     }
     return true;
 }
@@ -67,14 +57,9 @@ bool PumpUntil(Condition condition)
 // Messages other than the engine's answer, which the bench takes itself to time its handling.
 void PumpAllButAnswers()
 {
-    MSG message;
-    while (PeekMessageW(&message, NULL, 0, WM_SEARCH_RESULTS - 1, PM_REMOVE) ||
-           PeekMessageW(&message, NULL, WM_SEARCH_RESULTS + 1, 0xFFFFFFFF, PM_REMOVE)) {
-        if (!CPaintManagerUI::PreTranslateForAllManagers(&message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
+    SkinTest::PumpOptions allButAnswers;
+    allButAnswers.leaveInQueue = WM_SEARCH_RESULTS;
+    BenchPump(allButAnswers);
 }
 
 // One keystroke's way to painted rows, in its steps.
@@ -162,7 +147,7 @@ public:
     {
         CRichEditUI* edit = m_window->IsListLayoutShown() ? m_window->GetSearchEdit() : m_window->GetMiniSearchEdit();
         edit->SetText(L"");
-        PumpOnce();
+        BenchPump();
     }
 
     // From the text set in the box to its first rows painted. `fromEmpty`: the box was empty,
@@ -261,7 +246,7 @@ public:
         }
         const double elapsed = Now() - start;
         *parts = TimeHandlerParts(reinterpret_cast<SearchResultList*>(message.wParam));
-        PumpOnce();
+        BenchPump();
         return elapsed;
     }
 
@@ -275,7 +260,7 @@ void PressAndPaint(CMainWnd* window, UINT key)
 {
     PostMessageW(window->GetHWND(), WM_KEYDOWN, key, 1);
     PostMessageW(window->GetHWND(), WM_KEYUP, key, 0xC0000001);
-    PumpOnce();
+    BenchPump();
     UpdateWindow(window->GetHWND());
 }
 
@@ -440,7 +425,7 @@ int wmain(int argc, wchar_t** argv)
                FileIconCache::Instance().ShellLookups() - lookupsBefore);
     }
     // The folder texts the searches made stay with the index: the memory figure again, with them.
-    PumpOnce();
+    BenchPump();
     const size_t searched = PrivateBytes();
     const bool searchedMet = double(searched - baseline) / entries <= 64;
     missed += searchedMet ? 0 : 1;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchPump.h"
 #include "BenchWindow.h"
 #include "ClipboardText.h"
 #include "Clock.h"
@@ -55,17 +56,6 @@ Spread Summarise(const std::vector<double>& values)
     return s;
 }
 
-void Pump()
-{
-    MSG message;
-    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
-        if (!CPaintManagerUI::PreTranslateForAllManagers(&message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-}
-
 std::wstring Words(int count)
 {
     std::wstring text;
@@ -95,14 +85,14 @@ struct EditWindow
         edit = found != NULL ? static_cast<CRichEditUI*>(found->GetInterface(L"RichEdit")) : NULL;
         manager->InvalidateWholeWindow();
         UpdateWindow(window);
-        Pump();
+        BenchPump();
     }
     ~EditWindow()
     {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         delete manager;
         DestroyWindow(window);
-        Pump();
+        BenchPump();
     }
 
     HWND window = NULL;
@@ -128,10 +118,10 @@ double BuildSystem(const std::wstring& text)
                                   NULL, NULL, GetModuleHandleW(NULL), NULL);
     SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     UpdateWindow(window);
-    Pump();
+    BenchPump();
     const double elapsed = Now() - start;
     DestroyWindow(window);
-    Pump();
+    BenchPump();
     return elapsed;
 }
 
@@ -139,7 +129,7 @@ void PressKey(HWND window, UINT key)
 {
     PostMessageW(window, WM_KEYDOWN, key, 1);
     PostMessageW(window, WM_KEYUP, key, 0xC0000001);
-    Pump();
+    BenchPump();
 }
 
 void MeasurePaste(int repeat, bool shift)
@@ -157,7 +147,7 @@ void MeasurePaste(int repeat, bool shift)
         SetForegroundWindow(box.window);
         SetFocus(box.window);
         box.edit->SetFocus();
-        Pump();
+        BenchPump();
         BYTE keys[256];
         GetKeyboardState(keys);
         keys[VK_CONTROL] = 0x80;

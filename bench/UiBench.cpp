@@ -27,6 +27,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "BenchPump.h"
 #include "BenchWindow.h"
 #include "Clock.h"
 #include "ContainerUI.h"
@@ -66,11 +67,9 @@ HWND MakeWindow(const wchar_t* windowClass)
 
 void Pump()
 {
-    MSG message;
-    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    SkinTest::PumpOptions plain;
+    plain.preTranslate = false;
+    BenchPump(plain);
 }
 
 // Paints what is invalid now, synchronously.

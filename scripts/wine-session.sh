@@ -1,26 +1,44 @@
-# Sourced by the scripts that run our programs: one virtual display and one persistent
-# wineserver for the prefix, shared by every script that runs at the same time, so each
-# program starts in a fraction of a second; the last script to leave stops both.
-# Wine's desktop process binds to the display it first saw, so concurrent sessions must
-# share that display rather than each bring its own. Expects LUMORO_WINEPREFIX to be set.
+# Sourced by the scripts that run our programs: one display and one persistent wineserver
+# for the prefix ($LUMORO_WINEPREFIX, which must be set), so each program starts in a fraction
+# of a second; scripts that start while a session of the prefix runs wait for it to end, and
+# the last script to leave stops the server (and the display, when it started one).
+#   wine_session_start [DISPLAY]
+# Without DISPLAY the session runs on a virtual screen of its own (Xvfb), whatever $DISPLAY
+# says, so tests and benches never put windows or keys on the user's screen; with one (the
+# user's own screen, for scripts/run) it runs there. Wine's desktop process binds to the
+# display it first saw, so a prefix runs on one display at a time: a prefix left running on
+# another display by a script that was killed is stopped first.
 
 wine_session_start() {
-  local build=$1
+  local wanted=${1:-}
   export WINEPREFIX=$LUMORO_WINEPREFIX WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
   "$(dirname "${BASH_SOURCE[0]}")/wine-prefix-init" "$WINEPREFIX"
-  _wine_session_state="$build/.wine-session.display"
+  _wine_session_state="$WINEPREFIX.session"
   # Set up under the lock held exclusively, then hold it shared while the session runs.
-  exec 8>"$build/.wine-session.lock"
+  exec 8>"$WINEPREFIX.session-lock"
   flock -x 8
   local display="" pid=""
   if [ -f "$_wine_session_state" ]; then
     read -r display pid <"$_wine_session_state" || true
-    if [ -n "$pid" ] && [ "$pid" != external ] && ! kill -0 "$pid" 2>/dev/null; then display=""; fi
+    local reusable=0
+    if [ -n "$wanted" ]; then
+      [ "$display" = "$wanted" ] && [ "$pid" = external ] && reusable=1
+    elif [ -n "$pid" ] && [ "$pid" != external ] && kill -0 "$pid" 2>/dev/null; then
+      reusable=1
+    fi
+    if [ $reusable -eq 0 ]; then
+      # Left by a script that did not get to stop it (nobody else holds the lock).
+      wineserver -k >/dev/null 2>&1 8>&- || true
+      timeout 20 wineserver -w >/dev/null 2>&1 8>&- || true
+      if [ -n "$pid" ] && [ "$pid" != external ]; then kill "$pid" 2>/dev/null || true; fi
+      rm -f "$_wine_session_state"
+      display=""
+    fi
   fi
   if [ -z "$display" ]; then
-    if [ -n "${DISPLAY:-}" ]; then
-      display=$DISPLAY pid=external
+    if [ -n "$wanted" ]; then
+      display=$wanted pid=external
     else
       local fifo
       fifo=$(mktemp -u) && mkfifo "$fifo"

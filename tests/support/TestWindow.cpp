@@ -6,6 +6,7 @@
 
 #include "DPIScaler.h"
 #include "ManagerWindowProc.h"
+#include "TestPump.h"
 
 #include <ole2.h>
 
@@ -152,14 +153,7 @@ void TestWindow::Repaint()
 
 void TestWindow::PumpUntilIdle()
 {
-    MSG message;
-    // Bounded, so a window that keeps posting to itself fails a test instead of hanging it.
-    for (int i = 0; i < 100000 && PeekMessageW(&message, NULL, 0, 0, PM_REMOVE); ++i) {
-        if (!SkinUI::CPaintManagerUI::PreTranslateForAllManagers(&message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
+    SkinTest::PumpUntilIdle();
 }
 
 LRESULT TestWindow::Send(UINT message, WPARAM wParam, LPARAM lParam)

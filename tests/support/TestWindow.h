@@ -91,7 +91,8 @@ public:
     // Invalidates everything and paints.
     void Repaint();
     // Dispatches queued messages (through the framework's pre-translation) until none is
-    // left; posted notifications and deferred deletions happen here.
+    // left; posted notifications and deferred deletions happen here. A queue that does not
+    // settle within seconds fails the test case (TestPump.h).
     void PumpUntilIdle();
 
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -13,6 +13,7 @@
 #include "MainWnd.h"
 #include "PaintManagerUI.h"
 #include "ShutdownCalls.h"
+#include "TestPump.h"
 
 using namespace SkinUI;
 
@@ -154,13 +155,9 @@ public:
     {
         PostMessageW(m_handle, WM_KEYDOWN, virtualKey, 1);
         PostMessageW(m_handle, WM_KEYUP, virtualKey, 0xC0000001);
-        MSG message;
-        while (PeekMessageW(&message, m_handle, 0, 0, PM_REMOVE)) {
-            if (!CPaintManagerUI::PreTranslateForAllManagers(&message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-        }
+        SkinTest::PumpOptions ownMessages;
+        ownMessages.window = m_handle;
+        SkinTest::PumpUntilIdle(ownMessages);
     }
     std::wstring Shown() const
     {

@@ -10,6 +10,7 @@
 #include "RichEditUI.h"
 #include "SearchMessages.h"
 #include "SearchResult.h"
+#include "TestPump.h"
 #include "TestWindow.h"
 
 using namespace SkinUI;
@@ -65,17 +66,11 @@ MainWindowFixture::~MainWindowFixture()
     CurrentShellOpenCalls() = m_savedShell;
 }
 
+// A window that closes posts WM_QUIT, which the pump takes away with the rest (it has no
+// window to go to).
 void MainWindowFixture::Pump()
 {
-    MSG message;
-    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT)
-            continue;
-        if (!CPaintManagerUI::PreTranslateForAllManagers(&message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
+    SkinTest::PumpUntilIdle();
 }
 
 void MainWindowFixture::Type(const std::wstring& text)

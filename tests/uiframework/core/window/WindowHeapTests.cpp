@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include "PaintManagerUI.h"
+#include "TestPump.h"
 #include "TestWindow.h"
 #include "WindowWnd.h"
 
@@ -39,11 +40,9 @@ private:
 
 void PumpPending()
 {
-    MSG msg;
-    while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    SkinTest::PumpOptions plain;
+    plain.preTranslate = false;
+    SkinTest::PumpUntilIdle(plain);
 }
 
 void OpenAndClosePopup(HWND owner, bool deleteWithWindow)

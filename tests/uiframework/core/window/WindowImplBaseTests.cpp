@@ -5,6 +5,7 @@
 #include <doctest/doctest.h>
 
 #include "TrayIcon.h"
+#include "TestPump.h"
 #include "WindowImplBase.h"
 #include "WindowSkinSupport.h"
 
@@ -102,13 +103,7 @@ SKINUI_END_MESSAGE_MAP()
 
 void Pump()
 {
-    MSG msg;
-    while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
-        if (!CPaintManagerUI::PreTranslateForAllManagers(&msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
+    SkinTest::PumpUntilIdle();
 }
 
 struct SkinFailure

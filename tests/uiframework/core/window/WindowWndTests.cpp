@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include "PaintManagerUI.h"
+#include "TestPump.h"
 #include "WindowWnd.h"
 
 #include <string>
@@ -73,11 +74,9 @@ private:
 
 void PumpPending()
 {
-    MSG msg;
-    while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    SkinTest::PumpOptions plain;
+    plain.preTranslate = false;
+    SkinTest::PumpUntilIdle(plain);
 }
 
 RECT WorkAreaAt(POINT point)
