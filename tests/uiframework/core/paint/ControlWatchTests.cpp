@@ -174,3 +174,25 @@ TEST_CASE("a check box deleted by its own selectchanged listener, and a new one 
     CHECK(recorder.Count(L"checkclick") == 0);
     CHECK_FALSE(successor->IsSelected());
 }
+
+TEST_CASE("a control of no window, deleted by a killfocus listener as the program focuses it, is not read again")
+{
+    // The listener deletes it and puts one of the window's own controls at its address.
+    TestWindow window;
+    CContainerUI* root = new CContainerUI;
+    CControlUI* a = Place(root, new TabStopUI, L"a", 10, 10, 60, 60);
+    window.Attach(root);
+    a->SetFocus();
+    REQUIRE(window.Manager().GetFocus() == a);
+    CControlUI* loose = new AtReusedAddress<TabStopUI>;
+    CControlUI* newcomer = NULL;
+    NotifyHandler handler(window.Manager(), a, L"killfocus", [&](int) {
+        delete loose;
+        newcomer = Place(root, new AtReusedAddress<TabStopUI>, L"newcomer", 100, 10, 150, 60);
+    });
+
+    window.Manager().FocusControl(loose);
+    REQUIRE(newcomer == loose);
+    CHECK(window.Manager().GetFocus() == NULL);
+    CHECK_FALSE(newcomer->IsFocused());
+}
