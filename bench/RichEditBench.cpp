@@ -30,6 +30,7 @@
 #include "PaintManagerUI.h"
 #include "RichEditUI.h"
 #include "Samples.h"
+#include "SizeArguments.h"
 
 using namespace SkinUI;
 
@@ -188,18 +189,9 @@ void MeasurePaste(int repeat, bool shift)
 
 int wmain(int argc, wchar_t** argv)
 {
-    std::vector<int> sizes;
-    int repeat = 5;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (wcscmp(argv[i], L"--chars") == 0)
-            sizes.push_back(_wtoi(argv[i + 1]));
-        else if (wcscmp(argv[i], L"--repeat") == 0)
-            repeat = _wtoi(argv[i + 1]);
-    }
-    if (sizes.empty())
-        sizes = {100, 400, 1000, 2000, 17100};
-    if (repeat < 1)
-        repeat = 1;
+    const SizeArguments arguments = ReadSizeArguments(argc, argv, L"--chars", {100, 400, 1000, 2000, 17100}, 5);
+    const std::vector<int>& sizes = arguments.sizes;
+    const int repeat = arguments.rounds;
 
     LoadLibraryW(L"Msftedit.dll");
     RegisterBenchWindowClass(kWindowClass);

@@ -29,6 +29,7 @@
 #include "LabelUI.h"
 #include "PaintManagerUI.h"
 #include "Samples.h"
+#include "SizeArguments.h"
 #include "TreeNodeUI.h"
 #include "TreeViewUI.h"
 #include "VerticalLayoutUI.h"
@@ -124,19 +125,9 @@ struct SizeSamples
 
 int wmain(int argc, wchar_t** argv)
 {
-    std::vector<int> sizes;
-    int rounds = 7;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (wcscmp(argv[i], L"--nodes") == 0)
-            sizes.push_back(_wtoi(argv[i + 1]));
-        else if (wcscmp(argv[i], L"--rounds") == 0 || wcscmp(argv[i], L"--repeat") == 0)
-            rounds = _wtoi(argv[i + 1]);
-    }
-    sizes.erase(std::remove_if(sizes.begin(), sizes.end(), [](int nodes) { return nodes < 1; }), sizes.end());
-    if (sizes.empty())
-        sizes = {3000, 30000};
-    if (rounds < 1)
-        rounds = 1;
+    const SizeArguments arguments = ReadSizeArguments(argc, argv, L"--nodes", {3000, 30000}, 7);
+    const std::vector<int>& sizes = arguments.sizes;
+    const int rounds = arguments.rounds;
     RegisterBenchWindowClass(kWindowClass);
     // A first small run, not printed, pays what only the first window pays.
     MeasureWalk(100, true);
