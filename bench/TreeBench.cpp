@@ -3,9 +3,10 @@
 //
 //   tree_bench [--nodes N]... [--rounds R]        (default nodes 3000 and 30000, 7 rounds)
 //
-// A window under the display holds a tree view whose one top node has N children, and a
-// label beside it. A "selectchanged" listener does nothing, or removes the label (deleted
-// at once) the first time it hears of a change, as an application's handler might. Timed:
+// A window under the display holds a tree view whose one top node has N children, and two
+// labels beside it. A "selectchanged" listener does nothing, or removes a label (deleted at
+// once) the first time it hears of a change in each walk, as an application's handler
+// might. Timed:
 // checking the top node's subtree (CheckNodes(true, node), the walk over its descendants)
 // and then unchecking every row (CheckNodes(false, NULL)). Each round times every size
 // both ways in turn, so that what is compared is timed under the same load; for each N it
@@ -40,25 +41,30 @@ namespace {
 
 const wchar_t kWindowClass[] = L"LumoroTreeBench";
 
-// Removes the label the first time any check box changes, or never.
+// Once armed, removes the parent's first child the first time any check box changes; or
+// never.
 class Remover : public INotifyUI
 {
 public:
-    Remover(CContainerUI* parent, CControlUI* label, bool removes) : m_parent(parent), m_label(removes ? label : NULL)
+    Remover(CContainerUI* parent, bool removes) : m_parent(parent), m_removes(removes), m_armed(false), m_removals(0)
     {
     }
+    void Arm() { m_armed = m_removes; }
     void Notify(NotifyMessage& message) override
     {
-        if (m_label != NULL && message.type == L"selectchanged") {
-            m_parent->RemoveChild(m_label);
-            m_label = NULL;
+        if (m_armed && message.type == L"selectchanged") {
+            m_armed = false;
+            if (m_parent->RemoveChildAt(0))
+                ++m_removals;
         }
     }
-    bool Removed() const { return m_label == NULL; }
+    int Removals() const { return m_removals; }
 
 private:
     CContainerUI* m_parent;
-    CControlUI* m_label;
+    bool m_removes;
+    bool m_armed;
+    int m_removals;
 };
 
 struct Walk
@@ -76,10 +82,12 @@ Walk MeasureWalk(int nodes, bool removes)
     manager->BindWindow(window);
     CVerticalLayoutUI* root = new CVerticalLayoutUI;
     root->SetChildDeletionDeferred(false);
-    CLabelUI* label = new CLabelUI;
-    label->SetText(L"unrelated");
-    label->SetFixedHeight(20);
-    root->AddChild(label);
+    for (int i = 0; i < 2; ++i) {
+        CLabelUI* label = new CLabelUI;
+        label->SetText(L"unrelated");
+        label->SetFixedHeight(20);
+        root->AddChild(label);
+    }
     CTreeViewUI* view = new CTreeViewUI;
     view->ApplyAttributeList(L"visiblecheckbtn=\"true\"");
     root->AddChild(view);
@@ -94,18 +102,20 @@ Walk MeasureWalk(int nodes, bool removes)
         node->SetText(text);
         top->AddChildNode(node);
     }
-    Remover remover(root, label, removes);
+    Remover remover(root, removes);
     manager->AttachNotifyListener(&remover);
 
     Walk walk;
+    remover.Arm();
     Stopwatch check;
     view->CheckNodes(true, top);
     walk.checkMs = check.Milliseconds();
+    remover.Arm();
     Stopwatch uncheck;
     view->CheckNodes(false, NULL);
     walk.uncheckMs = uncheck.Milliseconds();
-    if (removes && !remover.Removed())
-        std::printf("tree: the listener never heard of a change\n");
+    if (remover.Removals() != (removes ? 2 : 0))
+        std::printf("tree: the listener removed %d labels instead of %d\n", remover.Removals(), removes ? 2 : 0);
 
     manager->DetachNotifyListener(&remover);
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);

@@ -6,7 +6,9 @@
 // watch began is gone, even when a new control has taken its address; a control that only
 // moved within the manager, or was taken out of a container that does not own it, stays.
 // Each answer costs one lookup at most (nothing while nothing left the manager), so a walk
-// that asks about every node stays linear whatever its listeners remove.
+// that asks about every node stays linear whatever its listeners remove. A control made
+// during the call out at the address of one that left is taken as gone too: in doubt, a
+// control is left alone rather than read.
 
 namespace SkinUI {
 
