@@ -31,6 +31,7 @@
 #include "PaintManagerUI.h"
 #include "RichEditUI.h"
 #include "Samples.h"
+#include "SizeArguments.h"
 
 using namespace SkinUI;
 
@@ -180,18 +181,9 @@ int wmain(int argc, wchar_t** argv)
 {
     // Every line as soon as it is printed: scripts/bench shows the figures while they come.
     setvbuf(stdout, NULL, _IONBF, 0);
-    std::vector<int> sizes;
-    int repeat = 5;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (wcscmp(argv[i], L"--chars") == 0)
-            sizes.push_back(_wtoi(argv[i + 1]));
-        else if (wcscmp(argv[i], L"--repeat") == 0)
-            repeat = _wtoi(argv[i + 1]);
-    }
-    if (sizes.empty())
-        sizes = {100, 400, 1000, 2000, 17100};
-    if (repeat < 1)
-        repeat = 1;
+    const SizeArguments arguments = ReadSizeArguments(argc, argv, L"--chars", {100, 400, 1000, 2000, 17100}, 5);
+    const std::vector<int>& sizes = arguments.sizes;
+    const int repeat = arguments.rounds;
 
     LoadLibraryW(L"Msftedit.dll");
     RegisterBenchWindowClass(kWindowClass);

@@ -38,6 +38,7 @@
 #include "ListUI.h"
 #include "PaintManagerUI.h"
 #include "Samples.h"
+#include "SizeArguments.h"
 #include "VerticalLayoutUI.h"
 
 using namespace SkinUI;
@@ -268,19 +269,9 @@ int wmain(int argc, wchar_t** argv)
 {
     // Every line as soon as it is printed: scripts/bench shows the figures while they come.
     setvbuf(stdout, NULL, _IONBF, 0);
-    std::vector<int> sizes;
-    int rounds = 7;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (wcscmp(argv[i], L"--rows") == 0)
-            sizes.push_back(_wtoi(argv[i + 1]));
-        else if (wcscmp(argv[i], L"--rounds") == 0 || wcscmp(argv[i], L"--repeat") == 0)
-            rounds = _wtoi(argv[i + 1]);
-    }
-    sizes.erase(std::remove_if(sizes.begin(), sizes.end(), [](int rows) { return rows < 1; }), sizes.end());
-    if (sizes.empty())
-        sizes = {1000, 10000};
-    if (rounds < 1)
-        rounds = 1;
+    const SizeArguments arguments = ReadSizeArguments(argc, argv, L"--rows", {1000, 10000}, 7);
+    const std::vector<int>& sizes = arguments.sizes;
+    const int rounds = arguments.rounds;
 
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);

@@ -337,14 +337,14 @@ void CActiveXUI::ShowChildWindow(bool show)
 
 void CActiveXUI::SetVisible(bool visible)
 {
-    CControlUI::SetVisible(visible);
-    ShowChildWindow(IsVisible());
+    if (SurvivesCall([&] { CControlUI::SetVisible(visible); }))
+        ShowChildWindow(IsVisible());
 }
 
 void CActiveXUI::SetInternalVisible(bool visible)
 {
-    CControlUI::SetInternalVisible(visible);
-    ShowChildWindow(IsVisible());
+    if (SurvivesCall([&] { CControlUI::SetInternalVisible(visible); }))
+        ShowChildWindow(IsVisible());
 }
 
 void CActiveXUI::PaintControl(HDC dc, const RECT& dirty)

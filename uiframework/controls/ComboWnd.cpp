@@ -263,13 +263,9 @@ int CComboWnd::ItemIndexAt(POINT point) const
 
 void CComboWnd::DetachOwner()
 {
-    StopFiltering();
-    if (m_layout != NULL && !m_itemsReturned) {
-        for (int i = 0; i < m_layout->GetChildCount(); ++i)
-            m_pm.ForgetControlTree(m_layout->GetChildAt(i));
-        m_layout->RemoveAllChildren();
-    }
-    m_itemsReturned = true;
+    // The items go home first: the combo that is going deletes them as controls of its own
+    // manager, never of this window's, which goes with the window.
+    ReturnItems(false);
     m_owner = NULL;
     if (IsWindow(m_hWnd))
         DestroyWindow(m_hWnd);

@@ -32,8 +32,8 @@ public:
 
     void SetVisible(bool visible = true) override
     {
-        Base::SetVisible(visible);
-        m_item.AfterVisibilityChange();
+        if (this->SurvivesCall([&] { Base::SetVisible(visible); }))
+            m_item.AfterVisibilityChange();
     }
 
     void SetEnabled(bool enable = true) override

@@ -25,7 +25,8 @@ void CNativeEditHostUI::SetText(const wchar_t* text)
 
 void CNativeEditHostUI::SetVisible(bool visible)
 {
-    CLabelUI::SetVisible(visible);
+    if (!SurvivesCall([&] { CLabelUI::SetVisible(visible); }))
+        return;
     if (!IsVisible() && GetNativeWindow() != NULL && m_manager != NULL)
         m_manager->FocusControl(NULL);
 }

@@ -309,16 +309,26 @@ void CContainerUI::SetVisible(bool visible)
 {
     if (m_visible == visible)
         return;
-    CControlUI::SetVisible(visible);
-    for (int i = 0; i < m_items.GetSize(); ++i)
-        static_cast<CControlUI*>(m_items[i])->SetInternalVisible(IsVisible());
+    if (SurvivesCall([&] { CControlUI::SetVisible(visible); }))
+        PassVisibilityToChildren();
 }
 
 void CContainerUI::SetInternalVisible(bool visible)
 {
-    CControlUI::SetInternalVisible(visible);
-    for (int i = 0; i < m_items.GetSize(); ++i)
+    if (SurvivesCall([&] { CControlUI::SetInternalVisible(visible); }))
+        PassVisibilityToChildren();
+}
+
+void CContainerUI::PassVisibilityToChildren()
+{
+    // A child hidden gives up the focus, whose listeners may remove children, or this
+    // container with them.
+    const CControlWatch watch(m_manager);
+    for (int i = 0; i < m_items.GetSize(); ++i) {
         static_cast<CControlUI*>(m_items[i])->SetInternalVisible(IsVisible());
+        if (!watch.IsAlive(this))
+            return;
+    }
 }
 
 void CContainerUI::SetEnabled(bool enable)

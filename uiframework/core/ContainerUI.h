@@ -127,6 +127,9 @@ public:
     CControlUI* FindChildByName(const wchar_t* name) const;
 
 protected:
+    // Every child follows the container's own visibility (SetInternalVisible), while the
+    // container is still there.
+    void PassVisibilityToChildren();
     // The rectangle less the scaled inset and the thickness of each visible bar.
     CUIRect GetInnerRect() const;
     // Vertical line step: the step size, else the default font height + 8, else 8.

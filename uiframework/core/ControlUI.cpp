@@ -76,6 +76,9 @@ CPaintManagerUI* CControlUI::GetManager() const
 
 void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init)
 {
+    // Handed to another manager, or to none: the old one's watches must know it left.
+    if (m_manager != NULL && m_manager != manager)
+        m_manager->GetDepartures().Note(this);
     m_manager = manager;
     m_parent = parent;
     if (init && parent != NULL)
@@ -460,9 +463,7 @@ bool CControlUI::GiveUpFocus()
     if (m_manager == NULL || m_manager->GetFocus() != this)
         return true;
     // The focus listeners may remove this control.
-    const CControlWatch watch(m_manager);
-    m_manager->FocusControl(NULL);
-    return watch.IsAlive(this);
+    return SurvivesCall([this] { m_manager->FocusControl(NULL); });
 }
 
 bool CControlUI::IsEnabled() const

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "ControlWatch.h"
 #include "EventSource.h"
 #include "UIEvent.h"
 #include "UIGeometry.h"
@@ -240,6 +241,17 @@ protected:
     // Moves the focus off this control when it holds it, as it stops being shown; false when
     // the focus listeners removed the control, which is then not to be touched again.
     bool GiveUpFocus();
+    // Runs `call`, which may wake handlers and listeners that remove and delete controls,
+    // and tells whether this control is still there afterwards. Hiding gives up the focus:
+    // an override of SetVisible or SetInternalVisible runs its base through this and stops
+    // when the control went.
+    template <class Call>
+    bool SurvivesCall(Call call)
+    {
+        const CControlWatch watch(m_manager);
+        call();
+        return watch.IsAlive(this);
+    }
     // The tooltip is hidden when this control is the hovered one and no longer visible.
     void HideToolTipIfHovered();
     // Stores a skin image name (NULL as none) and repaints with it.

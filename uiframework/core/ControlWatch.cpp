@@ -1,24 +1,34 @@
 #include "ControlWatch.h"
 
+#include "ControlDepartures.h"
 #include "PaintManagerUI.h"
 
 namespace SkinUI {
 
 CControlWatch::CControlWatch(CPaintManagerUI* manager)
-    : m_manager(manager), m_removals(manager != NULL ? manager->GetRemovalCount() : 0)
+    : m_departures(manager != NULL ? &manager->GetDepartures() : NULL), m_managerGone(false), m_previous(NULL),
+      m_next(NULL), m_mark(m_departures != NULL ? m_departures->Count() : 0)
 {
+    if (m_departures != NULL)
+        m_departures->Attach(this);
+}
+
+CControlWatch::~CControlWatch()
+{
+    if (m_departures != NULL)
+        m_departures->Detach(this);
 }
 
 bool CControlWatch::SawRemoval() const
 {
-    return m_manager != NULL && m_manager->GetRemovalCount() != m_removals;
+    return m_managerGone || (m_departures != NULL && m_departures->Count() != m_mark);
 }
 
 bool CControlWatch::IsAlive(const CControlUI* control) const
 {
-    if (control == NULL)
+    if (control == NULL || m_managerGone)
         return false;
-    return !SawRemoval() || m_manager->HoldsControl(control);
+    return m_departures == NULL || !m_departures->LeftSince(control, m_mark);
 }
 
 }  // namespace SkinUI

@@ -27,8 +27,11 @@ bool CPaintManagerUI::TakeFocusAway(CControlUI* next)
 
 void CPaintManagerUI::FocusControl(CControlUI* control)
 {
-    // Everything below wakes handlers and listeners, which may remove the control.
+    // Everything below wakes handlers and listeners, which may remove the control. A watch
+    // follows this manager's controls only: one of another manager, or of none, is not
+    // read again after the listeners.
     const CControlWatch watch(this);
+    const bool ours = control != NULL && control->GetManager() == this;
     if (m_paintWindow != NULL && ::GetFocus() != m_paintWindow && control != m_focus)
         ::SetFocus(m_paintWindow);
     if (control == m_focus)
@@ -36,7 +39,7 @@ void CPaintManagerUI::FocusControl(CControlUI* control)
 
     if (!TakeFocusAway(control))
         return;
-    if (!watch.IsAlive(control) || control->GetManager() != this || !control->IsVisible() || !control->IsEnabled())
+    if (!ours || !watch.IsAlive(control) || !control->IsVisible() || !control->IsEnabled())
         return;
     m_focus = control;
     SendEvent(control, UIEventType::SetFocus, m_lastMousePos, 0, 0, 0, 0);

@@ -99,19 +99,7 @@ CControlUI* ForgetOne(CControlUI* control, void* data)
     return NULL;
 }
 
-CControlUI* MatchAddress(CControlUI* control, void* data)
-{
-    return control == data ? control : NULL;
-}
-
 }  // namespace
-
-bool CPaintManagerUI::HoldsControl(const CControlUI* control) const
-{
-    if (control == NULL || m_root == NULL)
-        return false;
-    return m_root->FindControl(MatchAddress, const_cast<CControlUI*>(control), kFindAll) != NULL;
-}
 
 void CPaintManagerUI::ForgetControlTree(CControlUI* control)
 {
@@ -123,7 +111,7 @@ void CPaintManagerUI::ForgetControl(CControlUI* control)
 {
     if (control == NULL)
         return;
-    ++m_removalCount;
+    m_departures.Note(control);
     if (m_keyPressed == control)
         m_keyPressed = NULL;
     if (m_hover == control) {

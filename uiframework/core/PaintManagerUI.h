@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "ControlDepartures.h"
 #include "DPIScaler.h"
 #include "DropTarget.h"
 #include "FontInfo.h"
@@ -188,12 +189,9 @@ public:
     void ForgetControl(CControlUI* control);
     // The control and every control below it.
     void ForgetControlTree(CControlUI* control);
-    // How many controls this manager was told to forget so far (removed, deleted or handed
-    // to another manager); CControlWatch compares it over a call out to handlers.
-    unsigned GetRemovalCount() const { return m_removalCount; }
-    // Whether the control is in this manager's tree, found by its address alone: safe to
-    // ask of a control that may have been deleted.
-    bool HoldsControl(const CControlUI* control) const;
+    // The controls that left this manager (forgotten, deleted, or handed to another
+    // manager), as the watches held over calls out to handlers (CControlWatch) ask.
+    CControlDepartures& GetDepartures() { return m_departures; }
 
     // ---- option groups ----
     bool JoinOptionGroup(const wchar_t* group, CControlUI* control);
@@ -471,7 +469,8 @@ private:
     ResourceTable m_resources;
     bool m_dragPending;
     HBITMAP m_dragBitmap;
-    unsigned m_removalCount;
+    // Last, so that it goes after everything the destructor's body deletes.
+    CControlDepartures m_departures;
 };
 
 }  // namespace SkinUI

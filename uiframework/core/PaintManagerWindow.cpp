@@ -53,7 +53,7 @@ CPaintManagerUI::CPaintManagerUI()
       m_keyPressed(NULL), m_timerCounter(4096), m_firstLayout(true), m_updateNeeded(false), m_focusNeeded(false),
       m_offscreenPaint(true), m_opacity(255), m_layered(false), m_mouseTracking(false), m_mouseCaptured(false),
       m_painting(false), m_notifyVirtualWindow(false), m_tabNavigation(true), m_nameMap(83), m_optionGroups(83),
-      m_shareAllResources(false), m_dragPending(false), m_dragBitmap(NULL), m_removalCount(0)
+      m_shareAllResources(false), m_dragPending(false), m_dragBitmap(NULL)
 {
     ZeroMemory(&m_toolInfo, sizeof(m_toolInfo));
     SetRectEmpty(&m_caretRect);
