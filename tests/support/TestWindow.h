@@ -90,8 +90,9 @@ public:
     void Paint();
     // Invalidates everything and paints.
     void Repaint();
-    // Dispatches queued messages (through the framework's pre-translation) until none is
-    // left; posted notifications and deferred deletions happen here.
+    // Handles what the display has reported so far (focus moves included), then dispatches
+    // queued messages (through the framework's pre-translation) until none is left; posted
+    // notifications and deferred deletions happen here.
     void PumpUntilIdle();
 
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
