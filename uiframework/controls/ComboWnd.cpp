@@ -261,7 +261,7 @@ int CComboWnd::ItemIndexAt(POINT point) const
     return -1;
 }
 
-void CComboWnd::DetachOwner()
+void CComboWnd::DetachAndDestroy()
 {
     StopFiltering();
     if (m_layout != NULL && !m_itemsReturned) {
