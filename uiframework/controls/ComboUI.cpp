@@ -9,6 +9,7 @@
 #include "AttributeValues.h"
 #include "ComboWnd.h"
 #include "ControlWatch.h"
+#include "NativeHostHelpers.h"
 #include "PaintManagerUI.h"
 #include "UIRender.h"
 #include "VerticalLayoutUI.h"
@@ -95,11 +96,7 @@ CComboUI::CComboUI()
 
 CComboUI::~CComboUI()
 {
-    if (m_window != NULL) {
-        CComboWnd* window = m_window;
-        m_window = NULL;
-        window->DetachOwner();
-    }
+    DestroyNativeWindowOf(this, m_window);
 }
 
 CControlUI* CComboUI::CreateControl()

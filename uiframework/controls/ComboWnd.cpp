@@ -261,7 +261,7 @@ int CComboWnd::ItemIndexAt(POINT point) const
     return -1;
 }
 
-void CComboWnd::DetachOwner()
+void CComboWnd::DetachAndDestroy()
 {
     // The items go home first: the combo that is going deletes them as controls of its own
     // manager, never of this window's, which goes with the window.

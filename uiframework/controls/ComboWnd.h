@@ -38,7 +38,7 @@ public:
     void OnItemRemoved(CControlUI* item);
     void OnAllItemsRemoved();
     // The combo is going away: the pop-up closes without touching it again.
-    void DetachOwner();
+    void DetachAndDestroy();
 
     // The window rectangle (screen) a pop-up of `height` takes for a combo at `comboRect`
     // (screen) on a monitor whose work area is `work`: below, or above when below would

@@ -4,6 +4,7 @@
 #include <wchar.h>
 
 #include "DateTimeWnd.h"
+#include "NativeHostHelpers.h"
 #include "NativePickerEvents.h"
 #include "UIString.h"
 
@@ -18,11 +19,7 @@ CDateTimeUI::CDateTimeUI() : m_updateMode(kWriteDate), m_window(NULL)
 
 CDateTimeUI::~CDateTimeUI()
 {
-    if (m_window != NULL) {
-        CDateTimeWnd* window = m_window;
-        m_window = NULL;
-        window->DetachAndDestroy();
-    }
+    DestroyNativeWindowOf(this, m_window);
 }
 
 CControlUI* CDateTimeUI::CreateControl()

@@ -22,11 +22,7 @@ CEditUI::CEditUI()
 
 CEditUI::~CEditUI()
 {
-    if (m_window != NULL) {
-        CEditWnd* window = m_window;
-        m_window = NULL;
-        window->DetachAndDestroy();
-    }
+    DestroyNativeWindowOf(this, m_window);
 }
 
 CControlUI* CEditUI::CreateControl()

@@ -18,11 +18,7 @@ CHotKeyUI::CHotKeyUI() : m_window(NULL), m_nativeBkColor(0xFFFFFFFF), m_virtualK
 
 CHotKeyUI::~CHotKeyUI()
 {
-    if (m_window != NULL) {
-        CHotKeyWnd* window = m_window;
-        m_window = NULL;
-        window->DetachAndDestroy();
-    }
+    DestroyNativeWindowOf(this, m_window);
 }
 
 CControlUI* CHotKeyUI::CreateControl()

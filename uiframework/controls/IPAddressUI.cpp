@@ -7,6 +7,7 @@
 #include <wchar.h>
 
 #include "IPAddressWnd.h"
+#include "NativeHostHelpers.h"
 #include "NativePickerEvents.h"
 #include "UIString.h"
 
@@ -20,11 +21,7 @@ CIPAddressUI::CIPAddressUI() : m_ip(LocalHostAddress()), m_updateMode(kWriteAddr
 
 CIPAddressUI::~CIPAddressUI()
 {
-    if (m_window != NULL) {
-        CIPAddressWnd* window = m_window;
-        m_window = NULL;
-        window->DetachAndDestroy();
-    }
+    DestroyNativeWindowOf(this, m_window);
 }
 
 CControlUI* CIPAddressUI::CreateControl()

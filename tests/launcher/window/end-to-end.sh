@@ -27,8 +27,9 @@ ln -sfn "$work/mirror" "$WINEPREFIX/dosdevices/r:"
 
 cd "$work/app"
 # Under Wine's heap checks, as every UI test: a freed block read as a pointer faults and
-# ends the program, and the heap's complaints land in the debug output.
-LUMORO_JOURNAL_MIRROR=R WINEDEBUG=-all,+debugstr,err+heap,warn+heap "$wine_exec" lumoro.exe </dev/null \
+# ends the program, and the heap's complaints land in the debug output, as do faults inside
+# window procedures that Wine catches and ignores (err:seh).
+LUMORO_JOURNAL_MIRROR=R WINEDEBUG=-all,+debugstr,err+heap,warn+heap,err+seh "$wine_exec" lumoro.exe </dev/null \
   >"$work/out.log" 2>"$work/debug.log" &
 pid=$!
 cleanup() {
@@ -119,4 +120,5 @@ sum=|hits: 1, time shown: * s
 EOF
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 ! grep -q 'err:heap' "$work/debug.log" || fail "the heap checks reported an error"
+! grep -q 'err:seh' "$work/debug.log" || fail "a fault was caught and ignored (err:seh)"
 echo "1 passed, 0 failed"

@@ -156,10 +156,9 @@ TEST_CASE("a date field removed while its picker is open destroys the picker")
     DateFixture fixture;
     const HWND picker = fixture.Open();
     REQUIRE(picker != NULL);
-    fixture.box->SetChildDeletionDeferred(false);
-    fixture.box->RemoveChild(fixture.control);
-    fixture.control = NULL;
+    fixture.DeleteControlAtOnce();
     CHECK_FALSE(IsWindow(picker));
+    CHECK_FALSE(fixture.HasNativeChild());
     fixture.window.PumpUntilIdle();
 }
 

@@ -350,11 +350,10 @@ TEST_CASE("an edit deleted at once while its native window is open and focused")
     EditFixture fixture;
     const HWND native = fixture.Open();
     REQUIRE(native != NULL);
-    CEditUI* lone = fixture.control;
-    fixture.box->SetChildDeletionDeferred(false);
-    fixture.box->RemoveChild(lone);
-    fixture.control = NULL;
+    fixture.DeleteControlAtOnce();
     CHECK_FALSE(IsWindow(native));
+    // The focus the window gave back reached no control: nothing opened a new one.
+    CHECK_FALSE(fixture.HasNativeChild());
     fixture.window.PumpUntilIdle();
     CHECK(fixture.recorder.Count(L"textchanged") == 0);
 }

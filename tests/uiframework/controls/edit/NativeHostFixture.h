@@ -98,6 +98,17 @@ struct NativeHostFixture
         CHECK(IsWindowVisible(native));
     }
 
+    // Whether a native window is still there over the test window, as its child.
+    bool HasNativeChild() const { return GetWindow(window.Handle(), GW_CHILD) != NULL; }
+
+    // Deletes the control under test at once (no deferred deletion), as a handler may.
+    void DeleteControlAtOnce()
+    {
+        box->SetChildDeletionDeferred(false);
+        box->RemoveChild(control);
+        control = NULL;
+    }
+
     // A window's rectangle in the test window's client coordinates.
     RECT ClientRectOf(HWND native) const
     {

@@ -195,10 +195,9 @@ TEST_CASE("a hot key field destroyed while its native control is open takes it a
     HotKeyFixture fixture;
     const HWND native = fixture.Open();
     REQUIRE(native != NULL);
-    fixture.box->SetChildDeletionDeferred(false);
-    fixture.box->RemoveChild(fixture.control);
-    fixture.control = NULL;
+    fixture.DeleteControlAtOnce();
     CHECK_FALSE(IsWindow(native));
+    CHECK_FALSE(fixture.HasNativeChild());
     fixture.window.PumpUntilIdle();
 }
 

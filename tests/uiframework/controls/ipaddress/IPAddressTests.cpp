@@ -158,10 +158,9 @@ TEST_CASE("an IP address field removed while its editor is shown or kept hidden 
             fixture.FocusOther();
             REQUIRE_FALSE(IsWindowVisible(editor));
         }
-        fixture.box->SetChildDeletionDeferred(false);
-        fixture.box->RemoveChild(fixture.control);
-        fixture.control = NULL;
+        fixture.DeleteControlAtOnce();
         CHECK_FALSE(IsWindow(editor));
+        CHECK_FALSE(fixture.HasNativeChild());
         fixture.window.PumpUntilIdle();
     }
 }

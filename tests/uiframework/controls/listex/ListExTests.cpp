@@ -12,6 +12,7 @@
 #include "ListLabelElementUI.h"
 #include "ListTextExtElementUI.h"
 #include "TestWindow.h"
+#include "VerticalLayoutUI.h"
 
 using namespace SkinUI;
 using namespace SkinTest;
@@ -51,7 +52,8 @@ struct Chooser : ListExComboCallback
 // Columns: 0 checkable, 1 editable, 2 comboable, 3 checkable; `rows` rows of texts.
 struct ListExFixture
 {
-    explicit ListExFixture(int rows = 3)
+    // `held`: the list sits in a container ("holder") rather than being the root.
+    explicit ListExFixture(int rows = 3, bool held = false)
     {
         TestWindow::Options options;
         options.width = 420;
@@ -76,7 +78,13 @@ struct ListExFixture
             list->AddChild(row);
         }
         list->SetComboCallback(&chooser);
-        window->Attach(list);
+        if (held) {
+            holder = new CVerticalLayoutUI;
+            holder->AddChild(list);
+            window->Attach(holder);
+        } else {
+            window->Attach(list);
+        }
         for (int i = 0; i < rows; ++i) {
             Row(i)->SetColumnText(1, (L"text" + std::to_wstring(i)).c_str());
             Row(i)->SetColumnText(2, L"none");
@@ -104,6 +112,7 @@ struct ListExFixture
     }
 
     TestWindow* window = nullptr;
+    CVerticalLayoutUI* holder = nullptr;
     CListExUI* list = nullptr;
     Chooser chooser;
 };
@@ -326,6 +335,24 @@ TEST_CASE("a combo cell filled with the current value preselected opens, and the
     CHECK(std::wstring(fixture.Row(2)->GetColumnText(2)) == L"blue");
     CHECK(IsRectEmpty(&combo->GetPos()));
     CHECK(fixture.list->GetEditRow() == -1);
+}
+
+TEST_CASE("a list deleted at once while its in-cell edit is open and focused takes the edit's window along")
+{
+    ListExFixture fixture(3, true);
+    SetForegroundWindow(fixture.window->Handle());
+    ::SetFocus(fixture.window->Handle());
+    fixture.ClickIn(fixture.Row(1)->GetCellRect(1));
+    const HWND native = fixture.list->GetCellEdit()->GetNativeWindow();
+    REQUIRE(native != NULL);
+    REQUIRE(GetFocus() == native);
+    fixture.holder->SetChildDeletionDeferred(false);
+    fixture.holder->RemoveChild(fixture.list);
+    fixture.list = nullptr;
+    CHECK_FALSE(IsWindow(native));
+    // The focus the window gave back reached no control: nothing opened a new one.
+    CHECK(GetWindow(fixture.window->Handle(), GW_CHILD) == NULL);
+    fixture.window->PumpUntilIdle();
 }
 
 TEST_CASE("an open edit cell stays bound to its row when rows before it go")
