@@ -37,24 +37,6 @@ void RegisterTestClass()
         SkinUI::CPaintManagerUI::SetModuleInstance(GetModuleHandleW(NULL));
 }
 
-// Lets the display deliver what it has sent so far and handles it. Activating a window (or
-// destroying the active one) moves the display's keyboard focus, and the display reports the
-// move later; Wine's X driver, with no window manager, activates the window each report
-// names. A report still on its way when the next test window is activated re-activates the
-// earlier window, whose new report re-activates the later one, and the two hand the
-// activation back and forth for ever inside one PeekMessage (a loaded machine delays the
-// reports enough). So each change of activation has its report handled before the test
-// goes on. Asking for the pointer position waits for the display's answer, which comes after
-// every event sent before it; peeking then handles those events without taking any posted
-// message off the queue.
-void SettleDisplay()
-{
-    POINT pointer;
-    GetCursorPos(&pointer);
-    MSG message;
-    PeekMessageW(&message, NULL, 0, 0, PM_NOREMOVE);
-}
-
 Pixels ReadDib(const DWORD* bits, int width, int height, bool bottomUp)
 {
     Pixels pixels;
@@ -144,7 +126,6 @@ TestWindow::~TestWindow()
     SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
     delete m_manager;
     DestroyWindow(m_window);
-    SettleDisplay();
 }
 
 LRESULT CALLBACK TestWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
