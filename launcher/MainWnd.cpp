@@ -115,7 +115,10 @@ CMainWnd::~CMainWnd()
 
 HWND CMainWnd::CreateMainWindow()
 {
-    return Create(NULL, L"zqmainwnd", kMainWindowStyle, WS_EX_TOOLWINDOW, 0, 0, 487, 63);
+    m_creating = true;
+    const HWND window = Create(NULL, L"zqmainwnd", kMainWindowStyle, WS_EX_TOOLWINDOW, 0, 0, 487, 63);
+    m_creating = false;
+    return window;
 }
 
 HWND CMainWnd::MainWindowHandle()
@@ -239,7 +242,8 @@ void CMainWnd::OnFinalMessage(HWND window)
     if (g_mainWindowHandle == window)
         g_mainWindowHandle = NULL;
     WindowImplBase::OnFinalMessage(window);
-    delete this;
+    if (!m_creating)
+        delete this;
 }
 
 void CMainWnd::StopSearchSide()

@@ -80,7 +80,9 @@ public:
     explicit CMainWnd(const MainWndServices& services = MainWndServices());
     ~CMainWnd() override;
 
-    // "zqmainwnd", a bordered pop-up tool window; the skin gives it its size.
+    // "zqmainwnd", a bordered pop-up tool window; the skin gives it its size. Null when the
+    // window could not be made or ended while it was being made: the object is then still
+    // the caller's, to delete.
     HWND CreateMainWindow();
 
     // The window of the running launcher (what the worker threads post to); null before
@@ -232,6 +234,8 @@ private:
     SearchResultList* m_queuedResults;
     size_t m_nextQueuedResult;
     bool m_indexReady;
+    // Inside CreateMainWindow: a window that ends meanwhile leaves the object to its creator.
+    bool m_creating = false;
     uint32_t m_expectedSequence;
     std::string m_paintedTrace;
 };

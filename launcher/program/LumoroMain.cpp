@@ -44,7 +44,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 
     CMainWnd* window = new CMainWnd;
     if (window->CreateMainWindow() == NULL) {
-        // No window, no final message: the object is still ours.
+        // No window (or one that ended while it was being made): the object is still ours.
         delete window;
         CoUninitialize();
         return 0;

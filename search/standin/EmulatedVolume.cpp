@@ -446,6 +446,12 @@ bool CEmulatedVolume::IsDismounted() const
     return m_dismounted;
 }
 
+size_t CEmulatedVolume::BlockedReadCount() const
+{
+    CCriticalSectionLock lock(m_lock);
+    return m_blockedReads;
+}
+
 // ---------------------------------------------------------------------------------------
 // The controls. Each handler returns a Win32 error code; DeviceControl turns it into the
 // DeviceIoControl contract once the lock is released, so nothing in between can overwrite
@@ -580,7 +586,9 @@ DWORD CEmulatedVolume::ReadUsnJournal(const void* in, DWORD inSize, void* out, D
                 break;
             waitMs = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, INFINITE - 1));
         }
+        ++m_blockedReads;
         SleepConditionVariableCS(&m_journalChanged, &m_lock, waitMs);
+        --m_blockedReads;
         waited = true;
     }
 

@@ -91,6 +91,9 @@ public:
     // Every control, and every read blocked now or later, fails with ERROR_NOT_READY.
     void Dismount();
     bool IsDismounted() const;
+    // How many journal reads are blocked now, waiting for records: what a caller waits for
+    // before it changes the journal under a blocked read.
+    size_t BlockedReadCount() const;
 
     // At most this many MFT records are examined by one FSCTL_ENUM_USN_DATA call, as NTFS
     // scans the MFT in bounded runs: a run without matching entries yields a batch that is
@@ -137,6 +140,7 @@ private:
 
     mutable CRITICAL_SECTION m_lock;
     CONDITION_VARIABLE m_journalChanged;
+    size_t m_blockedReads = 0;  // guarded by m_lock
 
     // Indexed by MFT record number; the root sits at 5, records below kFirstUserRecord are
     // the file system's own and never enumerated.

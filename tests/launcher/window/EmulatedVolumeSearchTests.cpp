@@ -113,6 +113,12 @@ TEST_CASE("closing while the volumes are still being indexed waits for the index
     services.startIndexing = true;
     {
         MainWindowFixture f(false, services);
+        // Closed once the drive's indexing has begun: a close before that stops the thread
+        // before the drive, with nothing opened.
+        REQUIRE(PumpUntil(f, [&] {
+            return f.Window()->IsIndexReady() ||
+                   std::wstring(f.Window()->GetStatusLabel()->GetText()) == L"\u6b63\u5728\u626b\u63cfR\u76d8...";
+        }));
         SendMessageW(f.Handle(), WM_CLOSE, 0, 0);
         // The window is gone only after the indexing thread ended: by then it made the engine,
         // opened the drive and started the worker, which the close then stopped.

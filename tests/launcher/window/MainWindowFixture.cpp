@@ -27,6 +27,14 @@ MainWndServices MainWindowFixture::QuietServices()
     return services;
 }
 
+void MainWindowFixture::UseLauncherSkin()
+{
+    if (CPaintManagerUI::GetModuleInstance() == NULL)
+        CPaintManagerUI::SetModuleInstance(GetModuleHandleW(NULL));
+    CPaintManagerUI::CloseSkinZip();
+    CPaintManagerUI::SetSkinFolder(LUMORO_LAUNCHER_SKIN_DIR);
+}
+
 MainWindowFixture::MainWindowFixture(bool withEngine, const MainWndServices& services)
     : m_deleted(false), m_window(NULL), m_handle(NULL), m_savedShell(CurrentShellOpenCalls())
 {
@@ -36,10 +44,7 @@ MainWindowFixture::MainWindowFixture(bool withEngine, const MainWndServices& ser
     CurrentShellOpenCalls().openThroughDesktopShell = RecordedShell::Open;
     CurrentShellOpenCalls().openInThisProcess = RecordedShell::Open;
     CurrentShellOpenCalls().windowsFolder = RecordedShell::WindowsFolder;
-    if (CPaintManagerUI::GetModuleInstance() == NULL)
-        CPaintManagerUI::SetModuleInstance(GetModuleHandleW(NULL));
-    CPaintManagerUI::CloseSkinZip();
-    CPaintManagerUI::SetSkinFolder(LUMORO_LAUNCHER_SKIN_DIR);
+    UseLauncherSkin();
     m_window = new ObservedMainWnd(services, &m_deleted);
     m_handle = m_window->CreateMainWindow();
     REQUIRE(m_handle != NULL);

@@ -61,6 +61,8 @@ public:
     ~MainWindowFixture();
 
     static MainWndServices QuietServices();
+    // The launcher's skin folder as the process's skin source, as every window test needs.
+    static void UseLauncherSkin();
 
     CMainWnd* Window() const { return m_window; }
     ObservedMainWnd* Observed() const { return m_window; }

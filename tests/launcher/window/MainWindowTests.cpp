@@ -503,3 +503,34 @@ TEST_CASE("the system menu's close, with the low bits Windows sets, closes the w
     f.Pump();
     CHECK(f.Deleted());
 }
+
+namespace {
+
+// Ends the launcher's window as its WM_CREATE returns, as a failure of the system would.
+LRESULT CALLBACK DestroyOnCreate(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPRETSTRUCT* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    wchar_t className[32] = {0};
+    if (code == HC_ACTION && call->message == WM_CREATE && GetClassNameW(call->hwnd, className, 32) &&
+        std::wstring(className) == L"MainWnd")
+        DestroyWindow(call->hwnd);
+    return CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_CASE("a window ended while it is being made leaves its object to the creator, which deletes it once")
+{
+    MainWindowFixture::UseLauncherSkin();
+    bool deleted = false;
+    ObservedMainWnd* window = new ObservedMainWnd(MainWindowFixture::QuietServices(), &deleted);
+    const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, &DestroyOnCreate, NULL, GetCurrentThreadId());
+    REQUIRE(hook != NULL);
+    const HWND made = window->CreateMainWindow();
+    UnhookWindowsHookEx(hook);
+    CHECK(made == NULL);
+    CHECK_FALSE(deleted);
+    if (!deleted)
+        delete window;
+    CHECK(deleted);
+}

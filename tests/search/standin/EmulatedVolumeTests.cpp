@@ -174,7 +174,17 @@ public:
         if (m_thread)
             CloseHandle(m_thread);
     }
-    bool StillWaiting() { return WaitForSingleObject(m_thread, 200) == WAIT_TIMEOUT; }
+    // Whether the read blocked in the volume (within a generous limit) rather than ended: a
+    // thread merely not ended yet may not have reached the read at all on a busy machine.
+    bool StillWaiting()
+    {
+        const DWORD start = GetTickCount();
+        while (m_read.volume->BlockedReadCount() == 0) {
+            if (GetTickCount() - start > 20000 || WaitForSingleObject(m_thread, 10) == WAIT_OBJECT_0)
+                return false;
+        }
+        return true;
+    }
     const ControlOutput& Finish()
     {
         REQUIRE(WaitForSingleObject(m_thread, 20000) == WAIT_OBJECT_0);
