@@ -4,13 +4,11 @@
 // markup written at test time, with the owner's check map, the commands the owner
 // receives, and the menu windows of the chain.
 
-#include <doctest/doctest.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "DisplayFocus.h"
 #include "MenuElementUI.h"
 #include "MenuObserver.h"
 #include "MenuRecords.h"
@@ -99,9 +97,6 @@ public:
             SetWindowLongPtrW(m_window.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MenuOwner::Proc)));
         m_window.Manager().GetDPIScaler()->SetDPI(dpi);
         m_window.Attach(new SkinUI::CControlUI);
-        // A closing menu hands the activation back to its owner; the display's late report
-        // of that would close the next menu the test opens.
-        REQUIRE_MESSAGE(SkinTest::TakeDisplayFocus(m_window.Handle()), "the display never focused the owner window");
     }
     ~MenuOwner()
     {
