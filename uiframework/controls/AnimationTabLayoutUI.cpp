@@ -104,7 +104,8 @@ void CAnimationTabLayoutUI::OnAnimationStep(int totalFrames, int currentFrame, i
 {
     if (!m_pageShown) {
         m_pageShown = true;
-        if (m_page != NULL)
+        // A page removed since the selection is not read: the layout showed page 0 then.
+        if (m_page != NULL && m_page == GetCurrentPage())
             m_page->SetVisible(true);
     }
     if (currentFrame != totalFrames) {

@@ -119,3 +119,30 @@ TEST_CASE("a page selected while the focused page's killfocus listener deletes t
         }
     }
 }
+
+TEST_CASE("a page removed before the slide's first step is not shown by it")
+{
+    for (bool deferred : {false, true}) {
+        CAPTURE(deferred);
+        TestWindow window;
+        CVerticalLayoutUI* root = new CVerticalLayoutUI;
+        CAnimationTabLayoutUI* tabs = new CAnimationTabLayoutUI;
+        tabs->SetChildDeletionDeferred(deferred);
+        CControlUI* pages[3];
+        for (CControlUI*& page : pages) {
+            page = new PageUI;
+            tabs->AddChild(page);
+        }
+        root->AddChild(tabs);
+        window.Attach(root);
+        REQUIRE(tabs->SelectIndex(2));
+        REQUIRE_FALSE(pages[2]->IsVisible());
+        tabs->RemoveChild(pages[2]);
+        for (int tick = 0; tick <= CAnimationTabLayoutUI::kSlideFrames; ++tick)
+            window.FireTimer(kFirstTimer);
+        window.PumpUntilIdle();
+        CHECK(tabs->GetCurrentIndex() == 0);
+        CHECK(pages[0]->IsVisible());
+        CHECK(VisiblePages(tabs) == 1);
+    }
+}
