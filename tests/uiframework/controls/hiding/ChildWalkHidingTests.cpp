@@ -41,9 +41,6 @@ TEST_CASE("a box hidden while the killfocus listener removes its focused child h
                 box->AddChild(child);
             }
             root->AddChild(box);
-            TabStopUI* other = new TabStopUI;
-            other->SetFixedHeight(20);
-            root->AddChild(other);
             window.Attach(root);
             SetForegroundWindow(window.Handle());
             children[0]->SetFocus();

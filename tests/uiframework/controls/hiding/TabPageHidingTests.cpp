@@ -27,6 +27,30 @@ const UINT_PTR kFirstTimer = 17;
 
 enum class Removal { Layout, PageToShow, FocusedPage, FirstPage, AllPages };
 
+// A window whose root holds a tab layout of four pages, `shown` the current one.
+struct TabWindow
+{
+    TabWindow(bool animated, bool deferred, int shown)
+    {
+        root->SetChildDeletionDeferred(deferred);
+        tabs = animated ? new CAnimationTabLayoutUI : new CTabLayoutUI;
+        tabs->SetChildDeletionDeferred(deferred);
+        for (int i = 0; i < 4; ++i) {
+            pages[i] = new PageUI;
+            // The one page shown when added is the current one.
+            pages[i]->SetVisible(i == shown);
+            tabs->AddChild(pages[i]);
+        }
+        root->AddChild(tabs);
+        window.Attach(root);
+    }
+
+    TestWindow window;
+    CVerticalLayoutUI* root = new CVerticalLayoutUI;
+    CTabLayoutUI* tabs = NULL;
+    CControlUI* pages[4] = {};
+};
+
 int VisiblePages(CTabLayoutUI* tabs)
 {
     int visible = 0;
@@ -66,20 +90,11 @@ TEST_CASE("a page selected while the focused page's killfocus listener deletes t
                 CAPTURE(c.from);
                 CAPTURE(animated);
                 CAPTURE(deferred);
-                TestWindow window;
-                CVerticalLayoutUI* root = new CVerticalLayoutUI;
-                root->SetChildDeletionDeferred(deferred);
-                CTabLayoutUI* tabs = animated ? new CAnimationTabLayoutUI : new CTabLayoutUI;
-                tabs->SetChildDeletionDeferred(deferred);
-                CControlUI* pages[4];
-                for (int i = 0; i < 4; ++i) {
-                    pages[i] = new PageUI;
-                    // The one page shown when added is the current one.
-                    pages[i]->SetVisible(i == c.from);
-                    tabs->AddChild(pages[i]);
-                }
-                root->AddChild(tabs);
-                window.Attach(root);
+                TabWindow w(animated, deferred, c.from);
+                TestWindow& window = w.window;
+                CVerticalLayoutUI* root = w.root;
+                CTabLayoutUI* tabs = w.tabs;
+                CControlUI* const* pages = w.pages;
                 SetForegroundWindow(window.Handle());
                 pages[c.from]->SetFocus();
                 REQUIRE(window.Manager().GetFocus() == pages[c.from]);
@@ -124,25 +139,15 @@ TEST_CASE("a page removed before the slide's first step is not shown by it")
 {
     for (bool deferred : {false, true}) {
         CAPTURE(deferred);
-        TestWindow window;
-        CVerticalLayoutUI* root = new CVerticalLayoutUI;
-        CAnimationTabLayoutUI* tabs = new CAnimationTabLayoutUI;
-        tabs->SetChildDeletionDeferred(deferred);
-        CControlUI* pages[3];
-        for (CControlUI*& page : pages) {
-            page = new PageUI;
-            tabs->AddChild(page);
-        }
-        root->AddChild(tabs);
-        window.Attach(root);
-        REQUIRE(tabs->SelectIndex(2));
-        REQUIRE_FALSE(pages[2]->IsVisible());
-        tabs->RemoveChild(pages[2]);
+        TabWindow w(true, deferred, 0);
+        REQUIRE(w.tabs->SelectIndex(2));
+        REQUIRE_FALSE(w.pages[2]->IsVisible());
+        w.tabs->RemoveChild(w.pages[2]);
         for (int tick = 0; tick <= CAnimationTabLayoutUI::kSlideFrames; ++tick)
-            window.FireTimer(kFirstTimer);
-        window.PumpUntilIdle();
-        CHECK(tabs->GetCurrentIndex() == 0);
-        CHECK(pages[0]->IsVisible());
-        CHECK(VisiblePages(tabs) == 1);
+            w.window.FireTimer(kFirstTimer);
+        w.window.PumpUntilIdle();
+        CHECK(w.tabs->GetCurrentIndex() == 0);
+        CHECK(w.pages[0]->IsVisible());
+        CHECK(VisiblePages(w.tabs) == 1);
     }
 }
