@@ -2,6 +2,7 @@
 // ticks, the new page appearing with the first step.
 #include "AnimationTabLayoutUI.h"
 
+#include "ControlWatch.h"
 #include "PaintManagerUI.h"
 
 namespace SkinUI {
@@ -51,16 +52,25 @@ bool CAnimationTabLayoutUI::SelectIndex(int index)
     const int oldIndex = m_currentIndex;
     m_direction = index > m_currentIndex ? -1 : 1;
     m_currentIndex = index;
-    ShowOnly(index, false);
-    m_page = GetChildAt(index);
+    if (!ShowOnly(false))
+        return true;
+    // The focus listeners may have removed pages: the page is the current one they left,
+    // none when they left none.
+    m_page = GetCurrentPage();
     m_pageShown = false;
     RequestParentLayout();
-    m_page->SetVisible(false);
-    BeginSlide();
-    if (m_manager != NULL) {
-        m_manager->StepTabFocus(true);
-        m_manager->RaiseNotify(this, L"tabselect", index, oldIndex);
+    if (m_page != NULL) {
+        // The page has the focus, which hiding it gives up.
+        const CControlWatch watch(m_manager);
+        m_page->SetVisible(false);
+        if (!watch.IsAlive(this))
+            return true;
+        // A page removed now was replaced by the layout itself (RemoveChild shows page 0).
+        if (!watch.IsAlive(m_page))
+            m_page = NULL;
     }
+    BeginSlide();
+    AnnounceSelection(oldIndex, true);
     return true;
 }
 
@@ -94,7 +104,8 @@ void CAnimationTabLayoutUI::OnAnimationStep(int totalFrames, int currentFrame, i
 {
     if (!m_pageShown) {
         m_pageShown = true;
-        if (m_page != NULL)
+        // A page removed since the selection is not read: the layout showed page 0 then.
+        if (m_page != NULL && m_page == GetCurrentPage())
             m_page->SetVisible(true);
     }
     if (currentFrame != totalFrames) {

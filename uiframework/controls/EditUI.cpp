@@ -72,15 +72,6 @@ void CEditUI::Move(SIZE offset, bool needInvalidate)
     }
 }
 
-void CEditUI::SetInternalVisible(bool visible)
-{
-    if (!SurvivesCall([&] { CNativeEditHostUI::SetInternalVisible(visible); }))
-        return;
-    // A hidden parent takes the edit out of sight: losing the focus closes the native window.
-    if (!IsVisible() && m_window != NULL && m_manager != NULL)
-        m_manager->FocusControl(NULL);
-}
-
 void CEditUI::OpenNativeWindow()
 {
     if (m_window != NULL || m_manager == NULL)

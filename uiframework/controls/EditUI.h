@@ -30,7 +30,6 @@ public:
     UINT GetControlFlags() const override;
     void SetPos(RECT rect, bool needInvalidate = true) override;
     void Move(SIZE offset, bool needInvalidate = true) override;
-    void SetInternalVisible(bool visible = true) override;
     void SetAttribute(const wchar_t* name, const wchar_t* value) override;
     SIZE MeasureSize(SIZE available) override;
     void PaintText(HDC dc) override;

@@ -53,10 +53,17 @@ CUIRect CIPAddressWnd::PlacementRect() const
 void CIPAddressWnd::DetachAndDestroy()
 {
     m_owner = NULL;
-    if (m_hWnd != NULL && IsWindow(m_hWnd))
-        DestroyWindow(m_hWnd);
-    else
+    if (m_hWnd == NULL || !IsWindow(m_hWnd)) {
         delete this;
+        return;
+    }
+    // The keyboard focus is in one of the four fields, and a window destroyed with a focused
+    // child leaves the focus nowhere: the parent (the paint window) takes it first, as it
+    // does from the other native windows, which hold the focus themselves.
+    const HWND focus = ::GetFocus();
+    if (focus == m_hWnd || IsChild(m_hWnd, focus))
+        ::SetFocus(GetParent(m_hWnd));
+    DestroyWindow(m_hWnd);
 }
 
 LRESULT CIPAddressWnd::OnFieldLeft(WPARAM wParam, LPARAM lParam)

@@ -23,14 +23,6 @@ void CNativeEditHostUI::SetText(const wchar_t* text)
     InvalidateSelf();
 }
 
-void CNativeEditHostUI::SetVisible(bool visible)
-{
-    if (!SurvivesCall([&] { CLabelUI::SetVisible(visible); }))
-        return;
-    if (!IsVisible() && GetNativeWindow() != NULL && m_manager != NULL)
-        m_manager->FocusControl(NULL);
-}
-
 void CNativeEditHostUI::SetEnabled(bool enable)
 {
     CLabelUI::SetEnabled(enable);

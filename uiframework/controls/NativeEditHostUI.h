@@ -3,7 +3,8 @@
 // What the edit and the hot key field share: a label while idle that lays a native window
 // over its text area while it has the focus. It keeps the state images and the hot,
 // focused and disabled bits, hands its text to an open native window, and runs the events
-// that open, select in and close that window; the derived class makes the window.
+// that open, select in and close that window; the derived class makes the window. Hidden,
+// it gives the focus up as any control does, and the window closes with it.
 
 #include <windows.h>
 
@@ -26,7 +27,6 @@ public:
     ~CNativeEditHostUI() override;
 
     void SetText(const wchar_t* text) override;
-    void SetVisible(bool visible = true) override;
     void SetEnabled(bool enable = true) override;
     void HandleEvent(UIEvent& event) override;
     // The disabled, else focused, else hot image, falling back to the normal one.

@@ -272,20 +272,29 @@ void CTreeViewUI::ExpandNodes(bool expand, CTreeNodeUI* node)
 void CTreeViewUI::SetFolderButtonVisible(bool visible)
 {
     m_folderButtonsVisible = visible;
-    for (int i = 0; i < GetChildCount(); ++i) {
-        CTreeNodeUI* node = NodeAt(i);
-        if (node != NULL)
-            node->GetFolderButton()->SetVisible(visible);
-    }
+    SetButtonVisibleOnEveryNode(&CTreeNodeUI::GetFolderButton, visible);
 }
 
 void CTreeViewUI::SetCheckBoxVisible(bool visible)
 {
     m_checkBoxesVisible = visible;
+    SetButtonVisibleOnEveryNode(&CTreeNodeUI::GetCheckBox, visible);
+}
+
+void CTreeViewUI::SetButtonVisibleOnEveryNode(CCheckBoxUI* (CTreeNodeUI::*button)() const, bool visible)
+{
+    // Hiding a focused button wakes the focus listeners, which may remove nodes, or the view:
+    // the rows are taken as they are now and each is used only while it is still here.
+    const CControlWatch watch(m_manager);
+    CUIPtrArray nodes;
     for (int i = 0; i < GetChildCount(); ++i) {
-        CTreeNodeUI* node = NodeAt(i);
-        if (node != NULL)
-            node->GetCheckBox()->SetVisible(visible);
+        if (CTreeNodeUI* node = NodeAt(i))
+            nodes.Add(node);
+    }
+    for (int i = 0; i < nodes.GetSize(); ++i) {
+        CTreeNodeUI* node = static_cast<CTreeNodeUI*>(nodes[i]);
+        if (watch.IsAlive(node))
+            (node->*button)()->SetVisible(visible);
     }
 }
 

@@ -9,6 +9,7 @@
 
 namespace SkinUI {
 
+class CCheckBoxUI;
 class CTreeNodeUI;
 
 class CTreeViewUI : public CListUI, public INotifyUI
@@ -61,6 +62,8 @@ private:
     bool RemoveRow(CControlUI* row);
     void PrepareNode(CTreeNodeUI* node);
     void SetOnEveryNode(void (CTreeNodeUI::*setter)(DWORD), DWORD color);
+    // Shows or hides one button of every row (the folder button or the check box).
+    void SetButtonVisibleOnEveryNode(CCheckBoxUI* (CTreeNodeUI::*button)() const, bool visible);
     // A colour attribute of the rows, by name, on every row.
     void SetColorOnEveryNode(const wchar_t* name, DWORD color);
     CTreeNodeUI* NodeAt(int index) const;

@@ -322,12 +322,15 @@ void CContainerUI::SetInternalVisible(bool visible)
 void CContainerUI::PassVisibilityToChildren()
 {
     // A child hidden gives up the focus, whose listeners may remove children, or this
-    // container with them.
-    const CControlWatch watch(m_manager);
+    // container with them. After a removal the children after the removed ones moved up:
+    // the walk starts again, and a child passed the same visibility again changes nothing.
     for (int i = 0; i < m_items.GetSize(); ++i) {
+        const CControlWatch watch(m_manager);
         static_cast<CControlUI*>(m_items[i])->SetInternalVisible(IsVisible());
         if (!watch.IsAlive(this))
             return;
+        if (watch.SawRemoval())
+            i = -1;
     }
 }
 

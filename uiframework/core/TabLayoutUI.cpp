@@ -3,6 +3,7 @@
 #include "TabLayoutUI.h"
 
 #include "AttributeValues.h"
+#include "ControlWatch.h"
 #include "PaintManagerUI.h"
 
 namespace SkinUI {
@@ -73,19 +74,34 @@ void CTabLayoutUI::RemoveAllChildren()
     RequestParentLayout();
 }
 
-void CTabLayoutUI::ShowOnly(int index, bool placeWhenShown)
+bool CTabLayoutUI::ShowOnly(bool placeWhenShown)
 {
+    // Hiding the focused page, or focusing the shown one, wakes the focus listeners, which
+    // may remove pages or this layout. The page shown is the current one as their removals
+    // leave it (RemoveChild keeps the index), and after a removal the walk starts again,
+    // since the pages after the removed ones moved up: hiding a hidden page changes nothing,
+    // and no page is focused a second time, over the focus a listener chose.
+    CControlUI* focused = NULL;
     for (int i = 0; i < GetChildCount(); ++i) {
+        const CControlWatch watch(m_manager);
         CControlUI* child = GetChildAt(i);
-        if (i != index) {
+        if (i != m_currentIndex) {
             child->SetVisible(false);
-            continue;
+        } else {
+            child->SetVisible(true);
+            if (child != focused && watch.IsAlive(child)) {
+                focused = child;
+                child->SetFocus();
+            }
+            if (placeWhenShown && watch.IsAlive(this))
+                SetPos(m_itemRect, true);
         }
-        child->SetVisible(true);
-        child->SetFocus();
-        if (placeWhenShown)
-            SetPos(m_itemRect, true);
+        if (!watch.IsAlive(this))
+            return false;
+        if (watch.SawRemoval())
+            i = -1;
     }
+    return true;
 }
 
 bool CTabLayoutUI::SelectIndex(int index)
@@ -96,13 +112,21 @@ bool CTabLayoutUI::SelectIndex(int index)
         return true;
     const int oldIndex = m_currentIndex;
     m_currentIndex = index;
-    ShowOnly(index, true);
+    if (!ShowOnly(true))
+        return true;
     RequestParentLayout();
-    if (m_manager != NULL) {
-        m_manager->StepTabFocus(false);
-        m_manager->RaiseNotify(this, L"tabselect", index, oldIndex);
-    }
+    AnnounceSelection(oldIndex, false);
     return true;
+}
+
+void CTabLayoutUI::AnnounceSelection(int oldIndex, bool stepForward)
+{
+    if (m_manager == NULL)
+        return;
+    // Moving the focus wakes its listeners too: the page shown is the current one as they
+    // leave it.
+    if (SurvivesCall([&] { m_manager->StepTabFocus(stepForward); }))
+        m_manager->RaiseNotify(this, L"tabselect", m_currentIndex, oldIndex);
 }
 
 bool CTabLayoutUI::SelectChild(CControlUI* control)

@@ -30,9 +30,13 @@ public:
     CControlUI* GetCurrentPage() const { return GetChildAt(m_currentIndex); }
 
 protected:
-    // Hides every page but the one at `index`, which is shown, focused and, when asked,
-    // placed at once (before the pages after it are hidden).
-    void ShowOnly(int index, bool placeWhenShown);
+    // Hides every page but the current one, which is shown, focused and, when asked, placed
+    // at once (before the pages after it are hidden). False when the focus listeners
+    // deleted this layout, which is then not to be touched again.
+    bool ShowOnly(bool placeWhenShown);
+    // After a new page was shown: the focus moves one tab stop, and "tabselect" tells the
+    // current page and the old one.
+    void AnnounceSelection(int oldIndex, bool stepForward);
 
     int m_currentIndex;
 };

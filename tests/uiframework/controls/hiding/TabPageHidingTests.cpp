@@ -1,0 +1,153 @@
+// Selecting a tab page hides the focused page, or takes the focus from it, which wakes its
+// "killfocus" listeners: they may delete the tab layout, or remove pages from it, at once or
+// deferred. The program runs with Wine's heap checks (a freed block is filled), so a layout
+// that goes on with its freed self, or with a page that went, faults. Afterwards the
+// current page is the only one shown.
+#include <doctest/doctest.h>
+
+#include <string>
+
+#include "AnimationTabLayoutUI.h"
+#include "TestWindow.h"
+#include "VerticalLayoutUI.h"
+
+using namespace SkinUI;
+using namespace SkinTest;
+
+namespace {
+
+class PageUI : public CControlUI
+{
+public:
+    UINT GetControlFlags() const override { return kControlFlagTabStop; }
+};
+
+// The first control timer a fresh window starts runs on this window timer id.
+const UINT_PTR kFirstTimer = 17;
+
+enum class Removal { Layout, PageToShow, FocusedPage, FirstPage, AllPages };
+
+// A window whose root holds a tab layout of four pages, `shown` the current one.
+struct TabWindow
+{
+    TabWindow(bool animated, bool deferred, int shown)
+    {
+        root->SetChildDeletionDeferred(deferred);
+        tabs = animated ? new CAnimationTabLayoutUI : new CTabLayoutUI;
+        tabs->SetChildDeletionDeferred(deferred);
+        for (int i = 0; i < 4; ++i) {
+            pages[i] = new PageUI;
+            // The one page shown when added is the current one.
+            pages[i]->SetVisible(i == shown);
+            tabs->AddChild(pages[i]);
+        }
+        root->AddChild(tabs);
+        window.Attach(root);
+    }
+
+    TestWindow window;
+    CVerticalLayoutUI* root = new CVerticalLayoutUI;
+    CTabLayoutUI* tabs = NULL;
+    CControlUI* pages[4] = {};
+};
+
+int VisiblePages(CTabLayoutUI* tabs)
+{
+    int visible = 0;
+    for (int i = 0; i < tabs->GetChildCount(); ++i)
+        visible += tabs->GetChildAt(i)->IsVisible() ? 1 : 0;
+    return visible;
+}
+
+}  // namespace
+
+TEST_CASE("a page selected while the focused page's killfocus listener deletes the tab layout or removes pages")
+{
+    struct Case
+    {
+        const char* name;
+        Removal removal;
+        int from, to;
+    };
+    // From page 1 to 3 the focused page is hidden before the new one is shown; from 3 to 1
+    // it loses the focus to the new page, and is hidden after it.
+    const Case cases[] = {
+        {"the layout", Removal::Layout, 1, 3},
+        {"the layout", Removal::Layout, 3, 1},
+        {"the page to show", Removal::PageToShow, 1, 3},
+        {"the page to show", Removal::PageToShow, 3, 1},
+        {"the focused page", Removal::FocusedPage, 1, 3},
+        {"the focused page", Removal::FocusedPage, 3, 1},
+        {"the first page", Removal::FirstPage, 1, 3},
+        {"the first page", Removal::FirstPage, 3, 1},
+        {"every page", Removal::AllPages, 1, 3},
+        {"every page", Removal::AllPages, 3, 1},
+    };
+    for (const Case& c : cases) {
+        for (bool animated : {false, true}) {
+            for (bool deferred : {false, true}) {
+                CAPTURE(std::string(c.name));
+                CAPTURE(c.from);
+                CAPTURE(animated);
+                CAPTURE(deferred);
+                TabWindow w(animated, deferred, c.from);
+                TestWindow& window = w.window;
+                CVerticalLayoutUI* root = w.root;
+                CTabLayoutUI* tabs = w.tabs;
+                CControlUI* const* pages = w.pages;
+                SetForegroundWindow(window.Handle());
+                pages[c.from]->SetFocus();
+                REQUIRE(window.Manager().GetFocus() == pages[c.from]);
+                REQUIRE(tabs->GetCurrentIndex() == c.from);
+
+                int calls = 0;
+                NotifyHandler handler(window.Manager(), pages[c.from], L"killfocus", [&](int) {
+                    if (calls++ > 0)
+                        return;
+                    switch (c.removal) {
+                    case Removal::Layout: root->RemoveChild(tabs); break;
+                    case Removal::PageToShow: tabs->RemoveChild(pages[c.to]); break;
+                    case Removal::FocusedPage: tabs->RemoveChild(pages[c.from]); break;
+                    case Removal::FirstPage: tabs->RemoveChild(pages[0]); break;
+                    case Removal::AllPages: tabs->RemoveAllChildren(); break;
+                    }
+                });
+                tabs->SelectIndex(c.to);
+                CHECK(calls == 1);
+                // The slide shows its page at its first step.
+                for (int tick = 0; animated && tick <= CAnimationTabLayoutUI::kSlideFrames; ++tick)
+                    window.FireTimer(kFirstTimer);
+                window.PumpUntilIdle();
+                if (c.removal == Removal::AllPages) {
+                    CHECK(tabs->GetChildCount() == 0);
+                    CHECK(tabs->GetCurrentIndex() == -1);
+                } else if (c.removal != Removal::Layout) {
+                    REQUIRE(tabs->GetChildCount() == 3);
+                    const int current = tabs->GetCurrentIndex();
+                    REQUIRE(current >= 0);
+                    REQUIRE(current < 3);
+                    CHECK(tabs->GetChildAt(current)->IsVisible());
+                    CHECK(VisiblePages(tabs) == 1);
+                }
+                window.Repaint();
+            }
+        }
+    }
+}
+
+TEST_CASE("a page removed before the slide's first step is not shown by it")
+{
+    for (bool deferred : {false, true}) {
+        CAPTURE(deferred);
+        TabWindow w(true, deferred, 0);
+        REQUIRE(w.tabs->SelectIndex(2));
+        REQUIRE_FALSE(w.pages[2]->IsVisible());
+        w.tabs->RemoveChild(w.pages[2]);
+        for (int tick = 0; tick <= CAnimationTabLayoutUI::kSlideFrames; ++tick)
+            w.window.FireTimer(kFirstTimer);
+        w.window.PumpUntilIdle();
+        CHECK(w.tabs->GetCurrentIndex() == 0);
+        CHECK(w.pages[0]->IsVisible());
+        CHECK(VisiblePages(w.tabs) == 1);
+    }
+}
