@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs of scripts/run beside each other, as a user starts them: one on a display of one's own
 # (an Xvfb that this check starts stands in for it) and one on the virtual screen, in either
-# order, then two on the virtual screen. Each must answer README with its hit, and the run on
+# order, then two on the virtual screen. Each must answer its word with its hit, and the run on
 # the display of one's own must keep its program and its log while the other runs. Not run
 # by ctest: it runs the launcher itself, in the Wine session that scripts/test would hold.
 #   tests/scripts/run-side-by-side-check.sh        (from a clone; builds first, like scripts/run)
@@ -22,17 +22,17 @@ own=:$n
 own_run=""
 stop_own_run() {
   if [ -n "$own_run" ]; then
-    kill -INT -- -"$own_run" 2>/dev/null || true
+    kill -TERM "$own_run" 2>/dev/null || true
     wait "$own_run" 2>/dev/null || true
     own_run=""
   fi
 }
 trap 'stop_own_run; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 
-# start_own_run: scripts/run . README on the display of one's own, in a process group of its
-# own (stopped as Ctrl+C would stop it).
+# start_own_run: scripts/run . README on the display of one's own (stopped by a TERM, on
+# which it ends its Wine session, and so the launcher).
 start_own_run() {
-  DISPLAY=$own setsid "$root/scripts/run" . README >"$work/own.out" 2>"$work/own.err" &
+  DISPLAY=$own "$root/scripts/run" . README >"$work/own.out" 2>"$work/own.err" &
   own_run=$!
 }
 # wait_own_run: until the run on one's own display says that lumoro runs (or gives up).
@@ -46,26 +46,39 @@ wait_own_run() {
   fail "the run on $own did not start its launcher:"; cat "$work/own.out" "$work/own.err"
   return 1
 }
-# virtual_run NAME: scripts/run . README on the virtual screen, which must find README.md;
-# fails when it does not.
+# virtual_run NAME: scripts/run . CHANGES on the virtual screen, which must find
+# docs/CHANGES.md; fails when it does not. (Another word than the other run's, whose log
+# must not hold it.)
 virtual_run() {
-  env -u DISPLAY "$root/scripts/run" . README >"$work/$1.out" 2>"$work/$1.err" || true
+  env -u DISPLAY "$root/scripts/run" . CHANGES >"$work/$1.out" 2>"$work/$1.err" || true
   grep -qx "hits: 1, time shown: .*" "$work/$1.out" && return 0
-  echo "FAILED: the run $1 on the virtual screen did not answer README with one hit:"
+  echo "FAILED: the run $1 on the virtual screen did not answer CHANGES with one hit:"
   cat "$work/$1.out" "$work/$1.err"
   return 1
 }
-# own_run_intact: the run on one's own display answered, still runs, and its program and log
-# are as they were when it started.
+# own_log: the log of the launcher that the run on one's own display started (its output),
+# beside which it runs its program.
+own_log() { readlink "/proc/$(pgrep -P "$own_run" | head -n 1)/fd/1" || true; }
+# own_program: the program file of that launcher (inode and time); its log is kept in
+# $work/own.log as it is once the window has painted (within 30 s).
+own_program() {
+  local i
+  for ((i = 0; i < 300; i++)); do
+    grep -q "lumoro Painted Window" "$(own_log)" 2>/dev/null && break
+    sleep 0.1
+  done
+  cp "$(own_log)" "$work/own.log" 2>/dev/null || true
+  stat -c '%i %Y' "$(dirname "$(own_log)")/lumoro.exe" 2>/dev/null || true
+}
+# own_run_intact PROGRAM: the run on one's own display answered, still runs, its log still
+# begins with what it held when own_program gave PROGRAM, and its program is that file.
 own_run_intact() {
-  local log
   grep -qx "hits: 1, time shown: .*" "$work/own.out" || fail "the run on $own did not answer README with one hit"
   kill -0 "$own_run" 2>/dev/null || fail "the run on $own ended: $(cat "$work/own.err")"
-  log=$(sed -n 's/^lumoro runs on .*log: \(.*\))$/\1/p' "$work/own.out")
-  grep -q "lumoro Painted Window" "$log" 2>/dev/null || fail "the log of the run on $own ($log) lost its lines"
-  [ "$(stat -c '%i %Y' "${log%/*}/lumoro.exe")" = "$1" ] || fail "the program of the run on $own was written over"
+  cmp -s -n "$(stat -c %s "$work/own.log")" "$work/own.log" "$(own_log)" && ! grep -q "text:CHANGES" "$(own_log)" ||
+    fail "the log of the run on $own ($(own_log)) was written over"
+  [ "$(own_program)" = "$1" ] || fail "the program of the run on $own was written over"
 }
-own_program() { stat -c '%i %Y' "$(dirname "$(sed -n 's/^lumoro runs on .*log: \(.*\))$/\1/p' "$work/own.out")")/lumoro.exe"; }
 
 echo "a run on one's own display ($own), then one on the virtual screen"
 start_own_run
@@ -76,13 +89,18 @@ if wait_own_run; then
 fi
 stop_own_run
 
-echo "a run on the virtual screen, and 1.2 s later one on one's own display"
+echo "a run on the virtual screen, and once its launcher runs, one on one's own display"
 virtual_run first &
 first=$!
-sleep 1.2
+for ((i = 0; i < 600; i++)); do
+  pgrep -x lumoro.exe -s 0 >/dev/null && break
+  sleep 0.1
+done
 start_own_run
+program=""
+if wait_own_run; then program=$(own_program); fi
 wait "$first" || failed=$((failed + 1))
-if wait_own_run; then own_run_intact "$(own_program)"; fi
+[ -z "$program" ] || own_run_intact "$program"
 stop_own_run
 
 echo "two runs on the virtual screen at once"
