@@ -3,12 +3,16 @@
 # tenth of the way), after a line that names the build folder and the number of steps, and on
 # a first build says it takes a few minutes; what else it prints (warnings, errors) passes as
 # it stands. Its own bookkeeping (the re-check of the source folders), CMake's lines when
-# ninja runs it again after files were added or removed (said in one line of our own), and
-# "no work to do" are left out, so a build with nothing to do prints nothing.
+# ninja runs it again (said in one line of our own, with the cause: source files added or
+# removed, which the re-check reports, or else a CMake file changed), and "no work to do"
+# are left out, so a build with nothing to do prints nothing.
 function flush_line() { if (pending) { printf "\n"; pending = 0 } }
+/^-- GLOB mismatch!/ { sources_changed = 1; next }
 /^\[[0-9]+\/[0-9]+\] Re-checking globbed directories/ || /^ninja: no work to do\.$/ || /^-- / { next }
 /^\[[0-9]+\/[0-9]+\] Re-running CMake/ {
-  flush_line(); print "configuring the build in " build " again (source files were added or removed)"; fflush(); next
+  flush_line()
+  print "configuring the build in " build " again (" (sources_changed ? "source files were added or removed" : "a CMake file changed") ")"
+  sources_changed = 0; fflush(); next
 }
 match($0, /^\[[0-9]+\/[0-9]+\] /) {
   split(substr($0, 2, RLENGTH - 3), step, "/")
@@ -16,7 +20,7 @@ match($0, /^\[[0-9]+\/[0-9]+\] /) {
     # A new count: the first, or the one after CMake ran again.
     total = step[2]; tenths = -1
     flush_line()
-    print "building in " build ", " total " steps" (first ? " (a first build takes a few minutes)" : "")
+    print "building in " build ", " total (total == 1 ? " step" : " steps") (first ? " (a first build takes a few minutes)" : "")
   }
   if (tty) {
     printf "\r%-78.78s", $0; pending = 1

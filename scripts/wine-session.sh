@@ -1,7 +1,8 @@
 # Sourced by the scripts that run our programs: one display and one persistent wineserver
 # for the prefix ($LUMORO_WINEPREFIX, which must be set), so each program starts in a fraction
-# of a second; scripts that start while a session of the prefix runs wait for it to end, and
-# the last script to leave stops the server (and the display, when it started one).
+# of a second; scripts that start while a session of the prefix runs wait for it to end (and
+# say so, naming the script they wait for), and the last script to leave stops the server
+# (and the display, when it started one).
 #   wine_session_start [DISPLAY]
 # Without DISPLAY the session runs on a virtual screen of its own (Xvfb), whatever $DISPLAY
 # says, so tests and benches never put windows or keys on the user's screen; with one (the
@@ -17,7 +18,14 @@ wine_session_start() {
   _wine_session_state="$WINEPREFIX.session"
   # Set up under the lock held exclusively, then hold it shared while the session runs.
   exec 8>"$WINEPREFIX.session-lock"
-  flock -x 8
+  if ! flock -n -x 8; then
+    local user
+    user=$(cat "$WINEPREFIX.session-user" 2>/dev/null || true)
+    echo "waiting for the Wine session in $WINEPREFIX to end: ${user:-another script} uses it" >&2
+    flock -x 8
+  fi
+  # Who holds the session, for the message of a script that waits for it.
+  echo "scripts/${0##*/} (pid $$)" >"$WINEPREFIX.session-user"
   local display="" pid=""
   if [ -f "$_wine_session_state" ]; then
     read -r display pid <"$_wine_session_state" || true

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/build's filter of ninja's output (scripts/build-progress.awk) on recorded output:
 # a first build says it takes a few minutes, a later one does not; CMake's own lines when
-# ninja runs it again after files were removed stay out, and the new configuring is said.
+# ninja runs it again stay out, and the new configuring is said with its cause (files removed,
+# or a CMake file edited); one step is "1 step".
 #   build-progress-test.sh SOURCE_DIR
 set -euo pipefail
 filter="$1/scripts/build-progress.awk"
@@ -43,15 +44,28 @@ check "a build after a source file was removed" 0 \
 building in /b, 2 steps
 [1/2]
 [2/2]'
+check "a build after a CMake file was edited" 0 \
+'[0/2] Re-checking globbed directories...
+[1/2] Re-running CMake...
+-- Configuring done
+-- Generating done
+-- Build files have been written to: /b
+[0/2] Re-checking globbed directories...
+[1/2] Building CXX object a.obj
+[2/2] Linking CXX executable c.exe' \
+'configuring the build in /b again (a CMake file changed)
+building in /b, 2 steps
+[1/2]
+[2/2]'
 check "nothing to do" 0 \
 '[0/1] Re-checking globbed directories...
 ninja: no work to do.' \
 ''
-check "a compiler warning passes" 0 \
+check "a compiler warning passes, in a build of one step" 0 \
 '[1/1] Building CXX object a.obj
 a.cpp:1:1: warning: unused' \
-'building in /b, 1 steps
+'building in /b, 1 step
 [1/1]
 a.cpp:1:1: warning: unused'
 [ "$failed" -eq 0 ] || exit 1
-echo "5 passed, 0 failed"
+echo "6 passed, 0 failed"
