@@ -29,7 +29,9 @@ export WINEPREFIX=${LUMORO_WINEPREFIX:?run through scripts/test}
 ln -sfn "$work/mirror" "$WINEPREFIX/dosdevices/r:"
 
 cd "$work/app"
-debug_channels=-all,+debugstr,err+heap,warn+heap,err+seh
+# Wine's own diagnostics (err:winediag) say why a window could not be made, such as a desktop
+# process that did not start in time.
+debug_channels=-all,+debugstr,err+heap,warn+heap,err+seh,err+winediag
 # The reason the program gives when it gets no window, as Wine's debug output shows it.
 start_failure() { grep -ao 'lumoro Start failed: [^"]*' "$1" | sed 's/\\n$//' || true; }
 
