@@ -123,11 +123,9 @@ HWND CMainWnd::CreateMainWindow()
     const DWORD error = GetLastError();
     m_creating = false;
     m_creationMessages.clear();
-    if (window == NULL) {
-        if (m_creationFailure.empty())
-            m_creationFailure = L"the system made no window";
-        m_creationFailure += L" (error " + std::to_wstring(error) + L")";
-    }
+    // A window that ended while it was made has said how; the error tells only of one never made.
+    if (window == NULL && m_creationFailure.empty())
+        m_creationFailure = L"the system made no window (error " + std::to_wstring(error) + L")";
     return window;
 }
 

@@ -209,7 +209,7 @@ private:
     void TracePaintedPicture();
     // The reason CreationFailure gives for a window that ended while it was being made
     // (`destroyed`: it got WM_DESTROY): how, in which of its messages, and whether its start-up
-    // had run.
+    // had begun.
     std::wstring EndedWhileMade(HWND window, bool destroyed) const;
 
     MainWndServices m_services;

@@ -570,7 +570,7 @@ TEST_CASE("a window ended while it is being made leaves its object to the creato
         {WH_CBT, &RefuseWindow, L"the system made no window (error "},
         {WH_CALLWNDPROCRET, &DestroyOnCreate,
          L"the window ended while it was being made: destroyed outside any message of the window, after its start-up "
-         L"had begun (error "},
+         L"had begun"},
         // Inside WM_CREATE (0x0001), outermost first; the focus may come inside the activation.
         {WH_CALLWNDPROC, &DestroyOnFocus,
          L"the window ended while it was being made: destroyed inside its message(s) 0x0001"},

@@ -29,6 +29,11 @@ export WINEPREFIX=${LUMORO_WINEPREFIX:?run through scripts/test}
 ln -sfn "$work/mirror" "$WINEPREFIX/dosdevices/r:"
 
 cd "$work/app"
+wait_for() {  # wait_for SECONDS COMMAND...: polls every 0.1 s
+  local limit=$(($1 * 10)); shift
+  for _ in $(seq 1 "$limit"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
 # Wine's own diagnostics (err:winediag) say why a window could not be made, such as a desktop
 # process that did not start in time.
 debug_channels=-all,+debugstr,err+heap,warn+heap,err+seh,err+winediag
@@ -46,6 +51,22 @@ if [ "$rc" != 2 ] || [ -z "$reason" ]; then
   echo "FAILED: on display :$n, which nobody serves, lumoro.exe ended with exit code $rc and" \
     "${reason:-no \"lumoro Start failed\" line}"
   tail -n 20 "$work/no-display.log"
+  exit 1
+fi
+# That run started Wine's desktop process on the dead display, where it cannot work; it ends a
+# second after the last program of the prefix. A program started before then would join that
+# desktop and get no window either.
+on_dead_display() {
+  local environment
+  for environment in /proc/[0-9]*/environ; do
+    grep -qzx "DISPLAY=:$n" "$environment" 2>/dev/null && grep -qzx "WINEPREFIX=$WINEPREFIX" "$environment" 2>/dev/null &&
+      return 0
+  done
+  return 1
+}
+off_dead_display() { ! on_dead_display; }
+if ! wait_for 30 off_dead_display; then
+  echo "FAILED: Wine's processes on display :$n did not end within 30 s"
   exit 1
 fi
 
@@ -82,11 +103,6 @@ fail() {
 }
 
 visible_window() { xdotool search --onlyvisible --name '^zqmainwnd$' 2>/dev/null | head -n 1 || true; }
-wait_for() {  # wait_for SECONDS COMMAND...: polls every 0.1 s
-  local limit=$(($1 * 10)); shift
-  for _ in $(seq 1 "$limit"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 has_window() { [ -n "$(visible_window)" ]; }
 no_window() { [ -z "$(visible_window)" ]; }
 focus() {
