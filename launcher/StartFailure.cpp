@@ -16,14 +16,12 @@ int ShowErrorBox(const std::wstring& text, const std::wstring& caption)
 
 }  // namespace
 
-std::wstring StartFailureText(const std::wstring& reason)
-{
-    return L"\u542f\u52a8\u5931\u8d25\uff1a\u65e0\u6cd5\u6253\u5f00\u641c\u7d22\u7a97\u53e3\u3002\n" + reason;
-}
-
 int ReportStartFailure(const std::wstring& reason, StartFailureBox showBox)
 {
     OutputDebugStringA(("lumoro Start failed: " + WideToUtf8(reason) + "\n").c_str());
-    (showBox != nullptr ? showBox : ShowErrorBox)(StartFailureText(reason), L"Lumoro");
+    // "启动失败：无法打开搜索窗口。"
+    const std::wstring text =
+        L"\u542f\u52a8\u5931\u8d25\uff1a\u65e0\u6cd5\u6253\u5f00\u641c\u7d22\u7a97\u53e3\u3002\n" + reason;
+    (showBox != nullptr ? showBox : ShowErrorBox)(text, L"Lumoro");
     return kStartFailureExitCode;
 }

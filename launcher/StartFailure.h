@@ -11,9 +11,7 @@ const int kStartFailureExitCode = 2;
 // Shows the message box; returns what MessageBoxW returns.
 typedef int (*StartFailureBox)(const std::wstring& text, const std::wstring& caption);
 
-// The box's text for `reason`: "启动失败：无法打开搜索窗口。" and the reason on a line of its own.
-std::wstring StartFailureText(const std::wstring& reason);
-
 // Writes "lumoro Start failed: <reason>" to the debug output, shows the box (caption "Lumoro",
-// no owner) and returns kStartFailureExitCode.
+// no owner; the text "启动失败：无法打开搜索窗口。" and the reason on a line of its own) and
+// returns kStartFailureExitCode.
 int ReportStartFailure(const std::wstring& reason, StartFailureBox showBox = nullptr);

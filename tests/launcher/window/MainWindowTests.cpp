@@ -589,7 +589,10 @@ TEST_CASE("a window ended while it is being made leaves its object to the creato
 
         StartFailureBoxRecord::text.clear();
         CHECK(ReportStartFailure(window->CreationFailure(), &StartFailureBoxRecord::Show) == kStartFailureExitCode);
-        CHECK(StartFailureBoxRecord::text == StartFailureText(window->CreationFailure()));
+        // "启动失败：无法打开搜索窗口。" and the reason.
+        CHECK(StartFailureBoxRecord::text ==
+              L"\u542f\u52a8\u5931\u8d25\uff1a\u65e0\u6cd5\u6253\u5f00\u641c\u7d22\u7a97\u53e3\u3002\n" +
+                  window->CreationFailure());
         CHECK(StartFailureBoxRecord::caption == L"Lumoro");
         if (!deleted)
             delete window;
