@@ -3,6 +3,7 @@
 #include "MainWnd.h"
 
 #include <process.h>
+#include <wchar.h>
 
 #include "CalculatorAnswer.h"
 #include "Clipboard.h"
@@ -116,9 +117,52 @@ CMainWnd::~CMainWnd()
 HWND CMainWnd::CreateMainWindow()
 {
     m_creating = true;
+    m_creationFailure.clear();
+    SetLastError(ERROR_SUCCESS);
     const HWND window = Create(NULL, L"zqmainwnd", kMainWindowStyle, WS_EX_TOOLWINDOW, 0, 0, 487, 63);
+    const DWORD error = GetLastError();
     m_creating = false;
+    m_creationMessages.clear();
+    // A window that ended while it was made has said how; the error tells only of one never made.
+    if (window == NULL && m_creationFailure.empty())
+        m_creationFailure = L"the system made no window (error " + std::to_wstring(error) + L")";
     return window;
+}
+
+LRESULT CMainWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_creating)
+        return WindowImplBase::HandleMessage(message, wParam, lParam);
+    if (message == WM_DESTROY)
+        m_creationFailure = EndedWhileMade(m_hWnd, true);
+    // While it is being made the object outlives its window (OnFinalMessage leaves it to
+    // CreateMainWindow), so it is still here after the call.
+    m_creationMessages.push_back(message);
+    const LRESULT result = WindowImplBase::HandleMessage(message, wParam, lParam);
+    m_creationMessages.pop_back();
+    return result;
+}
+
+std::wstring CMainWnd::EndedWhileMade(HWND window, bool destroyed) const
+{
+    std::wstring how = L"the window ended while it was being made: ";
+    if (!destroyed) {
+        // No WM_DESTROY: the system let the window go itself, as it does when WM_CREATE
+        // fails or the display driver refuses the window after it.
+        how += L"the system dropped it without destroying it";
+    } else if (m_creationMessages.empty()) {
+        how += L"destroyed outside any message of the window";
+    } else {
+        how += L"destroyed inside its message(s)";
+        for (const UINT message : m_creationMessages) {
+            wchar_t number[16];
+            swprintf(number, 16, L" 0x%04X", message);
+            how += number;
+        }
+    }
+    // The start-up (InitWindow) publishes the window as the launcher's early on.
+    const bool startedUp = g_mainWindowHandle != NULL && g_mainWindowHandle == window;
+    return how + (startedUp ? L", after its start-up had begun" : L", before its start-up");
 }
 
 HWND CMainWnd::MainWindowHandle()
@@ -239,6 +283,8 @@ void CMainWnd::OnFinalMessage(HWND window)
         CloseHandle(m_updateThread);
         m_updateThread = NULL;
     }
+    if (m_creating && m_creationFailure.empty())
+        m_creationFailure = EndedWhileMade(window, false);
     if (g_mainWindowHandle == window)
         g_mainWindowHandle = NULL;
     WindowImplBase::OnFinalMessage(window);

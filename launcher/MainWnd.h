@@ -82,8 +82,10 @@ public:
 
     // "zqmainwnd", a bordered pop-up tool window; the skin gives it its size. Null when the
     // window could not be made or ended while it was being made: the object is then still
-    // the caller's, to delete.
+    // the caller's, to delete, and CreationFailure says why.
     HWND CreateMainWindow();
+    // Why the last CreateMainWindow gave no window, in words for the log; empty when it gave one.
+    const std::wstring& CreationFailure() const { return m_creationFailure; }
 
     // The window of the running launcher (what the worker threads post to); null before
     // one exists.
@@ -92,6 +94,7 @@ public:
     static bool StartedElsewhere();
 
     const wchar_t* GetWindowClassName() const override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND window) override;
     void InitWindow() override;
     void OnClick(SkinUI::NotifyMessage& message) override;
@@ -204,6 +207,10 @@ private:
     // The answer to the current text: "lumoro Painted Results text:" and the text.
     void TracePaintedAnswer();
     void TracePaintedPicture();
+    // The reason CreationFailure gives for a window that ended while it was being made
+    // (`destroyed`: it got WM_DESTROY): how, in which of its messages, and whether its start-up
+    // had begun.
+    std::wstring EndedWhileMade(HWND window, bool destroyed) const;
 
     MainWndServices m_services;
     SkinUI::CDialogBuilder m_rowBuilder;
@@ -236,6 +243,10 @@ private:
     bool m_indexReady;
     // Inside CreateMainWindow: a window that ends meanwhile leaves the object to its creator.
     bool m_creating = false;
+    // Inside CreateMainWindow: the messages being handled, outermost first, so a window that
+    // ends meanwhile can tell in which of them it was destroyed.
+    std::vector<UINT> m_creationMessages;
+    std::wstring m_creationFailure;
     uint32_t m_expectedSequence;
     std::string m_paintedTrace;
 };

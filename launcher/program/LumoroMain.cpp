@@ -7,6 +7,7 @@
 #include "MainWnd.h"
 #include "PaintManagerUI.h"
 #include "ResourceManager.h"
+#include "StartFailure.h"
 
 using namespace SkinUI;
 
@@ -45,9 +46,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     CMainWnd* window = new CMainWnd;
     if (window->CreateMainWindow() == NULL) {
         // No window (or one that ended while it was being made): the object is still ours.
+        // A start at log-on would otherwise end unseen, so the user is told why.
+        const int exitCode = ReportStartFailure(window->CreationFailure());
         delete window;
+        StopJournalMirrors();
         CoUninitialize();
-        return 0;
+        return exitCode;
     }
     window->CenterWindow();
     window->ShowWindow(!CMainWnd::StartedElsewhere(), true);

@@ -13,7 +13,9 @@
 #include "RichEditUI.h"
 #include "ScrollBarUI.h"
 #include "SearchResult.h"
+#include "StartFailure.h"
 #include "ThemeSettings.h"
+#include "WideStringMaker.h"
 
 // The launcher's main window on its own skin: typing, the layouts, the calculator row, the
 // results in batches, the keys, stale answers, themes and the tray menu's commands.
@@ -506,31 +508,95 @@ TEST_CASE("the system menu's close, with the low bits Windows sets, closes the w
 
 namespace {
 
+bool IsLauncherWindow(HWND window)
+{
+    wchar_t className[32] = {0};
+    return GetClassNameW(window, className, 32) && std::wstring(className) == L"MainWnd";
+}
+
 // Ends the launcher's window as its WM_CREATE returns, as a failure of the system would.
 LRESULT CALLBACK DestroyOnCreate(int code, WPARAM wParam, LPARAM lParam)
 {
     const CWPRETSTRUCT* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-    wchar_t className[32] = {0};
-    if (code == HC_ACTION && call->message == WM_CREATE && GetClassNameW(call->hwnd, className, 32) &&
-        std::wstring(className) == L"MainWnd")
+    if (code == HC_ACTION && call->message == WM_CREATE && IsLauncherWindow(call->hwnd))
         DestroyWindow(call->hwnd);
     return CallNextHookEx(NULL, code, wParam, lParam);
 }
 
+// Ends it when it first gets the focus, which its start-up gives the search box from inside
+// WM_CREATE.
+LRESULT CALLBACK DestroyOnFocus(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_SETFOCUS && IsLauncherWindow(call->hwnd))
+        DestroyWindow(call->hwnd);
+    return CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+// Refuses every window before it gets a message.
+LRESULT CALLBACK RefuseWindow(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND)
+        return 1;
+    return CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+struct StartFailureBoxRecord
+{
+    static std::wstring text;
+    static std::wstring caption;
+    static int Show(const std::wstring& shownText, const std::wstring& shownCaption)
+    {
+        text = shownText;
+        caption = shownCaption;
+        return IDOK;
+    }
+};
+std::wstring StartFailureBoxRecord::text;
+std::wstring StartFailureBoxRecord::caption;
+
 }  // namespace
 
-TEST_CASE("a window ended while it is being made leaves its object to the creator, which deletes it once")
+TEST_CASE("a window ended while it is being made leaves its object to the creator, says where it ended, and the "
+          "program tells the user and ends with its own code")
 {
+    struct Case
+    {
+        int hookKind;
+        HOOKPROC hook;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {WH_CBT, &RefuseWindow, L"the system made no window (error "},
+        {WH_CALLWNDPROCRET, &DestroyOnCreate,
+         L"the window ended while it was being made: destroyed outside any message of the window, after its start-up "
+         L"had begun"},
+        // Inside WM_CREATE (0x0001), outermost first; the focus may come inside the activation.
+        {WH_CALLWNDPROC, &DestroyOnFocus,
+         L"the window ended while it was being made: destroyed inside its message(s) 0x0001"},
+    };
     MainWindowFixture::UseLauncherSkin();
-    bool deleted = false;
-    ObservedMainWnd* window = new ObservedMainWnd(MainWindowFixture::QuietServices(), &deleted);
-    const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, &DestroyOnCreate, NULL, GetCurrentThreadId());
-    REQUIRE(hook != NULL);
-    const HWND made = window->CreateMainWindow();
-    UnhookWindowsHookEx(hook);
-    CHECK(made == NULL);
-    CHECK_FALSE(deleted);
-    if (!deleted)
-        delete window;
-    CHECK(deleted);
+    for (const Case& c : cases) {
+        bool deleted = false;
+        ObservedMainWnd* window = new ObservedMainWnd(MainWindowFixture::QuietServices(), &deleted);
+        const HHOOK hook = SetWindowsHookExW(c.hookKind, c.hook, NULL, GetCurrentThreadId());
+        REQUIRE(hook != NULL);
+        const HWND made = window->CreateMainWindow();
+        UnhookWindowsHookEx(hook);
+        CHECK(made == NULL);
+        CHECK_FALSE(deleted);
+        CHECK(window->CreationFailure().substr(0, wcslen(c.reason)) == std::wstring(c.reason));
+
+        StartFailureBoxRecord::text.clear();
+        CHECK(ReportStartFailure(window->CreationFailure(), &StartFailureBoxRecord::Show) == kStartFailureExitCode);
+        // "启动失败：无法打开搜索窗口。" and the reason.
+        CHECK(StartFailureBoxRecord::text ==
+              L"\u542f\u52a8\u5931\u8d25\uff1a\u65e0\u6cd5\u6253\u5f00\u641c\u7d22\u7a97\u53e3\u3002\n" +
+                  window->CreationFailure());
+        CHECK(StartFailureBoxRecord::caption == L"Lumoro");
+        if (!deleted)
+            delete window;
+        CHECK(deleted);
+    }
+    CHECK(kStartFailureExitCode != 0);
 }

@@ -5,7 +5,10 @@
 # filter, typed as Unicode key presses by the typing tool. The engine's debug lines, the
 # window's report of each answer it shows and the window's growth tell that the search ran
 # and its rows were shown; its report of each finished picture (the first one, and each
-# answer's) comes once the window is placed and its picture is on the screen.
+# answer's) comes once the window is placed and its picture is on the screen. First, where
+# no display serves it, it must say why it got no window and end with its own exit code; and
+# whatever step fails, the test says whether the program still runs, or its exit code, and
+# the reason it gave.
 #   end-to-end.sh LUMORO_EXE WORK_FOLDER TYPE_EXE
 set -euo pipefail
 exe=$1
@@ -26,10 +29,51 @@ export WINEPREFIX=${LUMORO_WINEPREFIX:?run through scripts/test}
 ln -sfn "$work/mirror" "$WINEPREFIX/dosdevices/r:"
 
 cd "$work/app"
+wait_for() {  # wait_for SECONDS COMMAND...: polls every 0.1 s
+  local limit=$(($1 * 10)); shift
+  for _ in $(seq 1 "$limit"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+# Wine's own diagnostics (err:winediag) say why a window could not be made, such as a desktop
+# process that did not start in time.
+debug_channels=-all,+debugstr,err+heap,warn+heap,err+seh,err+winediag
+# The reason the program gives when it gets no window, as Wine's debug output shows it.
+start_failure() { grep -ao 'lumoro Start failed: [^"]*' "$1" | sed 's/\\n$//' || true; }
+
+# Where no window can be made (a display nobody serves), it says why and ends with a code of
+# its own instead of leaving in silence.
+n=90; while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+rc=0
+LUMORO_JOURNAL_MIRROR=R DISPLAY=:$n WINEDEBUG=$debug_channels timeout 60 "$wine_exec" lumoro.exe </dev/null \
+  >/dev/null 2>"$work/no-display.log" || rc=$?
+reason=$(start_failure "$work/no-display.log")
+if [ "$rc" != 2 ] || [ -z "$reason" ]; then
+  echo "FAILED: on display :$n, which nobody serves, lumoro.exe ended with exit code $rc and" \
+    "${reason:-no \"lumoro Start failed\" line}"
+  tail -n 20 "$work/no-display.log"
+  exit 1
+fi
+# That run started Wine's desktop process on the dead display, where it cannot work; it ends a
+# second after the last program of the prefix. A program started before then would join that
+# desktop and get no window either.
+on_dead_display() {
+  local environment
+  for environment in /proc/[0-9]*/environ; do
+    grep -qzx "DISPLAY=:$n" "$environment" 2>/dev/null && grep -qzx "WINEPREFIX=$WINEPREFIX" "$environment" 2>/dev/null &&
+      return 0
+  done
+  return 1
+}
+off_dead_display() { ! on_dead_display; }
+if ! wait_for 30 off_dead_display; then
+  echo "FAILED: Wine's processes on display :$n did not end within 30 s"
+  exit 1
+fi
+
 # Under Wine's heap checks, as every UI test: a freed block read as a pointer faults and
 # ends the program, and the heap's complaints land in the debug output, as do faults inside
 # window procedures that Wine catches and ignores (err:seh).
-LUMORO_JOURNAL_MIRROR=R WINEDEBUG=-all,+debugstr,err+heap,warn+heap,err+seh "$wine_exec" lumoro.exe </dev/null \
+LUMORO_JOURNAL_MIRROR=R WINEDEBUG=$debug_channels "$wine_exec" lumoro.exe </dev/null \
   >"$work/out.log" 2>"$work/debug.log" &
 pid=$!
 cleanup() {
@@ -38,14 +82,27 @@ cleanup() {
   rm -f "$WINEPREFIX/dosdevices/r:"
 }
 trap cleanup EXIT
-fail() { echo "FAILED: $*"; echo "--- debug output"; tail -n 20 "$work/debug.log"; exit 1; }
+# What became of the program, then the end of its debug output.
+fail() {
+  echo "FAILED: $*"
+  if kill -0 "$pid" 2>/dev/null; then
+    local made
+    made=$(xdotool search --name '^zqmainwnd$' 2>/dev/null | head -n 1 || true)
+    echo "lumoro.exe is still running, ${made:+with its window hidden}${made:-with no window on the display}"
+  else
+    local rc=0
+    wait "$pid" || rc=$?
+    echo "lumoro.exe has ended with exit code $rc"
+  fi
+  local reason
+  reason=$(start_failure "$work/debug.log")
+  echo "${reason:-it reported no start failure}"
+  echo "--- debug output"
+  tail -n 20 "$work/debug.log"
+  exit 1
+}
 
 visible_window() { xdotool search --onlyvisible --name '^zqmainwnd$' 2>/dev/null | head -n 1 || true; }
-wait_for() {  # wait_for SECONDS COMMAND...: polls every 0.1 s
-  local limit=$(($1 * 10)); shift
-  for _ in $(seq 1 "$limit"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 has_window() { [ -n "$(visible_window)" ]; }
 no_window() { [ -z "$(visible_window)" ]; }
 focus() {
