@@ -112,6 +112,7 @@ void CPaintManagerUI::ForgetControl(CControlUI* control)
     if (control == NULL)
         return;
     m_departures.Note(control);
+    DropLooseControl(control);
     if (m_keyPressed == control)
         m_keyPressed = NULL;
     if (m_hover == control) {
@@ -146,6 +147,29 @@ void CPaintManagerUI::ForgetControl(CControlUI* control)
         const int index = members->Find(control);
         if (index >= 0)
             members->Remove(index);
+    }
+}
+
+void CPaintManagerUI::KeepLooseControl(CControlUI* control)
+{
+    if (control != NULL)
+        m_looseControls.insert(control);
+}
+
+void CPaintManagerUI::DropLooseControl(CControlUI* control)
+{
+    if (!m_looseControls.empty())
+        m_looseControls.erase(control);
+}
+
+void CPaintManagerUI::LetGoOfLooseControls()
+{
+    // Each is handed to none with its subtree, as its own SetManager does it (a control that
+    // listens to its window lets go of it there); that drops it from the set.
+    while (!m_looseControls.empty()) {
+        CControlUI* control = *m_looseControls.begin();
+        m_looseControls.erase(m_looseControls.begin());
+        control->SetManager(NULL, NULL, false);
     }
 }
 

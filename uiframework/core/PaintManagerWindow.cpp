@@ -104,6 +104,7 @@ CPaintManagerUI::~CPaintManagerUI()
         m_root = NULL;
         delete root;
     }
+    LetGoOfLooseControls();
     if (m_resources.defaultFont.font != NULL)
         DeleteObject(m_resources.defaultFont.font);
     m_resources.defaultFont.font = NULL;
