@@ -469,7 +469,13 @@ private:
     CUIPtrArray m_messageFilters;
     CUIPtrArray m_postPaintControls;
     CUIPtrArray m_nativeWindows;
+    // The controls waiting for the deferred-work message to delete them, in the order they
+    // came, and the same as a set, which keeps a control from being listed twice.
     CUIPtrArray m_delayedCleanup;
+    std::unordered_set<CControlUI*> m_delayedSet;
+    // A deferred-work message that will delete them is posted and not handled yet.
+    bool m_deletionPosted;
+    // The controls let go of by containers that do not own them (KeepLooseControl).
     std::unordered_set<CControlUI*> m_looseControls;
     CUIPtrArray m_asyncNotifications;
     CUIPtrArray m_foundControls;
