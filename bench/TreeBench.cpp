@@ -77,6 +77,34 @@ private:
     int m_removals;
 };
 
+// A window of the bench's class with its paint manager bound; both go with it.
+class BenchManagerWindow
+{
+public:
+    BenchManagerWindow()
+        : m_window(CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"tree_bench", WS_POPUP | WS_VISIBLE, 20, 20, 300,
+                                   400, NULL, NULL, GetModuleHandleW(NULL), NULL)),
+          m_manager(new CPaintManagerUI)
+    {
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(m_manager));
+        m_manager->BindWindow(m_window);
+    }
+    ~BenchManagerWindow()
+    {
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        delete m_manager;
+        DestroyWindow(m_window);
+    }
+    CPaintManagerUI* Manager() const { return m_manager; }
+
+private:
+    BenchManagerWindow(const BenchManagerWindow&) = delete;
+    BenchManagerWindow& operator=(const BenchManagerWindow&) = delete;
+
+    HWND m_window;
+    CPaintManagerUI* m_manager;
+};
+
 struct Walk
 {
     double checkMs = 0;
@@ -85,11 +113,8 @@ struct Walk
 
 Walk MeasureWalk(int nodes, bool removes)
 {
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"tree_bench", WS_POPUP | WS_VISIBLE, 20, 20, 300,
-                                  400, NULL, NULL, GetModuleHandleW(NULL), NULL);
-    CPaintManagerUI* manager = new CPaintManagerUI;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(manager));
-    manager->BindWindow(window);
+    const BenchManagerWindow window;
+    CPaintManagerUI* manager = window.Manager();
     CVerticalLayoutUI* root = new CVerticalLayoutUI;
     root->SetChildDeletionDeferred(false);
     for (int i = 0; i < 2; ++i) {
@@ -128,9 +153,6 @@ Walk MeasureWalk(int nodes, bool removes)
         std::printf("tree: the listener removed %d labels instead of %d\n", remover.Removals(), removes ? 2 : 0);
 
     manager->DetachNotifyListener(&remover);
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    delete manager;
-    DestroyWindow(window);
     return walk;
 }
 
@@ -144,11 +166,8 @@ struct Removal
 // deleted at once or deferred to the deferred-work message.
 Removal MeasureRemoval(int children, bool deferred)
 {
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"tree_bench", WS_POPUP | WS_VISIBLE, 20, 20, 300,
-                                  400, NULL, NULL, GetModuleHandleW(NULL), NULL);
-    CPaintManagerUI* manager = new CPaintManagerUI;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(manager));
-    manager->BindWindow(window);
+    const BenchManagerWindow window;
+    CPaintManagerUI* manager = window.Manager();
     CVerticalLayoutUI* root = new CVerticalLayoutUI;
     CVerticalLayoutUI* box = new CVerticalLayoutUI;
     box->SetChildDeletionDeferred(deferred);
@@ -173,9 +192,6 @@ Removal MeasureRemoval(int children, bool deferred)
     if (box->GetChildCount() != 0)
         std::printf("removal: %d children left\n", box->GetChildCount());
 
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    delete manager;
-    DestroyWindow(window);
     return removal;
 }
 
