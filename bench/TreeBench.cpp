@@ -1,5 +1,6 @@
 // tree_bench: the tree view's check walk over one node's many children, with and without a
-// listener that removes an unrelated control during the walk.
+// listener that removes an unrelated control during the walk; and a container's children
+// removed all at once, deleted at once or deferred.
 //
 //   tree_bench [--nodes N]... [--rounds R]        (default nodes 3000 and 30000, 7 rounds)
 //
@@ -15,8 +16,16 @@
 // then the ratios the targets are stated in, each taken within one round: the walk with a
 // removal over the walk without (target <= 2: a removal must not make every node's check
 // search the window), and the largest size's time per node over the smallest's, the slower
-// listener's at each (target <= 2: the walk is linear), and how many targets the medians
-// missed.
+// listener's at each (target <= 2: the walk is linear).
+// Then, in the same rounds, a box of N labels in a window emptied by RemoveAllChildren with
+// the labels deleted at once, and with their deletion deferred, timed up to the window idle
+// again (the deferred-work message that deletes them and the repaint included; the removal
+// call alone is printed too):
+//   removal children=N at_once_ms=A (lo..hi) deferred_ms=D (lo..hi) deferred_call_ms=C (lo..hi)
+//      deferred_us_per_child=P
+// and its target, taken within each round: the deferred removal within 4 times the removal
+// at once plus 20 ms (deferred_over_bound <= 1), with its time per child at the largest size
+// over the smallest's beside it. Last, how many targets the medians missed.
 #include <windows.h>
 
 #include <algorithm>
@@ -24,6 +33,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "BenchPump.h"
 #include "BenchWindow.h"
 #include "CheckBoxUI.h"
 #include "Clock.h"
@@ -67,6 +77,34 @@ private:
     int m_removals;
 };
 
+// A window of the bench's class with its paint manager bound; both go with it.
+class BenchManagerWindow
+{
+public:
+    BenchManagerWindow()
+        : m_window(CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"tree_bench", WS_POPUP | WS_VISIBLE, 20, 20, 300,
+                                   400, NULL, NULL, GetModuleHandleW(NULL), NULL)),
+          m_manager(new CPaintManagerUI)
+    {
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(m_manager));
+        m_manager->BindWindow(m_window);
+    }
+    ~BenchManagerWindow()
+    {
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        delete m_manager;
+        DestroyWindow(m_window);
+    }
+    CPaintManagerUI* Manager() const { return m_manager; }
+
+private:
+    BenchManagerWindow(const BenchManagerWindow&) = delete;
+    BenchManagerWindow& operator=(const BenchManagerWindow&) = delete;
+
+    HWND m_window;
+    CPaintManagerUI* m_manager;
+};
+
 struct Walk
 {
     double checkMs = 0;
@@ -75,11 +113,8 @@ struct Walk
 
 Walk MeasureWalk(int nodes, bool removes)
 {
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"tree_bench", WS_POPUP | WS_VISIBLE, 20, 20, 300,
-                                  400, NULL, NULL, GetModuleHandleW(NULL), NULL);
-    CPaintManagerUI* manager = new CPaintManagerUI;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(manager));
-    manager->BindWindow(window);
+    const BenchManagerWindow window;
+    CPaintManagerUI* manager = window.Manager();
     CVerticalLayoutUI* root = new CVerticalLayoutUI;
     root->SetChildDeletionDeferred(false);
     for (int i = 0; i < 2; ++i) {
@@ -118,10 +153,46 @@ Walk MeasureWalk(int nodes, bool removes)
         std::printf("tree: the listener removed %d labels instead of %d\n", remover.Removals(), removes ? 2 : 0);
 
     manager->DetachNotifyListener(&remover);
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    delete manager;
-    DestroyWindow(window);
     return walk;
+}
+
+struct Removal
+{
+    double totalMs = 0;  // the call and what follows it until the window is idle
+    double callMs = 0;
+};
+
+// A box of `children` labels in a window, emptied by RemoveAllChildren with the labels
+// deleted at once or deferred to the deferred-work message.
+Removal MeasureRemoval(int children, bool deferred)
+{
+    const BenchManagerWindow window;
+    CPaintManagerUI* manager = window.Manager();
+    CVerticalLayoutUI* root = new CVerticalLayoutUI;
+    CVerticalLayoutUI* box = new CVerticalLayoutUI;
+    box->SetChildDeletionDeferred(deferred);
+    root->AddChild(box);
+    manager->AttachRootControl(root);
+    for (int i = 0; i < children; ++i) {
+        CLabelUI* label = new CLabelUI;
+        wchar_t text[32];
+        swprintf(text, 32, L"label %d", i);
+        label->SetText(text);
+        label->SetFixedHeight(20);
+        box->AddChild(label);
+    }
+    BenchPump();
+
+    Removal removal;
+    Stopwatch total;
+    box->RemoveAllChildren();
+    removal.callMs = total.Milliseconds();
+    BenchPump();
+    removal.totalMs = total.Milliseconds();
+    if (box->GetChildCount() != 0)
+        std::printf("removal: %d children left\n", box->GetChildCount());
+
+    return removal;
 }
 
 struct SizeSamples
@@ -129,6 +200,10 @@ struct SizeSamples
     Samples check[2];
     Samples uncheck[2];
     Samples removalOverQuiet;
+    Samples atOnce;
+    Samples deferred;
+    Samples deferredCall;
+    Samples deferredOverBound;
 };
 
 }  // namespace
@@ -143,11 +218,14 @@ int wmain(int argc, wchar_t** argv)
     RegisterBenchWindowClass(kWindowClass);
     // A first small run, not printed, pays what only the first window pays.
     MeasureWalk(100, true);
+    MeasureRemoval(100, true);
 
     std::vector<SizeSamples> samples(sizes.size());
     Samples perNode;
+    Samples deferredPerChild;
     for (int round = 0; round < rounds; ++round) {
         std::vector<double> worstPerNode;
+        std::vector<double> deferredMsPerChild;
         for (size_t i = 0; i < sizes.size(); ++i) {
             double total[2];
             for (int removes = 0; removes < 2; ++removes) {
@@ -158,9 +236,19 @@ int wmain(int argc, wchar_t** argv)
             }
             samples[i].removalOverQuiet.Add(total[1] / total[0]);
             worstPerNode.push_back(std::max(total[0], total[1]) / sizes[i]);
+
+            const Removal atOnce = MeasureRemoval(sizes[i], false);
+            const Removal deferred = MeasureRemoval(sizes[i], true);
+            samples[i].atOnce.Add(atOnce.totalMs);
+            samples[i].deferred.Add(deferred.totalMs);
+            samples[i].deferredCall.Add(deferred.callMs);
+            samples[i].deferredOverBound.Add(deferred.totalMs / (4 * atOnce.totalMs + 20));
+            deferredMsPerChild.push_back(deferred.totalMs / sizes[i]);
         }
-        if (sizes.size() >= 2)
+        if (sizes.size() >= 2) {
             perNode.Add(worstPerNode.back() / worstPerNode.front());
+            deferredPerChild.Add(deferredMsPerChild.back() / deferredMsPerChild.front());
+        }
     }
 
     const char* const listeners[] = {"quiet", "removes"};
@@ -186,6 +274,26 @@ int wmain(int argc, wchar_t** argv)
         missed += perNode.Median() > 2 ? 1 : 0;
     }
     std::printf(" (targets <= 2)\n");
+
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const SizeSamples& size = samples[i];
+        std::printf("removal children=%d at_once_ms=%.2f (%s) deferred_ms=%.2f (%s) deferred_call_ms=%.2f (%s) "
+                    "deferred_us_per_child=%.3f\n",
+                    sizes[i], size.atOnce.Median(), size.atOnce.Spread(2).c_str(), size.deferred.Median(),
+                    size.deferred.Spread(2).c_str(), size.deferredCall.Median(), size.deferredCall.Spread(2).c_str(),
+                    size.deferred.Median() * 1000 / sizes[i]);
+    }
+    std::printf("removal ratios (median of %d rounds (lowest..highest)):", rounds);
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const Samples& ratio = samples[i].deferredOverBound;
+        std::printf(" deferred_over_bound@%d=%.2f (%s)", sizes[i], ratio.Median(), ratio.Spread(2).c_str());
+        missed += ratio.Median() > 1 ? 1 : 0;
+    }
+    std::printf(" (bound: 4 x at_once_ms + 20 ms of the same round; targets <= 1)");
+    if (sizes.size() >= 2)
+        std::printf(" deferred_per_child_%d_over_%d=%.2f (%s)", sizes.back(), sizes.front(), deferredPerChild.Median(),
+                    deferredPerChild.Spread(2).c_str());
+    std::printf("\n");
     std::printf("tree targets missed: %d\n", missed);
     return 0;
 }

@@ -119,8 +119,14 @@ bool CContainerUI::InsertChild(CControlUI* control, int index)
 
 void CContainerUI::ReleaseChild(CControlUI* child)
 {
-    if (!m_ownsChildren)
+    if (!m_ownsChildren) {
+        // Out of the tree, not deleted: its manager keeps it until it is put back, moved or
+        // deleted, and hands it to none if the manager goes first.
+        CPaintManagerUI* manager = child->GetManager();
+        if (manager != NULL && child->GetParent() == this)
+            manager->KeepLooseControl(child);
         return;
+    }
     if (m_deferChildDeletion && m_manager != NULL)
         m_manager->DeferControlDeletion(child);
     else

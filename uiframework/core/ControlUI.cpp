@@ -76,9 +76,16 @@ CPaintManagerUI* CControlUI::GetManager() const
 
 void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init)
 {
-    // Handed to another manager, or to none: the old one's watches must know it left.
-    if (m_manager != NULL && m_manager != manager)
-        m_manager->GetDepartures().Note(this);
+    if (m_manager != NULL) {
+        // In a tree again, or gone from the manager: no longer one it keeps out of a tree.
+        if (manager != m_manager || parent != NULL)
+            m_manager->DropLooseControl(this);
+        // Handed to another manager: the old one's watches must know it left. Handed to none,
+        // it was only lent (the markup builder lends its manager for the attributes and takes
+        // it back), or its manager forgot it already, deferring its deletion.
+        if (manager != NULL && manager != m_manager)
+            m_manager->GetDepartures().Note(this);
+    }
     m_manager = manager;
     m_parent = parent;
     if (init && parent != NULL)

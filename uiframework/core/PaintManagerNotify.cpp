@@ -50,6 +50,7 @@ void CPaintManagerUI::DeliverNotify(NotifyMessage& message)
 
 void CPaintManagerUI::DoDeferredWork()
 {
+    m_deletionPosted = false;
     DeleteDelayedControls();
     while (!m_asyncNotifications.IsEmpty()) {
         NotifyMessage* message = static_cast<NotifyMessage*>(m_asyncNotifications[0]);
@@ -65,6 +66,7 @@ void CPaintManagerUI::DeleteDelayedControls()
     while (!m_delayedCleanup.IsEmpty()) {
         const CUIPtrArray controls(m_delayedCleanup);
         m_delayedCleanup.Empty();
+        m_delayedSet.clear();
         for (int i = 0; i < controls.GetSize(); ++i)
             delete static_cast<CControlUI*>(controls[i]);
     }
@@ -85,10 +87,12 @@ void CPaintManagerUI::DeferControlDeletion(CControlUI* control)
     // destructors cannot reach the manager any more.
     ForgetControlTree(control);
     control->SetManager(NULL, NULL, false);
-    if (m_delayedCleanup.Find(control) < 0)
+    if (m_delayedSet.insert(control).second)
         m_delayedCleanup.Add(control);
-    if (m_paintWindow != NULL)
-        PostMessageW(m_paintWindow, kDeferredWorkMessage, 0, 0);
+    // One message deletes all that is waiting by then: a container emptied of thousands of
+    // children posts once.
+    if (m_paintWindow != NULL && !m_deletionPosted)
+        m_deletionPosted = PostMessageW(m_paintWindow, kDeferredWorkMessage, 0, 0) != FALSE;
 }
 
 namespace {
@@ -112,6 +116,7 @@ void CPaintManagerUI::ForgetControl(CControlUI* control)
     if (control == NULL)
         return;
     m_departures.Note(control);
+    DropLooseControl(control);
     if (m_keyPressed == control)
         m_keyPressed = NULL;
     if (m_hover == control) {
@@ -146,6 +151,29 @@ void CPaintManagerUI::ForgetControl(CControlUI* control)
         const int index = members->Find(control);
         if (index >= 0)
             members->Remove(index);
+    }
+}
+
+void CPaintManagerUI::KeepLooseControl(CControlUI* control)
+{
+    if (control != NULL)
+        m_looseControls.insert(control);
+}
+
+void CPaintManagerUI::DropLooseControl(CControlUI* control)
+{
+    if (!m_looseControls.empty())
+        m_looseControls.erase(control);
+}
+
+void CPaintManagerUI::LetGoOfLooseControls()
+{
+    // Each is handed to none with its subtree, as its own SetManager does it (a control that
+    // listens to its window lets go of it there); that drops it from the set.
+    while (!m_looseControls.empty()) {
+        CControlUI* control = *m_looseControls.begin();
+        m_looseControls.erase(m_looseControls.begin());
+        control->SetManager(NULL, NULL, false);
     }
 }
 

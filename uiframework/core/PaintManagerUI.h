@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <unordered_set>
+
 #include "ControlDepartures.h"
 #include "DPIScaler.h"
 #include "DropTarget.h"
@@ -189,6 +191,13 @@ public:
     void ForgetControl(CControlUI* control);
     // The control and every control below it.
     void ForgetControlTree(CControlUI* control);
+    // A control that a container which does not own it let go of is in no tree, yet still
+    // points at this manager: it may be put back, moved to another window or deleted. The
+    // manager keeps it until then; if the manager goes first, it hands the control (with its
+    // subtree) to no manager, so that nothing left behind points at a deleted one.
+    void KeepLooseControl(CControlUI* control);
+    // The control is in a tree again, handed to another manager, or forgotten.
+    void DropLooseControl(CControlUI* control);
     // The controls that left this manager (forgotten, deleted, or handed to another
     // manager), as the watches held over calls out to handlers (CControlWatch) ask.
     CControlDepartures& GetDepartures() { return m_departures; }
@@ -395,6 +404,7 @@ private:
     void DeliverNotify(NotifyMessage& message);
     void FreeAsyncNotifications();
     void DeleteDelayedControls();
+    void LetGoOfLooseControls();
     void DropOffscreen();
     void AddLayeredDirty(const RECT& rect);
     bool UpdateLayered(HDC source, const SIZE& size);
@@ -459,7 +469,14 @@ private:
     CUIPtrArray m_messageFilters;
     CUIPtrArray m_postPaintControls;
     CUIPtrArray m_nativeWindows;
+    // The controls waiting for the deferred-work message to delete them, in the order they
+    // came, and the same as a set, which keeps a control from being listed twice.
     CUIPtrArray m_delayedCleanup;
+    std::unordered_set<CControlUI*> m_delayedSet;
+    // A deferred-work message that will delete them is posted and not handled yet.
+    bool m_deletionPosted;
+    // The controls let go of by containers that do not own them (KeepLooseControl).
+    std::unordered_set<CControlUI*> m_looseControls;
     CUIPtrArray m_asyncNotifications;
     CUIPtrArray m_foundControls;
     CUIPtrArray m_fontResources;

@@ -52,8 +52,8 @@ CPaintManagerUI::CPaintManagerUI()
       m_caretOwner(NULL), m_caretColor(0), m_root(NULL), m_focus(NULL), m_hover(NULL), m_click(NULL),
       m_keyPressed(NULL), m_timerCounter(4096), m_firstLayout(true), m_updateNeeded(false), m_focusNeeded(false),
       m_offscreenPaint(true), m_opacity(255), m_layered(false), m_mouseTracking(false), m_mouseCaptured(false),
-      m_painting(false), m_notifyVirtualWindow(false), m_tabNavigation(true), m_nameMap(83), m_optionGroups(83),
-      m_shareAllResources(false), m_dragPending(false), m_dragBitmap(NULL)
+      m_painting(false), m_notifyVirtualWindow(false), m_tabNavigation(true), m_deletionPosted(false), m_nameMap(83),
+      m_optionGroups(83), m_shareAllResources(false), m_dragPending(false), m_dragBitmap(NULL)
 {
     ZeroMemory(&m_toolInfo, sizeof(m_toolInfo));
     SetRectEmpty(&m_caretRect);
@@ -104,6 +104,7 @@ CPaintManagerUI::~CPaintManagerUI()
         m_root = NULL;
         delete root;
     }
+    LetGoOfLooseControls();
     if (m_resources.defaultFont.font != NULL)
         DeleteObject(m_resources.defaultFont.font);
     m_resources.defaultFont.font = NULL;
@@ -166,6 +167,8 @@ void CPaintManagerUI::BindWindow(HWND window, const wchar_t* name)
             ReleaseDC(m_paintWindow, m_paintDC);
         m_paintWindow = window;
         m_paintDC = GetDC(window);
+        // A deferred-work message posted to the old window does not reach this manager.
+        m_deletionPosted = false;
         if (AllManagers().Find(this) < 0)
             AllManagers().Add(this);
     }

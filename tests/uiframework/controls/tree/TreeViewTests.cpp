@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,49 @@ TEST_CASE("a node removed by a selectchanged handler while its subtree is checke
             for (int i = 0; i < fixture.view->GetChildCount(); ++i)
                 CHECK_FALSE(static_cast<CTreeNodeUI*>(fixture.view->GetChildAt(i))->IsChecked());
         }
+    }
+}
+
+TEST_CASE("a node that a selectchanged handler adds while its parent's subtree is checked is checked too")
+{
+    // Checking a walks a1 and then a1's children as they are by then: the handler of a1's
+    // check box gives a1 one more child, made with new or built from markup.
+    struct Case
+    {
+        const char* name;
+        std::function<CTreeNodeUI*(CPaintManagerUI& manager, CTreeNodeUI* parent)> add;
+    };
+    const Case cases[] = {
+        {"made with new",
+         [](CPaintManagerUI&, CTreeNodeUI* parent) {
+             CTreeNodeUI* node = Node(L"added");
+             parent->AddChild(node);
+             return node;
+         }},
+        {"built from markup",
+         [](CPaintManagerUI& manager, CTreeNodeUI* parent) {
+             CDialogBuilder builder;
+             CTreeNodeUI* node = static_cast<CTreeNodeUI*>(
+                 builder.BuildFromXml(L"<Window><TreeNode text=\"added\"/></Window>", NULL, NULL, &manager));
+             parent->AddChild(node);
+             return node;
+         }},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        TreeFixture fixture;
+        fixture.BuildSample();
+        CTreeNodeUI* added = nullptr;
+        NotifyHandler handler(fixture.window->Manager(), fixture.a1->GetCheckBox(), L"selectchanged", [&](int) {
+            if (added == nullptr)
+                added = c.add(fixture.window->Manager(), fixture.a1);
+        });
+
+        fixture.a->GetCheckBox()->SetCheck(true);
+        fixture.window->PumpUntilIdle();
+        REQUIRE(added != nullptr);
+        CHECK(Rows(fixture.view) == L"a a1 a1x a1y added a2 b");
+        CHECK(added->IsChecked());
     }
 }
 

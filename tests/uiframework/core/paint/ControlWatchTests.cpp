@@ -7,6 +7,8 @@
 
 #include "CheckBoxUI.h"
 #include "ControlWatch.h"
+#include "DialogBuilder.h"
+#include "HorizontalLayoutUI.h"
 #include "LabelUI.h"
 #include "PaintTestTree.h"
 #include "ReusedAddress.h"
@@ -146,6 +148,52 @@ TEST_CASE("a watch: what stays, and the manager deleted under it")
     }
     CHECK_FALSE(outer.IsAlive(closingRoot));
     CHECK(outer.SawRemoval());
+}
+
+TEST_CASE("a control that joins during a watch stays, made with new or built from markup")
+{
+    // How the control comes: the builder lends its manager to what it builds and takes it back.
+    struct Join
+    {
+        const char* name;
+        std::function<CControlUI*(CPaintManagerUI& manager, CContainerUI* root)> join;
+    };
+    const Join joins[] = {
+        {"made with new, then added",
+         [](CPaintManagerUI&, CContainerUI* root) {
+             CControlUI* made = new CHorizontalLayoutUI;
+             static_cast<CContainerUI*>(made)->AddChild(new CLabelUI);
+             root->AddChild(made);
+             return made;
+         }},
+        {"built from markup, then added",
+         [](CPaintManagerUI& manager, CContainerUI* root) {
+             CDialogBuilder builder;
+             CControlUI* built = builder.BuildFromXml(L"<Window><HorizontalLayout><Label/></HorizontalLayout></Window>",
+                                                      NULL, NULL, &manager);
+             root->AddChild(built);
+             return built;
+         }},
+        {"built from markup into its parent",
+         [](CPaintManagerUI& manager, CContainerUI* root) {
+             CDialogBuilder builder;
+             return builder.BuildFromXml(L"<Window><HorizontalLayout><Label/></HorizontalLayout></Window>", NULL,
+                                         NULL, &manager, root);
+         }},
+    };
+    for (const Join& j : joins) {
+        CAPTURE(std::string(j.name));
+        TestWindow window;
+        CContainerUI* root = new CContainerUI;
+        window.Attach(root);
+        const CControlWatch watch(&window.Manager());
+        CControlUI* joined = j.join(window.Manager(), root);
+        REQUIRE(joined != NULL);
+        REQUIRE(joined->GetManager() == &window.Manager());
+        CHECK(watch.IsAlive(joined));
+        CHECK(watch.IsAlive(static_cast<CContainerUI*>(joined)->GetChildAt(0)));
+        CHECK_FALSE(watch.SawRemoval());
+    }
 }
 
 TEST_CASE("a check box deleted by its own selectchanged listener, and a new one at its address, is left alone")
