@@ -61,8 +61,18 @@ wine_session_start() {
     # The server outlives this shell: it must not hold the lock, or no session ever looks last.
     wineserver -p >/dev/null 2>&1 8>&- || true
     # The first program of a session starts Wine's services, device drivers and desktop
-    # process, which stay up with the server and inherit that program's output; started from
-    # here instead, they do not hold a test's output pipe open (ctest waits for it to close).
+    # process, which inherit that program's output; started from here instead, they do not
+    # hold a test's output pipe open (ctest waits for it to close). The desktop process ends
+    # a second after the last program of the prefix, and the next program starts another,
+    # which Wine waits for 10 s at most: on a busy machine a program started after a quiet
+    # moment got no display driver and so no window. A command interpreter that reads a pipe
+    # nobody writes keeps one program, and so the desktop, up until the server is stopped.
+    local keeper
+    keeper=$(mktemp -u) && mkfifo "$keeper"
+    exec 9<>"$keeper"
+    rm -f "$keeper"
+    wine cmd.exe <&9 >/dev/null 2>&1 8>&- 9>&- &
+    exec 9>&-
     wine start /wait /b cmd /c exit </dev/null >/dev/null 2>&1 8>&- || true
   fi
   export DISPLAY=$display
