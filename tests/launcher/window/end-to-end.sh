@@ -69,6 +69,24 @@ if ! wait_for 30 off_dead_display; then
   echo "FAILED: Wine's processes on display :$n did not end within 30 s"
   exit 1
 fi
+# Nothing of the prefix has run for a moment now. The session keeps Wine's desktop process
+# up all the same: a program that had to start a new one waited for it, and on a busy machine
+# got no display driver and no window.
+desktop_up() {
+  local process
+  for process in /proc/[0-9]*; do
+    tr '\0' ' ' <"$process/cmdline" 2>/dev/null | grep -q 'explorer.exe /desktop' &&
+      grep -qzx "DISPLAY=$DISPLAY" "$process/environ" 2>/dev/null &&
+      grep -qzx "WINEPREFIX=$WINEPREFIX" "$process/environ" 2>/dev/null && return 0
+  done
+  return 1
+}
+sleep 2
+if ! desktop_up; then
+  echo "FAILED: no Wine desktop process of the prefix runs on $DISPLAY after a quiet moment:" \
+    "the next program would have to wait for a new one"
+  exit 1
+fi
 
 # Under Wine's heap checks, as every UI test: a freed block read as a pointer faults and
 # ends the program, and the heap's complaints land in the debug output, as do faults inside
