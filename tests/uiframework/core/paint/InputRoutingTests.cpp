@@ -245,21 +245,34 @@ TEST_CASE("the cursor message is taken only by controls that want it")
     };
     const Case cases[] = {{20, true}, {110, false}};
     // The pointer stays where it is (other test programs share the display): the window
-    // moves so that the point tested lies under it.
-    POINT cursor;
-    GetCursorPos(&cursor);
+    // moves so that the point tested lies under it. On a loaded display a pointer move of
+    // another program's can still land late, between the placing and the manager's reading;
+    // the answer counts only when the pointer stood still over the call.
     for (const Case& c : cases) {
-        RECT frame;
-        GetWindowRect(window.Handle(), &frame);
-        const POINT at = window.ToScreen(c.x, 20);
-        SetWindowPos(window.Handle(), NULL, frame.left + cursor.x - at.x, frame.top + cursor.y - at.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        LRESULT result = 0;
-        const bool handled = window.Manager().HandleWindowMessage(
-            WM_SETCURSOR, reinterpret_cast<WPARAM>(window.Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), result);
-        CHECK(handled == c.handled);
+        CAPTURE(c.x);
+        bool stood = false;
+        for (int attempt = 0; attempt < 20 && !stood; ++attempt) {
+            POINT cursor;
+            GetCursorPos(&cursor);
+            RECT frame;
+            GetWindowRect(window.Handle(), &frame);
+            const POINT at = window.ToScreen(c.x, 20);
+            SetWindowPos(window.Handle(), NULL, frame.left + cursor.x - at.x, frame.top + cursor.y - at.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            const int seen = log.Count(UIEventType::SetCursor);
+            LRESULT result = 0;
+            const bool handled = window.Manager().HandleWindowMessage(
+                WM_SETCURSOR, reinterpret_cast<WPARAM>(window.Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), result);
+            POINT after;
+            GetCursorPos(&after);
+            stood = after.x == cursor.x && after.y == cursor.y;
+            if (stood) {
+                CHECK(handled == c.handled);
+                CHECK(log.Count(UIEventType::SetCursor) - seen == (c.handled ? 1 : 0));
+            }
+        }
+        CHECK_MESSAGE(stood, "the pointer moved during each of 20 tries");
     }
-    CHECK(log.Count(UIEventType::SetCursor) == 1);
     LRESULT result = 0;
     CHECK_FALSE(window.Manager().HandleWindowMessage(WM_SETCURSOR, 0, MAKELPARAM(HTCAPTION, 0), result));
 }
