@@ -44,12 +44,6 @@ std::set<std::string> Found(CVolume& volume, const std::string& keyword)
     return std::set<std::string>(paths.begin(), paths.end());
 }
 
-uint64_t IndexedJournal(CVolume& volume)
-{
-    CCriticalSectionLock lock(volume.IndexLock());
-    return volume.JournalData().UsnJournalID;
-}
-
 // Retries a few milliseconds apart, so that a test meets every wait of the watcher many times
 // within its time limit.
 void UseShortDelays(CVolume& volume)

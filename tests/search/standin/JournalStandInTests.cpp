@@ -53,13 +53,15 @@ bool WatcherCaughtUp(CVolume& volume, const CEmulatedVolume& emulated)
 {
     CEmulatedVolume::JournalData journal;
     REQUIRE(emulated.QueryJournal(&journal));
-    CCriticalSectionLock lock(volume.IndexLock());
-    return volume.NextUsn() == journal.nextUsn;
+    BoundedIndexLock lock(volume, "comparing the index's next USN with the journal's");
+    return lock.Held() && volume.NextUsn() == journal.nextUsn;
 }
 
-// Reads the index the way a search does while the watcher changes it: every record's path
-// and a lookup of its reference, under the volume's lock. Findings are kept, not asserted,
-// on its own thread.
+// Reads the index the way the search worker does while the watcher changes it: every record's
+// path and a lookup of its reference under the volume's lock, then a pause before the next pass,
+// as the worker waits for the next keyword between searches. (A critical section is not fair: a
+// thread that takes it back the moment it leaves it keeps it from a waiting one for seconds.)
+// Findings are kept, not asserted, on its own thread.
 class IndexReader
 {
 public:
@@ -67,21 +69,31 @@ public:
     {
         m_thread = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
     }
-    ~IndexReader() { Stop(); }
-
-    void Stop()
+    ~IndexReader()
     {
-        if (!m_thread)
-            return;
-        m_stop = true;
-        WaitForSingleObject(m_thread, INFINITE);
-        CloseHandle(m_thread);
-        m_thread = nullptr;
+        Stop();
+        if (m_thread)
+            CloseHandle(m_thread);
+        CloseHandle(m_stopEvent);
+    }
+    IndexReader(const IndexReader&) = delete;
+    IndexReader& operator=(const IndexReader&) = delete;
+
+    bool Started() const { return m_stopEvent && m_thread; }
+    // True once the thread has ended (within a pass and a little).
+    bool Stop()
+    {
+        SetEvent(m_stopEvent);
+        return WaitForSingleObject(m_thread, 20000) == WAIT_OBJECT_0;
     }
     unsigned long Passes() const { return m_passes; }
     unsigned long Faults() const { return m_faults; }
 
 private:
+    // Far shorter than the time between two keystrokes, far longer than a woken thread takes
+    // to be scheduled, even on a busy machine.
+    static const DWORD kPauseMs = 5;
+
     static DWORD WINAPI ThreadProc(LPVOID reader)
     {
         static_cast<IndexReader*>(reader)->Run();
@@ -89,7 +101,7 @@ private:
     }
     void Run()
     {
-        while (!m_stop) {
+        do {
             CCriticalSectionLock lock(m_volume.IndexLock());
             const std::vector<IndexRecord>& records = m_volume.Records();
             for (size_t i = 0; i < records.size(); ++i) {
@@ -100,12 +112,12 @@ private:
                     ++m_faults;
             }
             ++m_passes;
-        }
+        } while (WaitForSingleObject(m_stopEvent, kPauseMs) == WAIT_TIMEOUT);
     }
 
     CVolume& m_volume;
+    const HANDLE m_stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE m_thread = nullptr;
-    std::atomic<bool> m_stop{false};
     std::atomic<unsigned long> m_passes{0};
     std::atomic<unsigned long> m_faults{0};
 };
@@ -284,6 +296,7 @@ TEST_CASE("the watcher follows creations, renames, moves and deletions while ano
     WatcherThread watcher(volume);
     REQUIRE(watcher.Started());
     IndexReader reader(volume);
+    REQUIRE(reader.Started());
     // The reader is under way before the first change, however the threads are scheduled.
     REQUIRE(WaitUntil([&] { return reader.Passes() > 0; }));
 
@@ -308,7 +321,7 @@ TEST_CASE("the watcher follows creations, renames, moves and deletions while ano
     // And it reads the final index at least once.
     const unsigned long passesAtCatchUp = reader.Passes();
     CHECK(WaitUntil([&] { return reader.Passes() > passesAtCatchUp + 1; }));
-    reader.Stop();
+    CHECK(reader.Stop());
     CHECK(reader.Faults() == 0);
     const std::set<std::string> paths = LivePaths(volume);
     CHECK(paths == EmulatedPaths(emulated, refs));

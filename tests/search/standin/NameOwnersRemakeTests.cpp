@@ -84,10 +84,7 @@ struct RemadeDrive
         if (how == Remake::JournalCreatedAgain) {
             StartWatcher();
             const uint64_t journal = emulated.CreateNewJournal();
-            REQUIRE(WaitUntil([&] {
-                CCriticalSectionLock lock(volume.IndexLock());
-                return volume.JournalData().UsnJournalID == journal;
-            }));
+            REQUIRE(WaitUntil([&] { return IndexedJournal(volume) == journal; }));
             return;
         }
         // Piled up before the watcher reads: one batch.
