@@ -105,6 +105,14 @@ private:
     CPaintManagerUI* m_manager;
 };
 
+// "node 12": each child of the benches gets a text of its own, as real rows do.
+void SetNumberedText(CControlUI* control, const wchar_t* stem, int number)
+{
+    wchar_t text[32];
+    swprintf(text, 32, L"%ls %d", stem, number);
+    control->SetText(text);
+}
+
 struct Walk
 {
     double checkMs = 0;
@@ -132,9 +140,7 @@ Walk MeasureWalk(int nodes, bool removes)
     view->AddNode(top);
     for (int i = 0; i < nodes; ++i) {
         CTreeNodeUI* node = new CTreeNodeUI;
-        wchar_t text[32];
-        swprintf(text, 32, L"node %d", i);
-        node->SetText(text);
+        SetNumberedText(node, L"node", i);
         top->AddChildNode(node);
     }
     Remover remover(root, removes);
@@ -175,9 +181,7 @@ Removal MeasureRemoval(int children, bool deferred)
     manager->AttachRootControl(root);
     for (int i = 0; i < children; ++i) {
         CLabelUI* label = new CLabelUI;
-        wchar_t text[32];
-        swprintf(text, 32, L"label %d", i);
-        label->SetText(text);
+        SetNumberedText(label, L"label", i);
         label->SetFixedHeight(20);
         box->AddChild(label);
     }
