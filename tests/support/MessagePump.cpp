@@ -247,7 +247,8 @@ PumpResult PumpMessages(const PumpOptions& options)
             DispatchMessageW(&message);
         }
         result.elapsedMs = GetTickCount() - start;
-        if (result.elapsedMs >= options.limitMs) {
+        if (result.elapsedMs >= options.limitMs &&
+            (result.dispatched >= kPumpFloodMessages || result.elapsedMs / kPumpSlowQueueLimits >= options.limitMs)) {
             result.idle = false;
             break;
         }

@@ -16,6 +16,12 @@ namespace SkinTest {
 // How long a pump may keep finding messages before it gives up: a queue settles in a few
 // milliseconds, and on a busy machine in well under a second.
 const DWORD kPumpIdleLimitMs = 5000;
+// A queue that never settles keeps a pump dispatching hundreds of messages within the limit; a
+// handful of slow ones (a 100,000-character paste on a machine eight times oversubscribed takes
+// seconds each) is a queue that settles late. Past the limit the pump gives up only with this
+// many dispatched, and past four limits whatever the count, so a slow loop is still named.
+const unsigned kPumpFloodMessages = 64;
+const DWORD kPumpSlowQueueLimits = 4;
 
 struct PumpOptions
 {

@@ -150,3 +150,56 @@ TEST_CASE("a pump held up in one message is told as such, and not as hopeless: t
     CHECK_FALSE(g_hopelessFromHandler);
     CHECK(SkinTest::StalledPump(&hopeless).empty());
 }
+
+namespace {
+
+// Each message takes `g_slowStepMs` and posts the next while `g_slowLeft` lasts (for ever at
+// a negative count): a handful of slow messages, or a slow loop that never ends.
+int g_slowLeft = 0;
+DWORD g_slowStepMs = 0;
+
+LRESULT CALLBACK SlowStepProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_APP + 10)
+        return DefWindowProcW(window, message, wParam, lParam);
+    Sleep(g_slowStepMs);
+    if (g_slowLeft < 0 || --g_slowLeft > 0)
+        PostMessageW(window, WM_APP + 10, 0, 0);
+    return 0;
+}
+
+}  // namespace
+
+TEST_CASE("slow messages that outlast the limit are a queue that settles late; a slow loop is still given up on")
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = SlowStepProc;
+    windowClass.hInstance = GetModuleHandleW(NULL);
+    windowClass.lpszClassName = L"PumpSlowStepWindow";
+    RegisterClassW(&windowClass);
+    const HWND window = CreateWindowExW(0, L"PumpSlowStepWindow", L"slow", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
+                                        GetModuleHandleW(NULL), NULL);
+    SkinTest::PumpOptions options;
+    options.window = window;
+    options.limitMs = 200;
+
+    // Three messages of 150 ms each: past the limit, yet the queue empties.
+    g_slowLeft = 3;
+    g_slowStepMs = 150;
+    PostMessageW(window, WM_APP + 10, 0, 0);
+    const SkinTest::PumpResult late = SkinTest::PumpMessages(options);
+    CHECK(late.idle);
+    CHECK(late.dispatched == 3);
+    CHECK(late.elapsedMs >= options.limitMs);
+
+    // The same messages for ever: given up after four limits, named.
+    g_slowLeft = -1;
+    g_slowStepMs = 50;
+    PostMessageW(window, WM_APP + 10, 0, 0);
+    const SkinTest::PumpResult endless = SkinTest::PumpMessages(options);
+    CHECK_FALSE(endless.idle);
+    CHECK(endless.elapsedMs >= SkinTest::kPumpSlowQueueLimits * options.limitMs);
+    CHECK(endless.dispatched < SkinTest::kPumpFloodMessages);
+    CHECK(Contains(endless.busiest, L"0x800A WM_APP+10 to PumpSlowStepWindow"));
+    DestroyWindow(window);
+}
