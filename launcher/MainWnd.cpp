@@ -118,15 +118,26 @@ HWND CMainWnd::CreateMainWindow()
 {
     m_creating = true;
     m_creationFailure.clear();
+    m_creationStep = L"made";
     SetLastError(ERROR_SUCCESS);
-    const HWND window = Create(NULL, L"zqmainwnd", kMainWindowStyle, WS_EX_TOOLWINDOW, 0, 0, 487, 63);
+    const HWND made = Create(NULL, L"zqmainwnd", kMainWindowStyle, WS_EX_TOOLWINDOW, 0, 0, 487, 63);
     const DWORD error = GetLastError();
+    // Placed and shown while the object is still the caller's: until the message loop runs, a
+    // window that ends is a failed start for the caller to report, not a quit.
+    if (made != NULL) {
+        m_creationStep = L"centred";
+        CenterWindow();
+        // A start at log-on leaves the window in the notification area.
+        const bool show = !StartedElsewhere();
+        m_creationStep = show ? L"shown" : L"hidden";
+        ShowWindow(show, true);
+    }
     m_creating = false;
     m_creationMessages.clear();
-    // A window that ended while it was made has said how; the error tells only of one never made.
-    if (window == NULL && m_creationFailure.empty())
+    // A window that ended on the way has said how; the error tells only of one never made.
+    if (m_hWnd == NULL && m_creationFailure.empty())
         m_creationFailure = L"the system made no window (error " + std::to_wstring(error) + L")";
-    return window;
+    return m_hWnd;
 }
 
 LRESULT CMainWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -145,7 +156,7 @@ LRESULT CMainWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 std::wstring CMainWnd::EndedWhileMade(HWND window, bool destroyed) const
 {
-    std::wstring how = L"the window ended while it was being made: ";
+    std::wstring how = std::wstring(L"the window ended while it was being ") + m_creationStep + L": ";
     if (!destroyed) {
         // No WM_DESTROY: the system let the window go itself, as it does when WM_CREATE
         // fails or the display driver refuses the window after it.

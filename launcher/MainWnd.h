@@ -80,9 +80,10 @@ public:
     explicit CMainWnd(const MainWndServices& services = MainWndServices());
     ~CMainWnd() override;
 
-    // "zqmainwnd", a bordered pop-up tool window; the skin gives it its size. Null when the
-    // window could not be made or ended while it was being made: the object is then still
-    // the caller's, to delete, and CreationFailure says why.
+    // "zqmainwnd", a bordered pop-up tool window (the skin gives it its size), centred on the
+    // screen and shown with the focus, or hidden when the program was started elsewhere (at
+    // log-on). Null when the window could not be made or ended on the way: the object is then
+    // still the caller's, to delete, and CreationFailure says why.
     HWND CreateMainWindow();
     // Why the last CreateMainWindow gave no window, in words for the log; empty when it gave one.
     const std::wstring& CreationFailure() const { return m_creationFailure; }
@@ -207,9 +208,9 @@ private:
     // The answer to the current text: "lumoro Painted Results text:" and the text.
     void TracePaintedAnswer();
     void TracePaintedPicture();
-    // The reason CreationFailure gives for a window that ended while it was being made
-    // (`destroyed`: it got WM_DESTROY): how, in which of its messages, and whether its start-up
-    // had begun.
+    // The reason CreationFailure gives for a window that ended inside CreateMainWindow
+    // (`destroyed`: it got WM_DESTROY): in which step, how, in which of its messages, and
+    // whether its start-up had begun.
     std::wstring EndedWhileMade(HWND window, bool destroyed) const;
 
     MainWndServices m_services;
@@ -243,6 +244,8 @@ private:
     bool m_indexReady;
     // Inside CreateMainWindow: a window that ends meanwhile leaves the object to its creator.
     bool m_creating = false;
+    // What CreateMainWindow is doing with the window: "made", "centred", "shown" or "hidden".
+    const wchar_t* m_creationStep = L"made";
     // Inside CreateMainWindow: the messages being handled, outermost first, so a window that
     // ends meanwhile can tell in which of them it was destroyed.
     std::vector<UINT> m_creationMessages;

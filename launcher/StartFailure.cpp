@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "MainWnd.h"
 #include "TextUtil.h"
 
 namespace {
@@ -24,4 +25,15 @@ int ReportStartFailure(const std::wstring& reason, StartFailureBox showBox)
         L"\u542f\u52a8\u5931\u8d25\uff1a\u65e0\u6cd5\u6253\u5f00\u641c\u7d22\u7a97\u53e3\u3002\n" + reason;
     (showBox != nullptr ? showBox : ShowErrorBox)(text, L"Lumoro");
     return kStartFailureExitCode;
+}
+
+int StartMainWindow(CMainWnd* window, StartFailureBox showBox)
+{
+    if (window->CreateMainWindow() != NULL)
+        return 0;
+    // No window (or one that ended on its way to the loop): the object is still ours. A start
+    // at log-on would otherwise end unseen, so the user is told why.
+    const int exitCode = ReportStartFailure(window->CreationFailure(), showBox);
+    delete window;
+    return exitCode;
 }

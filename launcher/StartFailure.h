@@ -5,6 +5,8 @@
 
 #include <string>
 
+class CMainWnd;
+
 // The exit code of a start that got no window (1 is the framework's for a skin it cannot build).
 const int kStartFailureExitCode = 2;
 
@@ -15,3 +17,9 @@ typedef int (*StartFailureBox)(const std::wstring& text, const std::wstring& cap
 // no owner; the text "启动失败：无法打开搜索窗口。" and the reason on a line of its own) and
 // returns kStartFailureExitCode.
 int ReportStartFailure(const std::wstring& reason, StartFailureBox showBox = nullptr);
+
+// The start up to the message loop: the window of `window`, a new object, is made, placed and
+// shown (CMainWnd::CreateMainWindow). 0: the window is there and the loop is to run.
+// Otherwise the start failed: it was reported as above, the object deleted, and the exit
+// code is returned.
+int StartMainWindow(CMainWnd* window, StartFailureBox showBox = nullptr);

@@ -43,18 +43,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     // them when the environment asks for it; otherwise the real volumes are indexed.
     InstallJournalStandInFromEnvironment();
 
-    CMainWnd* window = new CMainWnd;
-    if (window->CreateMainWindow() == NULL) {
-        // No window (or one that ended while it was being made): the object is still ours.
-        // A start at log-on would otherwise end unseen, so the user is told why.
-        const int exitCode = ReportStartFailure(window->CreationFailure());
-        delete window;
+    const int failure = StartMainWindow(new CMainWnd);
+    if (failure != 0) {
         StopJournalMirrors();
         CoUninitialize();
-        return exitCode;
+        return failure;
     }
-    window->CenterWindow();
-    window->ShowWindow(!CMainWnd::StartedElsewhere(), true);
     CPaintManagerUI::RunMessageLoop();
     StopJournalMirrors();
     CoUninitialize();

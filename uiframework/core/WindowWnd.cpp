@@ -70,8 +70,13 @@ HWND CWindowWnd::Create(HWND parent, const wchar_t* name, DWORD style, DWORD exS
     const bool registered = GetSuperClassName() != NULL ? RegisterSuperclass() : RegisterWindowClass();
     if (!registered)
         return NULL;
-    m_hWnd = CreateWindowExW(exStyle, GetWindowClassName(), name, style, x, y, cx, cy, parent, menu,
-                             CPaintManagerUI::GetModuleInstance(), this);
+    const HWND made = CreateWindowExW(exStyle, GetWindowClassName(), name, style, x, y, cx, cy, parent, menu,
+                                      CPaintManagerUI::GetModuleInstance(), this);
+    // The window can end before the call returns (the system shows a visible one after
+    // WM_CREATE, and a hook may destroy it there); the handle returned then is a dead one,
+    // and the final message has already left the object without a window.
+    if (made == NULL || m_hWnd != made)
+        m_hWnd = NULL;
     return m_hWnd;
 }
 

@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "LabelUI.h"
+#include "DebuggerOutputCapture.h"
 #include "ListUI.h"
 #include "LocalSearch.h"
 #include "MainWindowFixture.h"
@@ -14,6 +16,7 @@
 #include "ScrollBarUI.h"
 #include "SearchResult.h"
 #include "StartFailure.h"
+#include "TextUtil.h"
 #include "ThemeSettings.h"
 #include "WideStringMaker.h"
 
@@ -514,22 +517,98 @@ bool IsLauncherWindow(HWND window)
     return GetClassNameW(window, className, 32) && std::wstring(className) == L"MainWnd";
 }
 
-// Ends the launcher's window as its WM_CREATE returns, as a failure of the system would.
-LRESULT CALLBACK DestroyOnCreate(int code, WPARAM wParam, LPARAM lParam)
+BOOL CALLBACK CountLauncherWindow(HWND window, LPARAM found)
+{
+    if (IsLauncherWindow(window))
+        ++*reinterpret_cast<int*>(found);
+    return TRUE;
+}
+
+// The launcher's windows that still exist on this thread.
+int LauncherWindowsLeft()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), &CountLauncherWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Where a case ended the launcher's window, as another program's hook would: once, the first
+// time its condition holds.
+struct WindowEnd
+{
+    static bool ended;
+
+    static void At(HWND window)
+    {
+        if (ended || !IsLauncherWindow(window))
+            return;
+        ended = true;
+        DestroyWindow(window);
+    }
+};
+bool WindowEnd::ended = false;
+
+// Ends the window as a WM_WINDOWPOSCHANGED that `Ends` picks returns: the last message of a
+// step, after which the start sends the window nothing more.
+template <bool (*Ends)(const WINDOWPOS&)>
+LRESULT CALLBACK EndAfterPlaced(int code, WPARAM wParam, LPARAM lParam)
 {
     const CWPRETSTRUCT* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->message == WM_CREATE && IsLauncherWindow(call->hwnd))
-        DestroyWindow(call->hwnd);
+    if (code == HC_ACTION && call->message == WM_WINDOWPOSCHANGED &&
+        Ends(*reinterpret_cast<const WINDOWPOS*>(call->lParam)))
+        WindowEnd::At(call->hwnd);
     return CallNextHookEx(NULL, code, wParam, lParam);
 }
 
-// Ends it when it first gets the focus, which its start-up gives the search box from inside
-// WM_CREATE.
-LRESULT CALLBACK DestroyOnFocus(int code, WPARAM wParam, LPARAM lParam)
+bool IsCentringMove(const WINDOWPOS& position)
+{
+    return (position.flags & (SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE)) ==
+           (SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+bool IsHiding(const WINDOWPOS& position)
+{
+    return (position.flags & SWP_HIDEWINDOW) != 0;
+}
+
+// Ends the window before its procedure gets a message that `Ends` picks.
+template <bool (*Ends)(const CWPSTRUCT&)>
+LRESULT CALLBACK EndBefore(int code, WPARAM wParam, LPARAM lParam)
 {
     const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->message == WM_SETFOCUS && IsLauncherWindow(call->hwnd))
-        DestroyWindow(call->hwnd);
+    if (code == HC_ACTION && Ends(*call))
+        WindowEnd::At(call->hwnd);
+    return CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+bool IsShow(const CWPSTRUCT& call)
+{
+    return call.message == WM_SHOWWINDOW && call.wParam != FALSE;
+}
+bool IsNcPaint(const CWPSTRUCT& call)
+{
+    return call.message == WM_NCPAINT;
+}
+bool IsActivation(const CWPSTRUCT& call)
+{
+    return call.message == WM_ACTIVATE && LOWORD(call.wParam) != WA_INACTIVE;
+}
+// The move to the middle of the screen, which alone keeps the size and moves the window.
+bool IsCentring(const CWPSTRUCT& call)
+{
+    return call.message == WM_WINDOWPOSCHANGING && IsCentringMove(*reinterpret_cast<const WINDOWPOS*>(call.lParam));
+}
+// The search box takes the focus from inside WM_CREATE, as the start-up gives it.
+bool IsFocus(const CWPSTRUCT& call)
+{
+    return call.message == WM_SETFOCUS;
+}
+
+// Ends the window as its WM_CREATE returns, as a failure of the system would.
+LRESULT CALLBACK EndAfterCreate(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPRETSTRUCT* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_CREATE)
+        WindowEnd::At(call->hwnd);
     return CallNextHookEx(NULL, code, wParam, lParam);
 }
 
@@ -545,58 +624,171 @@ struct StartFailureBoxRecord
 {
     static std::wstring text;
     static std::wstring caption;
+    static int shown;
     static int Show(const std::wstring& shownText, const std::wstring& shownCaption)
     {
         text = shownText;
         caption = shownCaption;
+        ++shown;
         return IDOK;
     }
 };
 std::wstring StartFailureBoxRecord::text;
 std::wstring StartFailureBoxRecord::caption;
+int StartFailureBoxRecord::shown = 0;
+
+// What the program's start left: its exit code (0: the message loop is to run), the start
+// failure lines of the debug output and whether the object was deleted.
+struct StartOutcome
+{
+    int exitCode = -1;
+    std::vector<std::string> failureLines;
+    bool deleted = false;
+    ObservedMainWnd* window = nullptr;
+};
+
+// Starts as the program does, from its own folder or (`elsewhere`) from another one, as the
+// log-on start does, with `hook` (when given) installed meanwhile.
+StartOutcome StartWithHook(int hookKind, HOOKPROC hook, bool elsewhere = false)
+{
+    StartOutcome outcome;
+    WindowEnd::ended = false;
+    StartFailureBoxRecord::shown = 0;
+    StartFailureBoxRecord::text.clear();
+    // The start-up itself makes the program's folder the current one.
+    wchar_t folder[MAX_PATH];
+    const DWORD length =
+        elsewhere ? GetWindowsDirectoryW(folder, MAX_PATH) : GetModuleFileNameW(NULL, folder, MAX_PATH);
+    REQUIRE((length > 0 && length < MAX_PATH));
+    if (!elsewhere)
+        *wcsrchr(folder, L'\\') = 0;
+    REQUIRE(SetCurrentDirectoryW(folder));
+    SkinTest::DebuggerOutputCapture capture;
+    REQUIRE(capture.Installed());
+    outcome.window = new ObservedMainWnd(MainWindowFixture::QuietServices(), &outcome.deleted);
+    const HHOOK installed = hook != NULL ? SetWindowsHookExW(hookKind, hook, NULL, GetCurrentThreadId()) : NULL;
+    REQUIRE((hook == NULL || installed != NULL));
+    outcome.exitCode = StartMainWindow(outcome.window, &StartFailureBoxRecord::Show);
+    if (installed != NULL)
+        UnhookWindowsHookEx(installed);
+    const std::string& text = capture.Text();
+    const std::string prefix = "lumoro Start failed: ";
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1))
+        outcome.failureLines.push_back(text.substr(at, text.find('\n', at) - at));
+    return outcome;
+}
+
+// Ends a window that started and takes away the quit its end posts for the loop.
+void EndStartedWindow(StartOutcome& outcome)
+{
+    const HWND window = outcome.window->GetHWND();
+    REQUIRE(IsWindow(window));
+    DestroyWindow(window);
+    CHECK(outcome.deleted);
+    MSG quit;
+    CHECK(PeekMessageW(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
 
 }  // namespace
 
-TEST_CASE("a window ended while it is being made leaves its object to the creator, says where it ended, and the "
-          "program tells the user and ends with its own code")
+TEST_CASE("a start keeps its window for the message loop: centred, shown and active from the program's folder, "
+          "hidden when started from another (at log-on)")
+{
+    MainWindowFixture::UseLauncherSkin();
+    for (const bool elsewhere : {false, true}) {
+        CAPTURE(elsewhere);
+        StartOutcome outcome = StartWithHook(0, NULL, elsewhere);
+        CHECK(outcome.exitCode == 0);
+        CHECK(outcome.failureLines.empty());
+        CHECK(StartFailureBoxRecord::shown == 0);
+        REQUIRE_FALSE(outcome.deleted);
+        const HWND window = outcome.window->GetHWND();
+        REQUIRE(IsWindow(window));
+        CHECK(window == CMainWnd::MainWindowHandle());
+        CHECK(CMainWnd::StartedElsewhere() == elsewhere);
+        CHECK((IsWindowVisible(window) != FALSE) == !elsewhere);
+        if (!elsewhere)
+            CHECK(GetActiveWindow() == window);
+        RECT place;
+        GetWindowRect(window, &place);
+        CHECK(place.left > 0);
+        CHECK(place.top > 0);
+        EndStartedWindow(outcome);
+        CHECK(CMainWnd::MainWindowHandle() == NULL);
+    }
+}
+
+TEST_CASE("until the message loop runs, any end of the window is a start failure: the program says why in the debug "
+          "output and a box and ends with its own code, with no window left and the object deleted once")
 {
     struct Case
     {
+        const char* name;
         int hookKind;
         HOOKPROC hook;
         const wchar_t* reason;
+        bool elsewhere;
     };
     const Case cases[] = {
-        {WH_CBT, &RefuseWindow, L"the system made no window (error "},
-        {WH_CALLWNDPROCRET, &DestroyOnCreate,
+        {"refused before its first message", WH_CBT, &RefuseWindow, L"the system made no window (error ", false},
+        {"as WM_CREATE returns", WH_CALLWNDPROCRET, &EndAfterCreate,
          L"the window ended while it was being made: destroyed outside any message of the window, after its start-up "
-         L"had begun"},
-        // Inside WM_CREATE (0x0001), outermost first; the focus may come inside the activation.
-        {WH_CALLWNDPROC, &DestroyOnFocus,
-         L"the window ended while it was being made: destroyed inside its message(s) 0x0001"},
+         L"had begun",
+         false},
+        // The start-up gives the search box the focus inside WM_CREATE (0x0001), which activates
+        // the window first.
+        {"at WM_ACTIVATE", WH_CALLWNDPROC, &EndBefore<IsActivation>,
+         L"the window ended while it was being made: destroyed inside its message(s) 0x0001", false},
+        {"at the search box's WM_SETFOCUS", WH_CALLWNDPROC, &EndBefore<IsFocus>,
+         L"the window ended while it was being made: destroyed inside its message(s) 0x0001", false},
+        // The window is made visible: the system shows it after WM_CREATE.
+        {"at WM_SHOWWINDOW of the show", WH_CALLWNDPROC, &EndBefore<IsShow>,
+         L"the window ended while it was being made: destroyed outside any message of the window, after its start-up "
+         L"had begun",
+         false},
+        {"at WM_NCPAINT of the show", WH_CALLWNDPROC, &EndBefore<IsNcPaint>,
+         L"the window ended while it was being made: destroyed outside any message of the window, after its start-up "
+         L"had begun",
+         false},
+        {"at WM_WINDOWPOSCHANGING of the centring", WH_CALLWNDPROC, &EndBefore<IsCentring>,
+         L"the window ended while it was being centred: destroyed outside any message of the window, after its "
+         L"start-up had begun",
+         false},
+        // The last message the start sends a shown window; showing it again sends none.
+        {"after the show, as the centring's last message returns", WH_CALLWNDPROCRET, &EndAfterPlaced<IsCentringMove>,
+         L"the window ended while it was being centred: destroyed outside any message of the window, after its "
+         L"start-up had begun",
+         false},
+        {"at log-on, as the hiding's last message returns", WH_CALLWNDPROCRET, &EndAfterPlaced<IsHiding>,
+         L"the window ended while it was being hidden: destroyed outside any message of the window, after its "
+         L"start-up had begun",
+         true},
     };
     MainWindowFixture::UseLauncherSkin();
     for (const Case& c : cases) {
-        bool deleted = false;
-        ObservedMainWnd* window = new ObservedMainWnd(MainWindowFixture::QuietServices(), &deleted);
-        const HHOOK hook = SetWindowsHookExW(c.hookKind, c.hook, NULL, GetCurrentThreadId());
-        REQUIRE(hook != NULL);
-        const HWND made = window->CreateMainWindow();
-        UnhookWindowsHookEx(hook);
-        CHECK(made == NULL);
-        CHECK_FALSE(deleted);
-        CHECK(window->CreationFailure().substr(0, wcslen(c.reason)) == std::wstring(c.reason));
-
-        StartFailureBoxRecord::text.clear();
-        CHECK(ReportStartFailure(window->CreationFailure(), &StartFailureBoxRecord::Show) == kStartFailureExitCode);
+        INFO(c.name);
+        const StartOutcome outcome = StartWithHook(c.hookKind, c.hook, c.elsewhere);
+        if (c.hookKind != WH_CBT)
+            CHECK(WindowEnd::ended);
+        CHECK(outcome.exitCode == kStartFailureExitCode);
+        CHECK(outcome.deleted);
+        CHECK(LauncherWindowsLeft() == 0);
+        CHECK(CMainWnd::MainWindowHandle() == NULL);
+        // The line and the box each once, with the reason.
+        CHECK(outcome.failureLines.size() == 1);
+        const std::string line = outcome.failureLines.empty() ? std::string() : outcome.failureLines[0];
+        const std::string expected = "lumoro Start failed: " + WideToUtf8(c.reason);
+        CHECK(line.substr(0, expected.size()) == expected);
+        CHECK(StartFailureBoxRecord::shown == 1);
         // "启动失败：无法打开搜索窗口。" and the reason.
         CHECK(StartFailureBoxRecord::text ==
               L"\u542f\u52a8\u5931\u8d25\uff1a\u65e0\u6cd5\u6253\u5f00\u641c\u7d22\u7a97\u53e3\u3002\n" +
-                  window->CreationFailure());
+                  Utf8ToWide(line.substr(std::min(line.size(), std::string("lumoro Start failed: ").size()))));
         CHECK(StartFailureBoxRecord::caption == L"Lumoro");
-        if (!deleted)
-            delete window;
-        CHECK(deleted);
+        // The quit the object's end posts for the loop, which never runs.
+        MSG quit;
+        while (PeekMessageW(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
     }
     CHECK(kStartFailureExitCode != 0);
 }

@@ -112,6 +112,35 @@ TEST_CASE("a window of its own class routes messages to the object and ends with
     CHECK(GetWindowLongPtrW(hwnd, GWLP_USERDATA) == 0);
 }
 
+namespace {
+
+// Ends a window of the class WindowTestsEndsShown as the system first shows it.
+LRESULT CALLBACK DestroyWhenShown(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    wchar_t className[32] = {0};
+    if (code == HC_ACTION && call->message == WM_SHOWWINDOW && call->wParam != FALSE &&
+        GetClassNameW(call->hwnd, className, 32) && std::wstring(className) == L"WindowTestsEndsShown")
+        DestroyWindow(call->hwnd);
+    return CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_CASE("a window that ends as the system shows it after WM_CREATE gives no handle and leaves the object none")
+{
+    RecordingWindow window(NULL, L"WindowTestsEndsShown");
+    const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &DestroyWhenShown, NULL, GetCurrentThreadId());
+    REQUIRE(hook != NULL);
+    const HWND made = window.Create(NULL, L"ends as shown", WS_POPUP | WS_VISIBLE, 0, 0, 0, 50, 50);
+    UnhookWindowsHookEx(hook);
+    REQUIRE(window.Saw(WM_CREATE));
+    CHECK(window.finalMessages == 1);
+    // The system hands back the handle of the window that is gone; the object keeps none.
+    CHECK(made == NULL);
+    CHECK(window.GetHWND() == NULL);
+}
+
 TEST_CASE("an object may delete itself in its final message")
 {
     bool deleted = false;
