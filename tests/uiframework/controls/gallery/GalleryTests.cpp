@@ -32,15 +32,13 @@ using namespace SkinTest;
 
 namespace {
 
-// The gallery folder, found from this file's place in the source tree.
+// The gallery folder, with Windows separators (the build names it with forward ones).
 std::wstring GalleryFolder()
 {
-    std::string path = __FILE__;
-    for (int up = 0; up < 4; ++up)
-        path = path.substr(0, path.find_last_of("/\\"));
-    std::wstring folder = L"Z:";
-    for (char ch : path + "/gallery/")
-        folder += ch == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(ch));
+    std::wstring folder = LUMORO_GALLERY_DIR;
+    for (wchar_t& ch : folder)
+        if (ch == L'/')
+            ch = L'\\';
     return folder;
 }
 
