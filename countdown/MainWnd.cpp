@@ -23,7 +23,14 @@ CMainWnd::~CMainWnd() {}
 
 HWND CMainWnd::CreateCountdownWindow()
 {
-    return Create(NULL, L"pelko_shutdown", kWindowStyle, 0, 0, 0, 220, 180);
+    // Made and centred while the object is still the caller's: a window that ends on the way
+    // (shown by the system inside CreateWindowEx, where a hook may destroy it) leaves the
+    // object for the caller to delete, instead of deleting it under the caller's feet.
+    m_creating = true;
+    if (Create(NULL, L"pelko_shutdown", kWindowStyle, 0, 0, 0, 220, 180) != NULL)
+        CenterWindow();
+    m_creating = false;
+    return m_hWnd;
 }
 
 const wchar_t* CMainWnd::GetWindowClassName() const
@@ -34,7 +41,8 @@ const wchar_t* CMainWnd::GetWindowClassName() const
 void CMainWnd::OnFinalMessage(HWND window)
 {
     WindowImplBase::OnFinalMessage(window);
-    delete this;
+    if (!m_creating)
+        delete this;
 }
 
 void CMainWnd::InitWindow()

@@ -24,8 +24,9 @@ public:
     CMainWnd();
     ~CMainWnd() override;
 
-    // The window itself: titled "pelko_shutdown", 220 x 180 at the origin, a captioned
-    // pop-up (the skinned base takes the caption off again). Null when it cannot be made.
+    // The window itself: titled "pelko_shutdown", 220 x 180, a captioned pop-up (the skinned
+    // base takes the caption off again), centred. Null when it cannot be made or ends before
+    // this returns; the object is then still the caller's to delete.
     HWND CreateCountdownWindow();
 
     const wchar_t* GetWindowClassName() const override;
@@ -57,4 +58,5 @@ private:
 
     SkinUI::CLabelUI* m_minutesLabel;
     CCountdownClock m_clock;
+    bool m_creating = false;
 };

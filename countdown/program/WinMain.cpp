@@ -24,12 +24,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
 
     CMainWnd* window = new CMainWnd;
     if (window->CreateCountdownWindow() == NULL) {
-        // No window, no final message: nothing would ever end the loop below.
+        // No window left to end the loop below; the object is still ours.
         delete window;
         CoUninitialize();
         return 0;
     }
-    window->CenterWindow();
     // The window object may delete itself inside; it is not touched afterwards.
     window->RunModal();
     SkinUI::CPaintManagerUI::RunMessageLoop();

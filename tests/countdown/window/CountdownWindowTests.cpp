@@ -464,3 +464,69 @@ TEST_CASE("a skin without the minutes label leaves an empty window with no timer
         CHECK(IsWindow(countdown.Handle()));
     }
 }
+
+namespace {
+
+// Ends the countdown window at the first `g_endAt` it is sent, as another program's hook
+// could; for WM_WINDOWPOSCHANGING, at the centring's (the first move of the shown window).
+UINT g_endAt = 0;
+bool g_ended = false;
+
+LRESULT CALLBACK EndCountdownWindow(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    wchar_t className[16] = L"";
+    GetClassNameW(sent->hwnd, className, 16);
+    bool now = code == HC_ACTION && !g_ended && sent->message == g_endAt && std::wstring(className) == L"MainWnd";
+    if (now && g_endAt == WM_WINDOWPOSCHANGING)
+        now = IsWindowVisible(sent->hwnd) &&
+              (reinterpret_cast<const WINDOWPOS*>(sent->lParam)->flags & SWP_SHOWWINDOW) == 0;
+    if (now) {
+        g_ended = true;
+        DestroyWindow(sent->hwnd);
+    }
+    return CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_CASE("a window that ends while it is made, shown or centred leaves the object to its maker")
+{
+    const struct
+    {
+        const char* at;
+        UINT message;
+    } cases[] = {
+        {"WM_CREATE", WM_CREATE},
+        {"WM_SHOWWINDOW", WM_SHOWWINDOW},
+        {"the centring's WM_WINDOWPOSCHANGING", WM_WINDOWPOSCHANGING},
+    };
+    for (const auto& c : cases) {
+        const std::string at = c.at;
+        CAPTURE(at);
+        g_endAt = c.message;
+        g_ended = false;
+        const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, EndCountdownWindow, NULL, GetCurrentThreadId());
+        REQUIRE(hook != NULL);
+        bool deleted = false;
+        ObservedMainWnd* window = new ObservedMainWnd(&deleted);
+        CPaintManagerUI::CloseSkinZip();
+        CPaintManagerUI::SetSkinFolder(LUMORO_COUNTDOWN_SKIN_DIR);
+        const HWND made = window->CreateCountdownWindow();
+        UnhookWindowsHookEx(hook);
+        CHECK(g_ended);
+        CHECK(made == NULL);
+        if (IsWindow(made)) {
+            DestroyWindow(made);  // the hook missed it: the window deletes its object
+        } else {
+            CHECK(window->GetHWND() == NULL);
+            // Still the maker's: deleted once, by the maker, as the program does.
+            CHECK_FALSE(deleted);
+            delete window;
+        }
+        CHECK(deleted);
+        WPARAM ignored = 0;
+        TakeQuitMessage(&ignored);
+        CHECK(CancelKeyIsFree());
+    }
+}
