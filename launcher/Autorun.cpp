@@ -3,6 +3,7 @@
 
 #include "ComRef.h"
 #include "ProgramPaths.h"
+#include "RegistryText.h"
 
 #include <taskschd.h>
 
@@ -77,7 +78,30 @@ std::wstring CurrentUserName()
     return std::wstring(name.data());
 }
 
+bool SamePath(const std::wstring& a, const std::wstring& b)
+{
+    return a.size() == b.size() && !a.empty() &&
+           CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+               CSTR_EQUAL;
+}
+
 }  // namespace
+
+bool CommandNamesProgram(const std::wstring& commandLine, const std::wstring& programPath)
+{
+    if (programPath.empty())
+        return false;
+    if (!commandLine.empty() && commandLine[0] == L'"') {
+        const size_t close = commandLine.find(L'"', 1);
+        return close != std::wstring::npos && SamePath(commandLine.substr(1, close - 1), programPath);
+    }
+    // Unquoted, the program part may hold blanks: Windows takes ever longer blank-ended
+    // parts until one names a program, so the path followed by a blank or the end counts.
+    const size_t length = programPath.size();
+    if (commandLine.size() < length || !SamePath(commandLine.substr(0, length), programPath))
+        return false;
+    return commandLine.size() == length || commandLine[length] == L' ' || commandLine[length] == L'\t';
+}
 
 std::wstring EscapeXmlText(const std::wstring& text)
 {
@@ -123,7 +147,7 @@ Autorun::Autorun(const AutorunPlaces& places) : m_places(places) {}
 
 bool Autorun::IsEnabled() const
 {
-    return IsTaskRegistered() || HasRunValue();
+    return IsTaskRegistered() || RunValueStartsProgram();
 }
 
 bool Autorun::SetEnabled(bool enable) const
@@ -235,6 +259,13 @@ bool Autorun::HasRunValue() const
     const LONG result = RegQueryValueExW(key, m_places.valueName.c_str(), NULL, NULL, NULL, NULL);
     RegCloseKey(key);
     return result == ERROR_SUCCESS || result == ERROR_MORE_DATA;
+}
+
+bool Autorun::RunValueStartsProgram() const
+{
+    std::wstring command;
+    return ReadRegistryText(m_places.runRoot, m_places.runKeyPath, m_places.valueName.c_str(), command) &&
+           CommandNamesProgram(command, m_places.programPath);
 }
 
 bool Autorun::WriteRunValue() const

@@ -27,7 +27,8 @@ public:
 
     explicit Autorun(const AutorunPlaces& places);
 
-    // True when the log-on task is registered and enabled, or the Run value exists.
+    // True when the log-on task is registered and enabled, or the Run value starts this
+    // program (CommandNamesProgram).
     bool IsEnabled() const;
     // Registers the task (or, without a scheduler, writes the Run value with the quoted
     // program path); disabling removes both. True when the state asked for is in place.
@@ -40,7 +41,10 @@ public:
     bool IsTaskRegistered() const;
     bool RegisterTask() const;
     bool DeleteTask() const;
+    // Whether a Run value of that name exists, whatever it holds.
     bool HasRunValue() const;
+    // Whether the Run value is text whose command starts the program path.
+    bool RunValueStartsProgram() const;
     bool WriteRunValue() const;
     bool DeleteRunValue() const;
     // The task's definition as the scheduler reads it.
@@ -49,6 +53,10 @@ public:
 private:
     AutorunPlaces m_places;
 };
+
+// Whether the command line starts the program: its program part, quoted or not, is the path,
+// letter case ignored as Windows compares paths; arguments may follow.
+bool CommandNamesProgram(const std::wstring& commandLine, const std::wstring& programPath);
 
 // Text with "&", "<", ">", quotes and apostrophes written as XML entities.
 std::wstring EscapeXmlText(const std::wstring& text);

@@ -4,6 +4,7 @@
 
 #include <objbase.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -110,6 +111,55 @@ TEST_CASE("a stale Run value beside a registered task is removed when the task t
     REQUIRE(clean.autorun.SetEnabled(true));
     CHECK(clean.autorun.IsEnabled());
     CHECK(clean.autorun.HasRunValue() == !clean.autorun.IsTaskRegistered());
+}
+
+TEST_CASE("only a Run value that starts this program counts as the log-on start")
+{
+    struct Case
+    {
+        const char* name;
+        DWORD type;
+        std::wstring text;  // written as its UTF-16 bytes, with no terminator unless it holds one
+        size_t cut;         // bytes left off the end
+        bool enabled;
+    };
+    const std::wstring program = L"C:\\Program Files\\Lumoro\\lumoro.exe";
+    const std::wstring quoted = L"\"" + program + L"\"";
+    const std::wstring z(1, L'\0');
+    const Case cases[] = {
+        {"as the program writes it", REG_SZ, quoted + z, 0, true},
+        {"without quotes", REG_SZ, program + z, 0, true},
+        {"in other letter case", REG_SZ, L"\"c:\\PROGRAM FILES\\lumoro\\LUMORO.EXE\"" + z, 0, true},
+        {"with an argument", REG_SZ, quoted + L" /hidden" + z, 0, true},
+        {"without quotes, with an argument", REG_SZ, program + L" /hidden" + z, 0, true},
+        {"no terminator", REG_SZ, quoted, 0, true},
+        {"no terminator, odd size", REG_SZ, quoted + L"x", 1, true},
+        {"another program", REG_SZ, L"\"C:\\Program Files\\Other\\other.exe\"" + z, 0, false},
+        {"this program as another's argument", REG_SZ, L"\"C:\\other.exe\" " + quoted + z, 0, false},
+        {"a longer name", REG_SZ, L"\"" + program + L".bak\"" + z, 0, false},
+        {"a longer name without quotes", REG_SZ, program + L"2" + z, 0, false},
+        {"the folder only", REG_SZ, L"\"C:\\Program Files\\Lumoro\\\"" + z, 0, false},
+        {"an open quote", REG_SZ, L"\"" + program + z, 0, false},
+        {"empty", REG_SZ, z, 0, false},
+        {"zero bytes", REG_SZ, L"", 0, false},
+        {"a number 0", REG_DWORD, std::wstring(2, L'\0'), 0, false},
+        {"the path as binary", REG_BINARY, quoted + z, 0, false},
+        {"the path as expandable text", REG_EXPAND_SZ, quoted + z, 0, false},
+        {"the path as a text list", REG_MULTI_SZ, quoted + z + z, 0, false},
+    };
+    CleanPlaces clean(TestPlaces(program));
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        HKEY key = NULL;
+        REQUIRE(RegCreateKeyExW(clean.places.runRoot, clean.places.runKeyPath.c_str(), 0, NULL, 0, KEY_WRITE, NULL,
+                                &key, NULL) == ERROR_SUCCESS);
+        const DWORD size = static_cast<DWORD>(c.text.size() * sizeof(wchar_t) - c.cut);
+        REQUIRE(RegSetValueExW(key, clean.places.valueName.c_str(), 0, c.type,
+                               reinterpret_cast<const BYTE*>(c.text.data()), size) == ERROR_SUCCESS);
+        RegCloseKey(key);
+        CHECK(clean.autorun.HasRunValue());
+        CHECK(clean.autorun.IsEnabled() == c.enabled);
+    }
 }
 
 TEST_CASE("the task: a log-on trigger, highest privileges, no time limit, the program path escaped")
