@@ -1,11 +1,11 @@
 #include <doctest/doctest.h>
 
 #include "Autorun.h"
+#include "RegistryText.h"
 
 #include <objbase.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -24,18 +24,9 @@ AutorunPlaces TestPlaces(const std::wstring& programPath)
 
 std::wstring ReadRunValue(const AutorunPlaces& places)
 {
-    HKEY key = NULL;
-    if (RegOpenKeyExW(places.runRoot, places.runKeyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return L"(no key)";
-    DWORD type = 0;
-    DWORD size = 0;
-    std::wstring text = L"(no value)";
-    if (RegQueryValueExW(key, places.valueName.c_str(), NULL, &type, NULL, &size) == ERROR_SUCCESS && type == REG_SZ) {
-        std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
-        RegQueryValueExW(key, places.valueName.c_str(), NULL, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
-        text = buffer.data();
-    }
-    RegCloseKey(key);
+    std::wstring text;
+    if (!ReadRegistryText(places.runRoot, places.runKeyPath, places.valueName.c_str(), text))
+        return L"(no value)";
     return text;
 }
 
@@ -160,6 +151,61 @@ TEST_CASE("only a Run value that starts this program counts as the log-on start"
         CHECK(clean.autorun.HasRunValue());
         CHECK(clean.autorun.IsEnabled() == c.enabled);
     }
+}
+
+TEST_CASE("a task definition counts only when one of its actions starts this program")
+{
+    const std::wstring program = L"C:\\R&D Tools\\Lumoro\\lumoro.exe";
+    const std::wstring exec = L"<Exec><Command>C:\\Other\\other.exe</Command></Exec>";
+    struct Case
+    {
+        const char* name;
+        std::wstring xml;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"as this program registers it", Autorun(TestPlaces(program)).TaskXml(), true},
+        {"in other letter case", Autorun(TestPlaces(L"c:\\r&d TOOLS\\lumoro\\LUMORO.EXE")).TaskXml(), true},
+        {"quoted, the blank written as a reference",
+         L"<Task><Actions><Exec><Command>\"C:\\R&amp;D&#32;Tools\\Lumoro\\lumoro.exe\"</Command></Exec></Actions>"
+         L"</Task>",
+         true},
+        {"the second of two actions",
+         L"<Task><Actions>" + exec + L"<Exec><Command>" + EscapeXmlText(program) +
+             L"</Command></Exec></Actions></Task>",
+         true},
+        {"another program", Autorun(TestPlaces(L"C:\\Program Files\\Other\\lumoro.exe")).TaskXml(), false},
+        {"a longer name", Autorun(TestPlaces(program + L".old")).TaskXml(), false},
+        {"an action kept without its command", L"<Task><Actions><Exec/></Actions></Task>", false},
+        {"a command never closed", L"<Task><Actions><Exec><Command>" + EscapeXmlText(program), false},
+        {"no actions", L"<Task />", false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        CHECK(TaskDefinitionStartsProgram(c.xml, program) == c.starts);
+    }
+}
+
+TEST_CASE("a log-on task of this name that starts another program is not this program's start")
+{
+    ComApartment com;
+    const std::wstring program = L"C:\\Tools\\Lumoro\\lumoro.exe";
+    CleanPlaces clean(TestPlaces(program));
+    for (const wchar_t* other : {L"C:\\Program Files\\Other\\lumoro.exe", L"C:\\Tools\\Lumoro\\lumoro.exe.old"}) {
+        CAPTURE(other);
+        // Registered as the other program's own start, under the same name.
+        const Autorun otherStart(TestPlaces(other));
+        const bool registered = otherStart.RegisterTask();
+        MESSAGE("the scheduler kept the other program's task whole: " << registered);
+        CHECK_FALSE(clean.autorun.IsTaskRegistered());
+        CHECK_FALSE(clean.autorun.IsEnabled());
+        otherStart.DeleteTask();
+    }
+    // A scheduler that keeps the task whole reads this program's own task back as its start;
+    // one that keeps it without its action leaves the Run value to do it.
+    REQUIRE(clean.autorun.SetEnabled(true));
+    CHECK(clean.autorun.IsEnabled());
+    CHECK((clean.autorun.IsTaskRegistered() || clean.autorun.RunValueStartsProgram()));
 }
 
 TEST_CASE("the task: a log-on trigger, highest privileges, no time limit, the program path escaped")
