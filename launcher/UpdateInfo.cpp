@@ -23,8 +23,8 @@ bool IsShowableText(const std::string& text)
 {
     if (text.empty())
         return true;
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                                           NULL, 0);
+    const int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), NULL, 0);
     if (length <= 0)
         return false;
     std::wstring wide(static_cast<size_t>(length), L'\0');

@@ -325,8 +325,7 @@ TEST_CASE("a skin that builds nothing says which element or include it could not
         RecordingCallback callback;
         PickyContainer picky;
         CDialogBuilder builder;
-        CHECK(builder.BuildFromXml(c.source, NULL, &callback, &window.Manager(), c.withPicky ? &picky : NULL) ==
-              NULL);
+        CHECK(builder.BuildFromXml(c.source, NULL, &callback, &window.Manager(), c.withPicky ? &picky : NULL) == NULL);
         const std::wstring error = builder.GetError() != NULL ? builder.GetError() : L"";
         CAPTURE(SkinTest::ToUtf8(error));
         for (const std::wstring& part : c.errorParts)
@@ -335,8 +334,8 @@ TEST_CASE("a skin that builds nothing says which element or include it could not
     // A builder used again reports the build at hand, not an earlier one.
     CDialogBuilder builder;
     CHECK(builder.BuildFromXml(LR"(<Frobnicator />)", NULL, NULL, &window.Manager()) == NULL);
-    std::unique_ptr<CControlUI> built(builder.BuildFromXml(LR"(<Window><Control /></Window>)", NULL, NULL,
-                                                           &window.Manager()));
+    std::unique_ptr<CControlUI> built(
+        builder.BuildFromXml(LR"(<Window><Control /></Window>)", NULL, NULL, &window.Manager()));
     CHECK(built != nullptr);
     CHECK(builder.BuildFromXml(LR"(<UI />)", NULL, NULL, &window.Manager()) == NULL);
     CHECK(std::wstring(builder.GetError()).find(L"<UI>") != std::wstring::npos);
