@@ -317,6 +317,7 @@ TEST_CASE("a skin that builds nothing says which element or include it could not
         {LR"(<Window><Include source="unknown.xml" count="2" /></Window>)", false, {L"unknown.xml", L"<Frobnicator>"}},
         {LR"(<Window><Include source="bad.xml" /></Window>)", false, {L"bad.xml"}},
         {LR"(<Window><Include count="2" /></Window>)", false, {L"<Include>"}},
+        {LR"(<Window><Include source="unknown.xml" count="0" /></Window>)", false, {L"unknown.xml"}},
         {LR"(<Window><FakeButton /></Window>)", true, {L"<FakeButton>"}},
     };
     SkinTest::TestWindow window;
