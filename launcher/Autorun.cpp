@@ -3,8 +3,10 @@
 
 #include "ComRef.h"
 #include "ProgramPaths.h"
+#include "RegistryText.h"
 
 #include <taskschd.h>
+#include <wchar.h>
 
 #include <vector>
 
@@ -77,7 +79,93 @@ std::wstring CurrentUserName()
     return std::wstring(name.data());
 }
 
+// The text of an XML element's content with its entity and character references resolved.
+std::wstring UnescapeXmlText(const std::wstring& text)
+{
+    static const struct
+    {
+        const wchar_t* name;
+        wchar_t character;
+    } kEntities[] = {{L"amp", L'&'}, {L"lt", L'<'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''}};
+    std::wstring plain;
+    plain.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t end = text[i] == L'&' ? text.find(L';', i) : std::wstring::npos;
+        if (end == std::wstring::npos) {
+            plain += text[i];
+            continue;
+        }
+        const std::wstring name = text.substr(i + 1, end - i - 1);
+        wchar_t character = 0;
+        if (name.size() > 1 && name[0] == L'#') {
+            const bool hex = name[1] == L'x' || name[1] == L'X';
+            const unsigned long code = wcstoul(name.c_str() + (hex ? 2 : 1), NULL, hex ? 16 : 10);
+            character = code > 0 && code < 0x10000 ? static_cast<wchar_t>(code) : 0;
+        }
+        for (const auto& entity : kEntities) {
+            if (name == entity.name)
+                character = entity.character;
+        }
+        if (character == 0) {
+            plain += text[i];
+            continue;
+        }
+        plain += character;
+        i = end;
+    }
+    return plain;
+}
+
+// The programs a task definition starts: the content of each <Command> element.
+std::vector<std::wstring> TaskCommands(const std::wstring& xml)
+{
+    std::vector<std::wstring> commands;
+    const std::wstring open = L"<Command>";
+    const std::wstring close = L"</Command>";
+    for (size_t at = xml.find(open); at != std::wstring::npos; at = xml.find(open, at)) {
+        at += open.size();
+        const size_t end = xml.find(close, at);
+        if (end == std::wstring::npos)
+            break;
+        commands.push_back(UnescapeXmlText(xml.substr(at, end - at)));
+        at = end + close.size();
+    }
+    return commands;
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b)
+{
+    return a.size() == b.size() && !a.empty() &&
+           CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+               CSTR_EQUAL;
+}
+
 }  // namespace
+
+bool TaskDefinitionStartsProgram(const std::wstring& definitionXml, const std::wstring& programPath)
+{
+    for (const std::wstring& command : TaskCommands(definitionXml)) {
+        if (CommandNamesProgram(command, programPath))
+            return true;
+    }
+    return false;
+}
+
+bool CommandNamesProgram(const std::wstring& commandLine, const std::wstring& programPath)
+{
+    if (programPath.empty())
+        return false;
+    if (!commandLine.empty() && commandLine[0] == L'"') {
+        const size_t close = commandLine.find(L'"', 1);
+        return close != std::wstring::npos && SamePath(commandLine.substr(1, close - 1), programPath);
+    }
+    // Unquoted, the program part may hold blanks: Windows takes ever longer blank-ended
+    // parts until one names a program, so the path followed by a blank or the end counts.
+    const size_t length = programPath.size();
+    if (commandLine.size() < length || !SamePath(commandLine.substr(0, length), programPath))
+        return false;
+    return commandLine.size() == length || commandLine[length] == L' ' || commandLine[length] == L'\t';
+}
 
 std::wstring EscapeXmlText(const std::wstring& text)
 {
@@ -123,7 +211,7 @@ Autorun::Autorun(const AutorunPlaces& places) : m_places(places) {}
 
 bool Autorun::IsEnabled() const
 {
-    return IsTaskRegistered() || HasRunValue();
+    return IsTaskRegistered() || RunValueStartsProgram();
 }
 
 bool Autorun::SetEnabled(bool enable) const
@@ -197,7 +285,16 @@ bool Autorun::IsTaskRegistered() const
     if (FAILED(root->GetTask(name.Get(), task.Out())) || task.Get() == NULL)
         return false;
     VARIANT_BOOL enabled = VARIANT_FALSE;
-    return SUCCEEDED(task->get_Enabled(&enabled)) && enabled != VARIANT_FALSE;
+    if (FAILED(task->get_Enabled(&enabled)) || enabled == VARIANT_FALSE)
+        return false;
+    // A task of this name that starts another program (another copy of the launcher, say)
+    // is no log-on start of this one. The definition is read as the scheduler keeps it.
+    BSTR xml = NULL;
+    if (FAILED(task->get_Xml(&xml)) || xml == NULL)
+        return false;
+    const std::wstring definition(xml, SysStringLen(xml));
+    SysFreeString(xml);
+    return TaskDefinitionStartsProgram(definition, m_places.programPath);
 }
 
 bool Autorun::RegisterTask() const
@@ -213,8 +310,12 @@ bool Autorun::RegisterTask() const
     if (FAILED(root->RegisterTask(name.Get(), xml.Get(), TASK_CREATE_OR_UPDATE, empty, empty,
                                   TASK_LOGON_INTERACTIVE_TOKEN, empty, task.Out())))
         return false;
-    // Only a task the scheduler reads back as enabled counts.
-    return IsTaskRegistered();
+    // Only a task the scheduler reads back as enabled and starting this program counts; one
+    // it keeps without its action (as some schedulers do) would start nothing, and goes.
+    if (IsTaskRegistered())
+        return true;
+    root->DeleteTask(name.Get(), 0);
+    return false;
 }
 
 bool Autorun::DeleteTask() const
@@ -235,6 +336,13 @@ bool Autorun::HasRunValue() const
     const LONG result = RegQueryValueExW(key, m_places.valueName.c_str(), NULL, NULL, NULL, NULL);
     RegCloseKey(key);
     return result == ERROR_SUCCESS || result == ERROR_MORE_DATA;
+}
+
+bool Autorun::RunValueStartsProgram() const
+{
+    std::wstring command;
+    return ReadRegistryText(m_places.runRoot, m_places.runKeyPath, m_places.valueName.c_str(), command) &&
+           CommandNamesProgram(command, m_places.programPath);
 }
 
 bool Autorun::WriteRunValue() const

@@ -12,8 +12,11 @@ class LauncherSettings
 public:
     static const wchar_t kDefaultUpdateHost[];
     static const wchar_t kDefaultProductPage[];
+    // A longer text is no setting.
+    static constexpr size_t kMaxTextLength = 2048;
 
-    // Reads the values "UpdateHost" and "ProductPage" of HKEY_CURRENT_USER\<keyPath>.
+    // Reads the values "UpdateHost" and "ProductPage" of HKEY_CURRENT_USER\<keyPath>. A value
+    // that is missing, empty, longer than kMaxTextLength or not REG_SZ gives the default.
     explicit LauncherSettings(const std::wstring& keyPath = L"Software\\Lumoro");
 
     // The update service's host (with an optional ":port").

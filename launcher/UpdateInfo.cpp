@@ -10,10 +10,30 @@ const char kProgramVersion[] = "1.0.0";
 
 namespace {
 
-bool IsValidUtf8(const std::string& text)
+// Characters that would break the offer's lines or turn its text around: C0, DEL, C1 and the
+// bidirectional marks, embeddings, overrides and isolates.
+bool IsControlCharacter(wchar_t c)
 {
-    return text.empty() ||
-           MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), NULL, 0) > 0;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// UTF-8 text that the offer can show as it is.
+bool IsShowableText(const std::string& text)
+{
+    if (text.empty())
+        return true;
+    const int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), NULL, 0);
+    if (length <= 0)
+        return false;
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    for (const wchar_t c : wide) {
+        if (IsControlCharacter(c))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -36,7 +56,10 @@ bool UpdateInfo::Check(const std::wstring& host, const HttpGetLimits& limits)
 
 bool UpdateInfo::ParseReply(const std::string& reply)
 {
+    // One JSON document and nothing after it: a reply with a second document, trailing text
+    // or a repeated member is not what the service sent. Comments stay allowed.
     Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
     builder["allowComments"] = true;
     Json::Value root;
     std::string errors;
@@ -53,8 +76,7 @@ bool UpdateInfo::ParseReply(const std::string& reply)
     const Json::Value& version = root["version"];
     const Json::Value& url = root["url"];
     std::string versionText = version.isString() ? version.asString() : std::string();
-    if (versionText.size() > kMaxVersionBytes || versionText.find('\0') != std::string::npos ||
-        !IsValidUtf8(versionText))
+    if (versionText.size() > kMaxVersionBytes || !IsShowableText(versionText))
         versionText.clear();
     m_version = versionText;
     m_url = url.isString() ? url.asString() : std::string();

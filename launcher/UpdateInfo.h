@@ -29,9 +29,12 @@ public:
 
     // Fetches "http://<host>/check_update" and keeps its fields; true when a version came.
     bool Check(const std::wstring& host, const HttpGetLimits& limits = DefaultHttpGetLimits());
-    // Takes the fields of a JSON reply: an object whose "version" and "url" are strings.
-    // A member of another type counts as missing; a version that is empty, too long or not
-    // UTF-8 text counts as none. On a parse failure both fields stay as they were.
+    // Takes the fields of a JSON reply: one strict JSON object (comments allowed; no second
+    // document, trailing text, trailing comma or repeated member) whose "version" and "url"
+    // are strings. A member of another type counts as missing; a version that is empty, too
+    // long, not UTF-8 text or holds a control character (C0, DEL, C1, a bidirectional mark,
+    // embedding, override or isolate) counts as none. On a parse failure both fields stay as
+    // they were.
     bool ParseReply(const std::string& reply);
 
     std::string GetVersion() const { return m_version; }

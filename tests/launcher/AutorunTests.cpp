@@ -1,10 +1,11 @@
 #include <doctest/doctest.h>
 
 #include "Autorun.h"
+#include "RegistryText.h"
 
 #include <objbase.h>
 
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -23,18 +24,9 @@ AutorunPlaces TestPlaces(const std::wstring& programPath)
 
 std::wstring ReadRunValue(const AutorunPlaces& places)
 {
-    HKEY key = NULL;
-    if (RegOpenKeyExW(places.runRoot, places.runKeyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return L"(no key)";
-    DWORD type = 0;
-    DWORD size = 0;
-    std::wstring text = L"(no value)";
-    if (RegQueryValueExW(key, places.valueName.c_str(), NULL, &type, NULL, &size) == ERROR_SUCCESS && type == REG_SZ) {
-        std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
-        RegQueryValueExW(key, places.valueName.c_str(), NULL, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
-        text = buffer.data();
-    }
-    RegCloseKey(key);
+    std::wstring text;
+    if (!ReadRegistryText(places.runRoot, places.runKeyPath, places.valueName.c_str(), text))
+        return L"(no value)";
     return text;
 }
 
@@ -110,6 +102,110 @@ TEST_CASE("a stale Run value beside a registered task is removed when the task t
     REQUIRE(clean.autorun.SetEnabled(true));
     CHECK(clean.autorun.IsEnabled());
     CHECK(clean.autorun.HasRunValue() == !clean.autorun.IsTaskRegistered());
+}
+
+TEST_CASE("only a Run value that starts this program counts as the log-on start")
+{
+    struct Case
+    {
+        const char* name;
+        DWORD type;
+        std::wstring text;  // written as its UTF-16 bytes, with no terminator unless it holds one
+        size_t cut;         // bytes left off the end
+        bool enabled;
+    };
+    const std::wstring program = L"C:\\Program Files\\Lumoro\\lumoro.exe";
+    const std::wstring quoted = L"\"" + program + L"\"";
+    const std::wstring z(1, L'\0');
+    const Case cases[] = {
+        {"as the program writes it", REG_SZ, quoted + z, 0, true},
+        {"without quotes", REG_SZ, program + z, 0, true},
+        {"in other letter case", REG_SZ, L"\"c:\\PROGRAM FILES\\lumoro\\LUMORO.EXE\"" + z, 0, true},
+        {"with an argument", REG_SZ, quoted + L" /hidden" + z, 0, true},
+        {"without quotes, with an argument", REG_SZ, program + L" /hidden" + z, 0, true},
+        {"no terminator", REG_SZ, quoted, 0, true},
+        {"no terminator, odd size", REG_SZ, quoted + L"x", 1, true},
+        {"another program", REG_SZ, L"\"C:\\Program Files\\Other\\other.exe\"" + z, 0, false},
+        {"this program as another's argument", REG_SZ, L"\"C:\\other.exe\" " + quoted + z, 0, false},
+        {"a longer name", REG_SZ, L"\"" + program + L".bak\"" + z, 0, false},
+        {"a longer name without quotes", REG_SZ, program + L"2" + z, 0, false},
+        {"the folder only", REG_SZ, L"\"C:\\Program Files\\Lumoro\\\"" + z, 0, false},
+        {"an open quote", REG_SZ, L"\"" + program + z, 0, false},
+        {"empty", REG_SZ, z, 0, false},
+        {"zero bytes", REG_SZ, L"", 0, false},
+        {"a number 0", REG_DWORD, std::wstring(2, L'\0'), 0, false},
+        {"the path as binary", REG_BINARY, quoted + z, 0, false},
+        {"the path as expandable text", REG_EXPAND_SZ, quoted + z, 0, false},
+        {"the path as a text list", REG_MULTI_SZ, quoted + z + z, 0, false},
+    };
+    CleanPlaces clean(TestPlaces(program));
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        HKEY key = NULL;
+        REQUIRE(RegCreateKeyExW(clean.places.runRoot, clean.places.runKeyPath.c_str(), 0, NULL, 0, KEY_WRITE, NULL,
+                                &key, NULL) == ERROR_SUCCESS);
+        const DWORD size = static_cast<DWORD>(c.text.size() * sizeof(wchar_t) - c.cut);
+        REQUIRE(RegSetValueExW(key, clean.places.valueName.c_str(), 0, c.type,
+                               reinterpret_cast<const BYTE*>(c.text.data()), size) == ERROR_SUCCESS);
+        RegCloseKey(key);
+        CHECK(clean.autorun.HasRunValue());
+        CHECK(clean.autorun.IsEnabled() == c.enabled);
+    }
+}
+
+TEST_CASE("a task definition counts only when one of its actions starts this program")
+{
+    const std::wstring program = L"C:\\R&D Tools\\Lumoro\\lumoro.exe";
+    const std::wstring exec = L"<Exec><Command>C:\\Other\\other.exe</Command></Exec>";
+    struct Case
+    {
+        const char* name;
+        std::wstring xml;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"as this program registers it", Autorun(TestPlaces(program)).TaskXml(), true},
+        {"in other letter case", Autorun(TestPlaces(L"c:\\r&d TOOLS\\lumoro\\LUMORO.EXE")).TaskXml(), true},
+        {"quoted, the blank written as a reference",
+         L"<Task><Actions><Exec><Command>\"C:\\R&amp;D&#32;Tools\\Lumoro\\lumoro.exe\"</Command></Exec></Actions>"
+         L"</Task>",
+         true},
+        {"the second of two actions",
+         L"<Task><Actions>" + exec + L"<Exec><Command>" + EscapeXmlText(program) +
+             L"</Command></Exec></Actions></Task>",
+         true},
+        {"another program", Autorun(TestPlaces(L"C:\\Program Files\\Other\\lumoro.exe")).TaskXml(), false},
+        {"a longer name", Autorun(TestPlaces(program + L".old")).TaskXml(), false},
+        {"an action kept without its command", L"<Task><Actions><Exec/></Actions></Task>", false},
+        {"a command never closed", L"<Task><Actions><Exec><Command>" + EscapeXmlText(program), false},
+        {"no actions", L"<Task />", false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        CHECK(TaskDefinitionStartsProgram(c.xml, program) == c.starts);
+    }
+}
+
+TEST_CASE("a log-on task of this name that starts another program is not this program's start")
+{
+    ComApartment com;
+    const std::wstring program = L"C:\\Tools\\Lumoro\\lumoro.exe";
+    CleanPlaces clean(TestPlaces(program));
+    for (const wchar_t* other : {L"C:\\Program Files\\Other\\lumoro.exe", L"C:\\Tools\\Lumoro\\lumoro.exe.old"}) {
+        CAPTURE(other);
+        // Registered as the other program's own start, under the same name.
+        const Autorun otherStart(TestPlaces(other));
+        const bool registered = otherStart.RegisterTask();
+        MESSAGE("the scheduler kept the other program's task whole: " << registered);
+        CHECK_FALSE(clean.autorun.IsTaskRegistered());
+        CHECK_FALSE(clean.autorun.IsEnabled());
+        otherStart.DeleteTask();
+    }
+    // A scheduler that keeps the task whole reads this program's own task back as its start;
+    // one that keeps it without its action leaves the Run value to do it.
+    REQUIRE(clean.autorun.SetEnabled(true));
+    CHECK(clean.autorun.IsEnabled());
+    CHECK((clean.autorun.IsTaskRegistered() || clean.autorun.RunValueStartsProgram()));
 }
 
 TEST_CASE("the task: a log-on trigger, highest privileges, no time limit, the program path escaped")

@@ -3,6 +3,7 @@
 #include "LauncherSettings.h"
 #include "UpdateOffer.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -177,6 +178,57 @@ TEST_CASE("a version that is no UTF-8 text, or holds a NUL, is no version")
     // A failed parse keeps what was stored.
     CHECK_FALSE(info.ParseReply("{"));
     CHECK(info.GetVersion() == "1.0.1");
+}
+
+TEST_CASE("a reply is offered only as one strict JSON document whose version holds no control characters")
+{
+    struct Case
+    {
+        const char* name;
+        std::string reply;
+        bool offers;
+    };
+    const Case cases[] = {
+        {"plain", "{\"version\":\"9.9\"}", true},
+        {"white space around", " \r\n{\"version\":\"9.9\"}\r\n\t", true},
+        {"comments", "/* newest */ {\"version\":\"9.9\"} // done", true},
+        {"a byte order mark", "\xef\xbb\xbf{\"version\":\"9.9\"}", true},
+        {"a blank and a letter with an accent", "{\"version\":\"9.9 b\\u00e9ta\"}", true},
+        {"trailing garbage", "{\"version\":\"9.9\"} trailing <html>", false},
+        {"a second document", "{\"version\":\"9.9\"}{\"version\":\"9.9\"}", false},
+        {"a second document after a blank", "{\"version\":\"9.9\"} {}", false},
+        {"a trailing comma", "{\"version\":\"9.9\",}", false},
+        {"a trailing comma in an array", "{\"version\":\"9.9\",\"a\":[1,]}", false},
+        {"a dropped value", "{\"version\":\"9.9\",\"a\":[1,,2]}", false},
+        {"the version twice", "{\"version\":\"1.0.0\",\"version\":\"9.9\"}", false},
+        {"single quotes", "{'version':'9.9'}", false},
+        {"a number key", "{1:2,\"version\":\"9.9\"}", false},
+        {"a special number", "{\"version\":\"9.9\",\"a\":NaN}", false},
+        {"a bare text", "\"9.9\"", false},
+        {"a bell", "{\"version\":\"9.9\\u0007\"}", false},
+        {"a line break", "{\"version\":\"9.9\\n\"}", false},
+        {"a raw tab", "{\"version\":\"9.9\t1\"}", false},
+        {"a raw escape", "{\"version\":\"9.9\x1b[1m\"}", false},
+        {"delete", "{\"version\":\"9.9\\u007f\"}", false},
+        {"C1: next line", "{\"version\":\"9.9\\u0085\"}", false},
+        {"C1: control sequence introducer, raw", "{\"version\":\"9.9\xc2\x9b\"}", false},
+        {"C1: the last", "{\"version\":\"9.9\\u009f\"}", false},
+        {"left-to-right mark", "{\"version\":\"9.9\\u200e\"}", false},
+        {"right-to-left mark", "{\"version\":\"9.9\\u200f\"}", false},
+        {"left-to-right embedding", "{\"version\":\"9.9\\u202a\"}", false},
+        {"right-to-left override, raw", "{\"version\":\"9.9\xe2\x80\xae\"}", false},
+        {"left-to-right isolate", "{\"version\":\"9.9\\u2066\"}", false},
+        {"pop directional isolate", "{\"version\":\"9.9\\u2069\"}", false},
+        {"Arabic letter mark", "{\"version\":\"9.9\\u061c\"}", false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        UpdateInfo info;
+        CHECK(info.ParseReply(c.reply) == c.offers);
+        CHECK(info.OffersUpdate() == c.offers);
+        if (!c.offers)
+            CHECK(info.GetVersion().empty());
+    }
 }
 
 TEST_CASE("the update host and product page: reserved defaults, or the user's settings")

@@ -277,6 +277,8 @@ CControlUI* CDialogBuilder::BuildFromMarkup(IDialogBuilderCallback* callback, CP
 {
     m_callback = callback;
     m_aborted = false;
+    // A builder used again (the launcher's row builder is) reports only the build at hand.
+    m_error.Empty();
     const CXmlNode root = m_xml.GetRoot();
     if (!root.IsValid()) {
         Fail(L"The markup has no root element");
@@ -360,15 +362,20 @@ bool CDialogBuilder::Attach(CControlUI* child, CControlUI* parent)
 }
 
 bool CDialogBuilder::BuildInclude(const CXmlNode& element, CControlUI* parent, CPaintManagerUI* manager,
-                                  CControlUI** first)
+                                  CControlUI** first, CUIString* skipped)
 {
     wchar_t countText[16] = {0};
     int count = 1;
     if (element.CopyAttributeValue(L"count", countText, 15))
         count = static_cast<int>(wcstol(countText, NULL, 10));
     wchar_t source[kMaxIncludeSourceLength + 1] = {0};
-    if (!element.CopyAttributeValue(L"source", source, kMaxIncludeSourceLength) || source[0] == L'\0')
+    if (!element.CopyAttributeValue(L"source", source, kMaxIncludeSourceLength) || source[0] == L'\0') {
+        if (skipped != NULL && skipped->IsEmpty())
+            *skipped = L"The element <Include> names no source (or one too long)";
         return true;
+    }
+    if (count < 1 && skipped != NULL && skipped->IsEmpty())
+        skipped->Format(L"The include \"%ls\" is counted %d times", source, count);
     for (int i = 0; i < count; ++i) {
         if (m_includeDepth >= kMaxIncludeDepth) {
             m_runaway = true;
@@ -398,6 +405,12 @@ bool CDialogBuilder::BuildInclude(const CXmlNode& element, CControlUI* parent, C
             Abort(nested.m_error);
             return false;
         }
+        if (built == NULL && skipped != NULL && skipped->IsEmpty()) {
+            *skipped = L"The include \"";
+            *skipped += source;
+            *skipped += L"\" built nothing: ";
+            *skipped += nested.GetError();
+        }
         if (built != NULL && *first == NULL)
             *first = built;
         else if (built != NULL && parent == NULL)
@@ -408,21 +421,44 @@ bool CDialogBuilder::BuildInclude(const CXmlNode& element, CControlUI* parent, C
 
 CControlUI* CDialogBuilder::BuildControlTree(const CXmlNode& element, CControlUI* parent, CPaintManagerUI* manager)
 {
+    CUIString skipped;
+    CControlUI* first = BuildLevel(element, parent, manager, &skipped);
+    // An aborted build has said why already.
+    if (first == NULL && !m_aborted) {
+        if (skipped.IsEmpty()) {
+            skipped = L"The element <";
+            skipped += element.GetName() != NULL ? element.GetName() : L"";
+            skipped += L"> holds no control";
+        }
+        Fail(skipped);
+    }
+    return first;
+}
+
+CControlUI* CDialogBuilder::BuildLevel(const CXmlNode& element, CControlUI* parent, CPaintManagerUI* manager,
+                                       CUIString* skipped)
+{
     CControlUI* first = NULL;
     for (CXmlNode node = element.GetFirstChild(); node.IsValid(); node = node.GetNextSibling()) {
         const wchar_t* name = node.GetName();
         if (IsDeclaration(name))
             continue;
         if (NameIs(name, L"Include") && node.HasAttributes()) {
-            if (!BuildInclude(node, parent, manager, &first))
+            if (!BuildInclude(node, parent, manager, &first, skipped))
                 break;
             continue;
         }
         CControlUI* control = CreateForElement(name);
-        if (control == NULL)
+        if (control == NULL) {
+            if (skipped != NULL && skipped->IsEmpty()) {
+                *skipped = L"No control is known for the element <";
+                *skipped += name;
+                *skipped += L">";
+            }
             continue;
+        }
         if (node.HasChildren()) {
-            BuildControlTree(node, control, manager);
+            BuildLevel(node, control, manager, NULL);
             if (m_aborted) {
                 delete control;
                 break;
@@ -431,6 +467,11 @@ CControlUI* CDialogBuilder::BuildControlTree(const CXmlNode& element, CControlUI
         if (parent != NULL && !Attach(control, parent)) {
             if (m_aborted)
                 break;
+            if (skipped != NULL && skipped->IsEmpty()) {
+                *skipped = L"The container refused the element <";
+                *skipped += name;
+                *skipped += L">";
+            }
             continue;  // refused and destroyed: on with the next element
         }
         if (manager != NULL) {

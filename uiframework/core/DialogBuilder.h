@@ -52,7 +52,8 @@ public:
     CControlUI* BuildFromMarkup(IDialogBuilderCallback* callback = NULL, CPaintManagerUI* manager = NULL,
                                 CControlUI* parent = NULL);
     // Creates the controls for the element's children, recursively; the first one made at
-    // this level is the result.
+    // this level is the result. When none is, GetError names the element or include that made
+    // nothing, or the element that holds no control.
     CControlUI* BuildControlTree(const CXmlNode& element, CControlUI* parent = NULL, CPaintManagerUI* manager = NULL);
 
     CXmlDocument* GetMarkup() { return &m_xml; }
@@ -69,7 +70,11 @@ private:
     bool LoadResourceMarkup(const wchar_t* id, const wchar_t* resourceType);
     void ReadDeclarations(const CXmlNode& root, CPaintManagerUI* manager);
     void ApplyWindowAttributes(const CXmlNode& root, CPaintManagerUI* manager);
-    bool BuildInclude(const CXmlNode& element, CControlUI* parent, CPaintManagerUI* manager, CControlUI** first);
+    // The level below BuildControlTree. When `skipped` is given, the first element of this
+    // level that made no control leaves its reason there.
+    CControlUI* BuildLevel(const CXmlNode& element, CControlUI* parent, CPaintManagerUI* manager, CUIString* skipped);
+    bool BuildInclude(const CXmlNode& element, CControlUI* parent, CPaintManagerUI* manager, CControlUI** first,
+                      CUIString* skipped);
     CControlUI* CreateForElement(const wchar_t* elementName);
     // False when the child is not attached; it is destroyed then.
     bool Attach(CControlUI* child, CControlUI* parent);

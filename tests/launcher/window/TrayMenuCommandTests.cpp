@@ -70,6 +70,41 @@ TEST_CASE("the log-on start item switches the registered start, and its mark sho
     RegDeleteKeyW(HKEY_CURRENT_USER, places.runKeyPath.c_str());
 }
 
+TEST_CASE("a Run value that starts another program leaves the item unchecked; the item then starts this one")
+{
+    const std::wstring id = std::to_wstring(GetCurrentProcessId());
+    AutorunPlaces places;
+    places.taskName = L"LumoroWindowTestForeign" + id;
+    places.runRoot = HKEY_CURRENT_USER;
+    places.runKeyPath = L"Software\\LumoroWindowTests\\ForeignRun" + id;
+    places.valueName = L"Pelko\u641c\u7d22";
+    places.programPath = TestFolder() + L"lumoro.exe";
+    const Autorun autorun(places);
+    autorun.SetEnabled(false);
+    HKEY key = NULL;
+    REQUIRE(RegCreateKeyExW(places.runRoot, places.runKeyPath.c_str(), 0, NULL, 0, KEY_WRITE, NULL, &key, NULL) ==
+            ERROR_SUCCESS);
+    const std::wstring other = L"\"C:\\Program Files\\Other\\lumoro.exe\"";
+    RegSetValueExW(key, places.valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(other.c_str()),
+                   static_cast<DWORD>((other.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+
+    MainWndServices services = MainWindowFixture::QuietServices();
+    services.autorun = &places;
+    MainWindowFixture f(false, services);
+    f.Window()->OpenTrayMenu();
+    CHECK_FALSE(CMenuWnd::IsItemCheckedByName(L"autorun"));
+    PostMenuCommand(f, L"autorun");
+    CHECK(autorun.IsEnabled());
+    CHECK(Checked(f, L"autorun"));
+    // Either the task took over (and the other program's value went) or the value is ours.
+    CHECK((autorun.IsTaskRegistered() ? !autorun.HasRunValue() : autorun.RunValueStartsProgram()));
+
+    autorun.SetEnabled(false);
+    CHECK_FALSE(autorun.HasRunValue());
+    RegDeleteKeyW(HKEY_CURRENT_USER, places.runKeyPath.c_str());
+}
+
 TEST_CASE("the timed shutdown item starts the countdown program, then stops it; the mark follows the process")
 {
     CountdownProcess countdown(TestFolder() + L"countdown_probe.exe");

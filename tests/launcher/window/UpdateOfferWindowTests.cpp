@@ -63,6 +63,9 @@ TEST_CASE("the update reply: a newer version is offered and the launcher closes 
         {"{\"version\":\"1.0.0\"}", IDOK, false},
         {"{\"version\":\"0.9.9\"}", IDOK, false},
         {"", IDOK, false},
+        {"{\"version\":\"9.9\"} trailing <html>", IDOK, false},
+        {"{\"version\":\"9.9\"}{\"version\":\"9.9\"}", IDOK, false},
+        {"{\"version\":\"9.9\\u202e\"}", IDOK, false},
     };
     for (const Case& c : cases) {
         CAPTURE(c.reply);

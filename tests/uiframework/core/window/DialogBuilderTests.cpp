@@ -11,6 +11,7 @@
 #include "WindowSkinSupport.h"
 
 #include <memory>
+#include <vector>
 #include <string>
 
 using namespace SkinUI;
@@ -293,6 +294,57 @@ TEST_CASE("broken skins fail clearly or leave the broken part out")
     CHECK(window.Manager().FindControlByName(L"kept") != NULL);
 }
 
+TEST_CASE("a skin that builds nothing says which element or include it could not use")
+{
+    SkinFolder folder(L"builder_reasons");
+    folder.Write(L"empty.xml", LR"(<UI />)");
+    folder.Write(L"unknown.xml", LR"(<Rows><Frobnicator /></Rows>)");
+    folder.Write(L"bad.xml", LR"(<Rows><Control></Rows>)");
+    struct Case
+    {
+        const wchar_t* source;
+        bool withPicky;  // built into a container that refuses button-like children
+        std::vector<std::wstring> errorParts;
+    };
+    const Case cases[] = {
+        {LR"(<Frobnicator />)", false, {L"<Frobnicator>"}},
+        {LR"(<UI />)", false, {L"<UI>"}},
+        {LR"(<Window><Font id="1" name="Arial" /><Image name="a.png" /></Window>)", false, {L"<Window>"}},
+        {LR"(<Window><Frobnicator><Control /></Frobnicator></Window>)", false, {L"<Frobnicator>"}},
+        {LR"(<Window><Frobnicator /><Gizmo /></Window>)", false, {L"<Frobnicator>"}},
+        {LR"(<Window><Include source="nothere.xml" /></Window>)", false, {L"nothere.xml"}},
+        {LR"(<Window><Include source="empty.xml" /></Window>)", false, {L"empty.xml", L"<UI>"}},
+        {LR"(<Window><Include source="unknown.xml" count="2" /></Window>)", false, {L"unknown.xml", L"<Frobnicator>"}},
+        {LR"(<Window><Include source="bad.xml" /></Window>)", false, {L"bad.xml"}},
+        {LR"(<Window><Include count="2" /></Window>)", false, {L"<Include>"}},
+        {LR"(<Window><Include source="unknown.xml" count="0" /></Window>)", false, {L"unknown.xml"}},
+        {LR"(<Window><FakeButton /></Window>)", true, {L"<FakeButton>"}},
+    };
+    SkinTest::TestWindow window;
+    for (const Case& c : cases) {
+        CAPTURE(SkinTest::ToUtf8(c.source));
+        RecordingCallback callback;
+        PickyContainer picky;
+        CDialogBuilder builder;
+        CHECK(builder.BuildFromXml(c.source, NULL, &callback, &window.Manager(), c.withPicky ? &picky : NULL) == NULL);
+        const std::wstring error = builder.GetError() != NULL ? builder.GetError() : L"";
+        CAPTURE(SkinTest::ToUtf8(error));
+        for (const std::wstring& part : c.errorParts)
+            CHECK(error.find(part) != std::wstring::npos);
+    }
+    // A builder used again reports the build at hand, not an earlier one.
+    CDialogBuilder builder;
+    CHECK(builder.BuildFromXml(LR"(<Frobnicator />)", NULL, NULL, &window.Manager()) == NULL);
+    std::unique_ptr<CControlUI> built(
+        builder.BuildFromXml(LR"(<Window><Control /></Window>)", NULL, NULL, &window.Manager()));
+    CHECK(built != nullptr);
+    CHECK(builder.BuildFromXml(LR"(<UI />)", NULL, NULL, &window.Manager()) == NULL);
+    CHECK(std::wstring(builder.GetError()).find(L"<UI>") != std::wstring::npos);
+    CHECK(builder.GetMarkup()->LoadFromText(LR"(<Gizmo />)"));
+    CHECK(builder.BuildFromMarkup(NULL, &window.Manager()) == NULL);
+    CHECK(std::wstring(builder.GetError()).find(L"<Gizmo>") != std::wstring::npos);
+}
+
 TEST_CASE("markup ids of the resource index name the skin file")
 {
     SkinFolder folder(L"builder_index");
@@ -382,7 +434,9 @@ TEST_CASE("mutated skins build or fail, and never fault")
         CDialogBuilder builder;
         CControlUI* root = builder.BuildFromXml(skin.c_str(), NULL, &callback, &window.Manager());
         if (root == NULL) {
-            CHECK(builder.GetError() != NULL);
+            // Every failure says why.
+            REQUIRE(builder.GetError() != NULL);
+            CHECK(builder.GetError()[0] != L'\0');
             continue;
         }
         ++built;

@@ -113,7 +113,16 @@ struct SkinFailure
         static std::vector<std::wstring> files;
         return files;
     }
-    static void Record(const wchar_t* skinFile, const wchar_t*) { Files().push_back(skinFile); }
+    static std::vector<std::wstring>& Reasons()
+    {
+        static std::vector<std::wstring> reasons;
+        return reasons;
+    }
+    static void Record(const wchar_t* skinFile, const wchar_t* reason)
+    {
+        Files().push_back(skinFile);
+        Reasons().push_back(reason != NULL ? reason : L"");
+    }
 };
 
 }  // namespace
@@ -334,6 +343,7 @@ TEST_CASE("a skin that cannot be built reports the file and leaves no window")
     folder.Write(L"bad.xml", LR"(<Window><VerticalLayout></Window>)");
     const WindowImplBase::SkinFailureHandler previous = WindowImplBase::SetSkinFailureHandler(&SkinFailure::Record);
     SkinFailure::Files().clear();
+    SkinFailure::Reasons().clear();
     const wchar_t* const skins[] = {L"bad.xml", L"nothere.xml", LR"(<Window><Image name="x.png" /></Window>)"};
     for (const wchar_t* skin : skins) {
         SkinWindow window(skin);
@@ -344,6 +354,10 @@ TEST_CASE("a skin that cannot be built reports the file and leaves no window")
     REQUIRE(SkinFailure::Files().size() == 3);
     CHECK(SkinFailure::Files()[0] == L"bad.xml");
     CHECK(SkinFailure::Files()[1] == L"nothere.xml");
+    // Each with its reason; a skin of declarations only names the element that holds no control.
+    for (const std::wstring& reason : SkinFailure::Reasons())
+        CHECK_FALSE(reason.empty());
+    CHECK(SkinFailure::Reasons()[2].find(L"<Window>") != std::wstring::npos);
     WindowImplBase::SetSkinFailureHandler(previous);
 }
 
