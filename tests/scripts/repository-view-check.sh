@@ -119,7 +119,7 @@ else
   touch -r "$repo/docs/guide.md" "$view/docs/guide.md"
   map "$work/stderr2"
   unset -f date
-  kept=($(kept_views "$other/run"))
+  mapfile -t kept < <(kept_views "$other/run")
   if [ ${#kept[@]} != 2 ]; then
     fail "two changed copies were kept as ${#kept[@]} folders: ${kept[*]}"
   else
