@@ -2,17 +2,21 @@
 # ninja's progress lines become one line counting up on a terminal (elsewhere a line every
 # tenth of the way), after a line that names the build folder and the number of steps, and on
 # a first build says it takes a few minutes; what else it prints (warnings, errors) passes as
-# it stands. Its own bookkeeping (the re-check of the source folders), CMake's lines when
-# ninja runs it again (said in one line of our own, with the cause: source files added or
-# removed, which the re-check reports, or else a CMake file changed), and "no work to do"
+# it stands. Its own bookkeeping (the re-check of the source folders, the comparison of the
+# tests' includes and shared desktop calls: tests/SharedDesktopLocks.cmake), CMake's lines
+# when ninja runs it again (said in one line of our own, with the cause: source files added
+# or removed, which the re-check reports; the tests whose includes or shared desktop calls
+# changed, which the comparison names; or else a CMake file changed), and "no work to do"
 # are left out, so a build with nothing to do prints nothing.
 function flush_line() { if (pending) { printf "\n"; pending = 0 } }
 /^-- GLOB mismatch!/ { sources_changed = 1; next }
-/^\[[0-9]+\/[0-9]+\] Re-checking globbed directories/ || /^ninja: no work to do\.$/ || /^-- / { next }
+/^the includes or shared desktop calls of a test changed: / { calls_changed = $0; sub(/^[^:]*: /, "", calls_changed); next }
+/^\[[0-9]+\/[0-9]+\] (Re-checking globbed directories|Comparing the tests' uses of the shared desktop)/ || /^ninja: no work to do\.$/ || /^-- / { next }
 /^\[[0-9]+\/[0-9]+\] Re-running CMake/ {
   flush_line()
-  print "configuring the build in " build " again (" (sources_changed ? "source files were added or removed" : "a CMake file changed") ")"
-  sources_changed = 0; fflush(); next
+  print "configuring the build in " build " again (" (sources_changed ? "source files were added or removed" : \
+    calls_changed != "" ? "the includes or shared desktop calls of " calls_changed " changed" : "a CMake file changed") ")"
+  sources_changed = 0; calls_changed = ""; fflush(); next
 }
 match($0, /^\[[0-9]+\/[0-9]+\] /) {
   split(substr($0, 2, RLENGTH - 3), step, "/")

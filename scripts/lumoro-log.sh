@@ -1,6 +1,7 @@
 # Sourced by the scripts that watch the launcher's debug output (lumoro.exe run with
 # WINEDEBUG=-all,+debugstr, its output in a log file): the window reports there each picture
-# it has finished painting ("lumoro Painted Window", "lumoro Painted Results text:TEXT").
+# it has finished painting ("lumoro Painted Window", "lumoro Painted Results text:TEXT"),
+# and they tell what became of it when a step fails.
 
 # wine_escaped TEXT: TEXT as Wine's debug output shows it: printable ASCII as it stands, a
 # quote and a backslash escaped, every other byte of the UTF-8 as \xNN.
@@ -59,4 +60,22 @@ typed_answer() {
   count=$(printf '%s' "$answer" | sed -n 's/.* count:\([0-9]*\).*/\1/p')
   seconds=$(printf '%s' "$answer" | sed -n 's/.* seconds:\([0-9.]*\).*/\1/p')
   if [ "$count" = 0 ]; then echo "hits: 0"; else echo "hits: $count, time shown: $seconds s"; fi
+}
+
+# launcher_window: the launcher's main window on $DISPLAY: "shown", "hidden" (made, and not
+# on the screen) or "no window".
+launcher_window() {
+  if [ -n "$(xdotool search --onlyvisible --name '^zqmainwnd$' 2>/dev/null | head -n 1 || true)" ]; then
+    echo shown
+  elif [ -n "$(xdotool search --name '^zqmainwnd$' 2>/dev/null | head -n 1 || true)" ]; then
+    echo hidden
+  else
+    echo "no window"
+  fi
+}
+
+# ended RC [SECONDS]: how a program that exited with RC ended: "ended with exit code RC", or,
+# run under `timeout SECONDS`, "did not end within SECONDS s" when the limit ended it.
+ended() {
+  if [ -n "${2:-}" ] && [ "$1" = 124 ]; then echo "did not end within $2 s"; else echo "ended with exit code $1"; fi
 }

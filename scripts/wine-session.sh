@@ -50,32 +50,34 @@ wine_session_start() {
     else
       local fifo
       fifo=$(mktemp -u) && mkfifo "$fifo"
-      Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 8>&- &
+      Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 7>&- 8>&- &
       pid=$!
       read -r display <"$fifo"
       rm -f "$fifo"
       display=":$display"
     fi
     echo "$display $pid" >"$_wine_session_state"
-    export DISPLAY=$display
-    # The server outlives this shell: it must not hold the lock, or no session ever looks last.
-    wineserver -p >/dev/null 2>&1 8>&- || true
-    # The first program of a session starts Wine's services, device drivers and desktop
-    # process, which inherit that program's output; started from here instead, they do not
-    # hold a test's output pipe open (ctest waits for it to close). The desktop process ends
-    # a second after the last program of the prefix, and the next program starts another,
-    # which Wine waits for 10 s at most: on a busy machine a program started after a quiet
-    # moment got no display driver and so no window. A command interpreter that reads a pipe
-    # nobody writes keeps one program, and so the desktop, up until the server is stopped.
-    local keeper
-    keeper=$(mktemp -u) && mkfifo "$keeper"
-    exec 9<>"$keeper"
-    rm -f "$keeper"
-    wine cmd.exe <&9 >/dev/null 2>&1 8>&- 9>&- &
-    exec 9>&-
-    wine start /wait /b cmd /c exit </dev/null >/dev/null 2>&1 8>&- || true
   fi
   export DISPLAY=$display
+  # Every session, a new one or one left by a script that did not get to stop it (whose
+  # interpreter below went with it), gets its server and its interpreter here.
+  # The server outlives this shell: it must not hold the lock, or no session ever looks last;
+  # nor a build folder's lock (scripts/build-lock.sh).
+  wineserver -p >/dev/null 2>&1 7>&- 8>&- || true
+  # The first program of a session starts Wine's services, device drivers and desktop
+  # process, which inherit that program's output; started from here instead, they do not
+  # hold a test's output pipe open (ctest waits for it to close). The desktop process ends
+  # a second after the last program of the prefix, and the next program starts another,
+  # which Wine waits for 10 s at most: on a busy machine a program started after a quiet
+  # moment got no display driver and so no window. A command interpreter that reads a pipe
+  # nobody writes keeps one program, and so the desktop, up until the server is stopped.
+  local keeper
+  keeper=$(mktemp -u) && mkfifo "$keeper"
+  exec 9<>"$keeper"
+  rm -f "$keeper"
+  wine cmd.exe <&9 >/dev/null 2>&1 7>&- 8>&- 9>&- &
+  exec 9>&-
+  wine start /wait /b cmd /c exit </dev/null >/dev/null 2>&1 7>&- 8>&- || true
   flock -s 8
 }
 

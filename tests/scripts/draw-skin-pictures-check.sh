@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # scripts/draw-skin-pictures --check on a scratch copy of the skins and the launcher's theme
 # table: the copy as it is passes; a theme added to the table whose folder lacks pictures fails,
-# and each missing file is named, whatever the shape of its row; a row whose folder cannot be
-# read fails, and is named.
+# and each missing file is named, whatever the shape of its row and of the table; a table that
+# does not compile, or a theme without a picture folder, fails, and is named.
 #   draw-skin-pictures-check.sh SOURCE_DIR WORK_FOLDER
 set -euo pipefail
 root=$1
@@ -12,8 +12,8 @@ failed=0
 
 rm -rf "$work"
 mkdir -p "$work/scripts" "$work/launcher" "$work/countdown" "$work/tests"
-cp "$root/scripts/draw-skin-pictures" "$work/scripts/"
-cp "$root/launcher/ThemeSettings.cpp" "$work/launcher/"
+cp "$root/scripts/draw-skin-pictures" "$root/scripts/theme-pictures.cpp" "$work/scripts/"
+cp "$root/launcher/ThemeSettings.cpp" "$root/launcher/ThemeSettings.h" "$work/launcher/"
 cp -r "$root/launcher/skin" "$work/launcher/"
 cp -r "$root/countdown/skin" "$work/countdown/"
 cp -r "$root/tests/gallery" "$work/tests/"
@@ -30,38 +30,46 @@ missing="missing: launcher/skin/img/skin_green/calc.png
 missing: launcher/skin/img/skin_green/logo@150.png"
 
 # The third theme's row, in the shapes a table may hold, each added after the night theme's
-# row: the check names the folder's missing pictures, or the row it cannot read.
-unreadable="the theme table in launcher/ThemeSettings.cpp was not understood, line 47: its picture folder"
-rows=(
-  '{2, L"skin3", kNightColors, L"img/skin_green/"},'
-  '{2, L"skin3", kNightColors, L"img/skin_green/" /* green */},'
-  '{2, L"skin3", kNightColors, L"img/skin_green/"},  // green'
-  '{2, L"skin3", {{0xFF112211, 0xFFE3E1E3}, L"0xFFE3E1E3"}, L"img/skin_green/"},'
-  '{2, L"skin3", &kGreenColors, L"img/skin_green/"},'
-  '{2, L"skin3", kNightColors, L"img/" L"skin_green/",},'
-  '{2, L"skin3", kNightColors, kGreenFolder},'
-  '{2, L"skin3", kNightColors},'
-  '{2, L"skin3", kNightColors, "img/skin_green/"},'
+# row (in a table declared as written before it): the check names the folder's missing
+# pictures, or what it could not read: a table that does not compile (at the line of the
+# row), or a theme with no picture folder.
+missing_folder='the theme table in launcher/ThemeSettings.cpp was not read: the theme 2 (its menu item "skin3") has no picture folder'
+not_compiled="the theme table in launcher/ThemeSettings.cpp could not be compiled:"
+cases=(
+  '|{2, L"skin3", kNightColors, L"img/skin_green/"},|missing'
+  '|{2, L"skin3", kNightColors, L"img/skin_green/" /* green */},|missing'
+  '|{2, L"skin3", kNightColors, L"img/skin_green/"},  // green|missing'
+  '|{2, L"skin3", {{0xFF112211, 0xFFE3E1E3}, L"0xFFE3E1E3"}, L"img/skin_green/"},|missing'
+  '|{2, L"skin3", kNightColors, L"img/" L"skin_green/",},|missing'
+  '|{2'"'"'0, L"skin3", kNightColors, L"img/skin_green/"}, {3'"'"'0, L"skin4", kNightColors, L"img/skin_black/"},|missing'
+  '|{std::max(2, 1), L"skin3", kNightColors, L"img/skin_green/"},|missing'
+  '|{2, L"skin3", kNightColors, L"img/" "skin_green/"},|missing'
+  '|{2, L"skin3", kNightColors, LR"(img/skin_green/)"},|missing'
+  'kThemes[3] = {|{2, L"skin3", kNightColors, L"img/skin_green/"},|missing'
+  'kThemes[] {|{2, L"skin3", kNightColors, L"img/skin_green/"},|missing'
+  '|{2, L"skin3", &kGreenColors, L"img/skin_green/"},|compile'
+  '|{2, L"skin3", kNightColors, kGreenFolder},|compile'
+  '|{2, L"skin3", kNightColors, "img/skin_green/"},|compile'
+  '|{2, L"skin3", kNightColors},|no folder'
 )
-expected=(
-  "$missing" "$missing" "$missing" "$missing" "$missing" "$missing"
-  "$unreadable" "$unreadable" "$unreadable"
-)
-for i in "${!rows[@]}"; do
-  row=${rows[$i]}
+for case in "${cases[@]}"; do
+  IFS='|' read -r declaration row expected <<<"$case"
   cp "$work/ThemeSettings.cpp.orig" "$table"
-  ROW="    $row" perl -i -pe 'print $_ . "$ENV{ROW}\n" and $_ = "" if m{L"img/skin_black/"\},}' "$table"
-  grep -qF "$row" "$table" || { fail "the row could not be added: $row"; continue; }
+  ROW="    $row" DECLARATION=$declaration perl -i -pe '
+    s/kThemes\[\] = \{/$ENV{DECLARATION}/ if $ENV{DECLARATION};
+    print $_ . "$ENV{ROW}\n" and $_ = "" if m{L"img/skin_black/"\},}' "$table"
+  shape=${declaration:-"kThemes[] = {"}
+  grep -qF -- "$row" "$table" && grep -qF -- "$shape" "$table" ||
+    { fail "the row could not be added: $case"; continue; }
   if output=$(check); then
-    fail "the check passed with the row $row"
-  elif [ "${expected[$i]}" = "$missing" ]; then
-    [ "$output" = "$missing" ] || fail "with the row $row the check said: $output"
-  else
-    case $output in
-      "$unreadable"*"${row%,}") ;;
-      *) fail "with the row $row the check said: $output" ;;
-    esac
+    fail "the check passed with $case"
+    continue
   fi
+  case $expected in
+    missing) [ "$output" = "$missing" ] ;;
+    compile) [[ $output == "$not_compiled"*"ThemeSettings.cpp:47:"* ]] ;;
+    "no folder") [ "$output" = "$missing_folder" ] ;;
+  esac || fail "with $case the check said: $output"
 done
-echo "$((${#rows[@]} + 1 - failed)) passed, $failed failed"
+echo "$((${#cases[@]} + 1 - failed)) passed, $failed failed"
 [ "$failed" = 0 ]

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# A build, and a Wine session, that another script holds: scripts/build and
-# wine_session_start (scripts/wine-session.sh) say that they wait for it, and wait. The
-# holder is played by this check, which takes their locks; the waiting script is stopped
-# before it gets them, so nothing is built and no session starts.
-#   wait-messages-check.sh SOURCE_DIR BUILD_DIR WORK_FOLDER
+# A build folder, a Wine session and a Wine prefix being made, that another script holds:
+# scripts/build (beside another build, and beside a test or bench that runs what was built),
+# wine_session_start (scripts/wine-session.sh) and scripts/wine-prefix-init say what they
+# wait for, and wait. The holder is played by this check, which takes their locks, of a
+# build folder and prefixes of its own; the waiting script is stopped before it gets them,
+# so nothing is built, no session starts and no prefix is made.
+#   wait-messages-check.sh SOURCE_DIR WORK_FOLDER
 set -euo pipefail
 root=$1
-build=$2
-work=$3/wait-messages-check
+work=$2/wait-messages-check
+build=$work/build
 failed=0
 rm -rf "$work"
 mkdir -p "$work"
@@ -42,9 +44,12 @@ expect_waiting() {
   exec {fd}>&-
 }
 
-# Another build in the same folder.
+# Another build in the same folder, and a test or bench that runs what was built there.
+mkdir -p "$build"
 expect_waiting "scripts/build" "$build/.build-lock" -x "waiting for another build in $build to finish" \
   "$root/scripts/build" "$build"
+expect_waiting "scripts/build beside a test" "$build/.build-lock" -s \
+  "waiting for the scripts that use what was built in $build to end" "$root/scripts/build" "$build"
 
 # Another script's session of a Wine prefix (a stand-in prefix that counts as made, so
 # wine-prefix-init leaves it alone).
@@ -57,6 +62,11 @@ expect_waiting "wine_session_start" "$prefix.session-lock" -s \
   "waiting for the Wine session in $prefix to end: scripts/test (pid 12345) uses it" \
   env LUMORO_WINEPREFIX="$prefix" bash -c 'source "$1/scripts/wine-session.sh"; wine_session_start' _ "$root"
 
+# A prefix that another script is making.
+expect_waiting "wine-prefix-init" "$work/new-prefix.lock" -x \
+  "waiting for the Wine prefix in $work/new-prefix, which another script is making or updating" \
+  "$root/scripts/wine-prefix-init" "$work/new-prefix"
+
 rm -rf "$work"
 [ "$failed" -eq 0 ] || exit 1
-echo "a build and a Wine session held by another script: both waited and said so"
+echo "a build folder, a Wine session and a prefix held by another script: each waited and said so"

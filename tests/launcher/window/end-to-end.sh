@@ -48,7 +48,7 @@ LUMORO_JOURNAL_MIRROR=R DISPLAY=:$n WINEDEBUG=$debug_channels timeout 60 "$wine_
   >/dev/null 2>"$work/no-display.log" || rc=$?
 reason=$(start_failure "$work/no-display.log")
 if [ "$rc" != 2 ] || [ -z "$reason" ]; then
-  echo "FAILED: on display :$n, which nobody serves, lumoro.exe ended with exit code $rc and" \
+  echo "FAILED: on display :$n, which nobody serves, lumoro.exe $(ended "$rc" 60) and" \
     "${reason:-no \"lumoro Start failed\" line}"
   tail -n 20 "$work/no-display.log"
   exit 1
@@ -104,13 +104,15 @@ trap cleanup EXIT
 fail() {
   echo "FAILED: $*"
   if kill -0 "$pid" 2>/dev/null; then
-    local made
-    made=$(xdotool search --name '^zqmainwnd$' 2>/dev/null | head -n 1 || true)
-    echo "lumoro.exe is still running, ${made:+with its window hidden}${made:-with no window on the display}"
+    case $(launcher_window) in
+      shown) echo "lumoro.exe is still running, with its window shown" ;;
+      hidden) echo "lumoro.exe is still running, with its window hidden" ;;
+      *) echo "lumoro.exe is still running, with no window on the display" ;;
+    esac
   else
     local rc=0
     wait "$pid" || rc=$?
-    echo "lumoro.exe has ended with exit code $rc"
+    echo "lumoro.exe has $(ended "$rc")"
   fi
   local reason
   reason=$(start_failure "$work/debug.log")
