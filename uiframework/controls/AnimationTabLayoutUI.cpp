@@ -52,7 +52,7 @@ bool CAnimationTabLayoutUI::SelectIndex(int index)
     const int oldIndex = m_currentIndex;
     m_direction = index > m_currentIndex ? -1 : 1;
     m_currentIndex = index;
-    if (!ShowOnly(false))
+    if (!ShowOnly(CurrentPage::ShowFocus))
         return true;
     // The focus listeners may have removed pages: the page is the current one they left,
     // none when they left none.

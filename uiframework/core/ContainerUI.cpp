@@ -327,15 +327,21 @@ void CContainerUI::SetInternalVisible(bool visible)
 
 void CContainerUI::PassVisibilityToChildren()
 {
-    // A child hidden gives up the focus, whose listeners may remove children, or this
-    // container with them. After a removal the children after the removed ones moved up:
-    // the walk starts again, and a child passed the same visibility again changes nothing.
+    // A child hidden gives up the focus, whose listeners may remove children (deleted, or
+    // only let go by a box that does not own them), add or move some, or remove this
+    // container with them. When the children are not as the walk left them (the child just
+    // passed is not where it was, or the count changed), some may have moved up past it: the
+    // walk starts again. A child passed the same visibility again changes nothing and calls
+    // nobody, and a child added to a hidden box comes hidden and cannot take the focus: only
+    // a child that still showed wakes the listeners, once, so the walk ends whatever they do.
     for (int i = 0; i < m_items.GetSize(); ++i) {
         const CControlWatch watch(m_manager);
-        static_cast<CControlUI*>(m_items[i])->SetInternalVisible(IsVisible());
+        CControlUI* child = static_cast<CControlUI*>(m_items[i]);
+        const int count = m_items.GetSize();
+        child->SetInternalVisible(IsVisible());
         if (!watch.IsAlive(this))
             return;
-        if (watch.SawRemoval())
+        if (m_items.GetSize() != count || m_items[i] != child)
             i = -1;
     }
 }

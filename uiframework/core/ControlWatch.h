@@ -25,6 +25,9 @@ public:
 
     // Whether any control left the manager since the watch began, or the manager went.
     bool SawRemoval() const;
+    // Whether the manager itself was deleted since the watch began (never for a null one):
+    // then nothing of it may be read or written.
+    bool ManagerGone() const { return m_managerGone; }
     // Whether `control`, known when the watch began, is still one of the manager's. A null
     // control is not; nothing is once the manager itself was deleted.
     bool IsAlive(const CControlUI* control) const;

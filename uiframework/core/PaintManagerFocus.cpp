@@ -21,6 +21,9 @@ bool CPaintManagerUI::TakeFocusAway(CControlUI* next)
     // The event's handlers may have removed it; then nobody hears of it.
     if (watch.IsAlive(old))
         RaiseNotify(old, L"killfocus");
+    // A listener that closed the window took this manager with it: nothing is left to focus.
+    if (watch.ManagerGone())
+        return false;
     // A handler that moved the focus itself has the last word.
     return m_focus == NULL;
 }
@@ -88,9 +91,11 @@ bool CPaintManagerUI::StepTabFocus(bool forward)
             next = search.last;
         }
     }
+    // The step owed is taken now; one its listeners ask for stays owed. They may also close
+    // the window, deleting this manager, so nothing of it is touched after the focus moved.
+    m_focusNeeded = false;
     if (next != NULL)
         FocusControl(next);
-    m_focusNeeded = false;
     return true;
 }
 

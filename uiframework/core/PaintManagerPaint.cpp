@@ -6,6 +6,7 @@
 
 #include "ContainerUI.h"
 #include "ControlUI.h"
+#include "ControlWatch.h"
 #include "UIRender.h"
 
 namespace SkinUI {
@@ -103,8 +104,13 @@ void CPaintManagerUI::PaintTree(RECT paint, bool inPaintMessage)
     m_painting = true;
     bool resized = false;
     LayoutIfNeeded(&resized);
-    if (m_focusNeeded)
+    if (m_focusNeeded) {
+        // The focus listeners may close the window, and this manager goes with it.
+        const CControlWatch watch(this);
         StepTabFocus(true);
+        if (watch.ManagerGone())
+            return;
+    }
     // Placing controls and moving the focus repaint what they changed, which can lie
     // outside the update rectangle read before them (a control placed anew): painted now,
     // or BeginPaint would validate it unpainted.

@@ -74,31 +74,38 @@ void CTabLayoutUI::RemoveAllChildren()
     RequestParentLayout();
 }
 
-bool CTabLayoutUI::ShowOnly(bool placeWhenShown)
+bool CTabLayoutUI::ShowOnly(CurrentPage current)
 {
     // Hiding the focused page, or focusing the shown one, wakes the focus listeners, which
-    // may remove pages or this layout. The page shown is the current one as their removals
-    // leave it (RemoveChild keeps the index), and after a removal the walk starts again,
-    // since the pages after the removed ones moved up: hiding a hidden page changes nothing,
-    // and no page is focused a second time, over the focus a listener chose.
-    CControlUI* focused = NULL;
+    // may remove, add or move pages, or remove this layout. The page shown is the current one
+    // as they leave it (RemoveChild and InsertChild keep the index). After a step that woke
+    // them (the focus moved), or that left the pages changed (the page just passed is not
+    // where it was, or the count changed), pages may have moved up past the walk: it starts
+    // again. Hiding a hidden page or showing a shown one calls nobody, and the walk focuses a
+    // page once at most: a listener that answers the focus with a new page is heard once, not
+    // for ever, and the focus it leaves stands.
+    bool focusGiven = false;
     for (int i = 0; i < GetChildCount(); ++i) {
         const CControlWatch watch(m_manager);
         CControlUI* child = GetChildAt(i);
+        const int count = GetChildCount();
+        CControlUI* const focus = m_manager != NULL ? m_manager->GetFocus() : NULL;
+        bool focusing = false;
         if (i != m_currentIndex) {
             child->SetVisible(false);
-        } else {
+        } else if (current != CurrentPage::Leave) {
             child->SetVisible(true);
-            if (child != focused && watch.IsAlive(child)) {
-                focused = child;
+            if (!focusGiven && watch.IsAlive(child)) {
+                focusGiven = focusing = true;
                 child->SetFocus();
             }
-            if (placeWhenShown && watch.IsAlive(this))
+            if (current == CurrentPage::ShowFocusPlace && watch.IsAlive(this))
                 SetPos(m_itemRect, true);
         }
         if (!watch.IsAlive(this))
             return false;
-        if (watch.SawRemoval())
+        if (focusing || GetChildCount() != count || GetChildAt(i) != child ||
+            (m_manager != NULL && m_manager->GetFocus() != focus))
             i = -1;
     }
     return true;
@@ -112,7 +119,7 @@ bool CTabLayoutUI::SelectIndex(int index)
         return true;
     const int oldIndex = m_currentIndex;
     m_currentIndex = index;
-    if (!ShowOnly(true))
+    if (!ShowOnly(CurrentPage::ShowFocusPlace))
         return true;
     RequestParentLayout();
     AnnounceSelection(oldIndex, false);
@@ -123,10 +130,11 @@ void CTabLayoutUI::AnnounceSelection(int oldIndex, bool stepForward)
 {
     if (m_manager == NULL)
         return;
-    // Moving the focus wakes its listeners too: the page shown is the current one as they
-    // leave it.
-    if (SurvivesCall([&] { m_manager->StepTabFocus(stepForward); }))
-        m_manager->RaiseNotify(this, L"tabselect", m_currentIndex, oldIndex);
+    // Moving the focus wakes its listeners too, which may add, move or remove pages: the page
+    // shown is the current one as they leave it, and no other.
+    if (!SurvivesCall([&] { m_manager->StepTabFocus(stepForward); }) || !ShowOnly(CurrentPage::Leave))
+        return;
+    m_manager->RaiseNotify(this, L"tabselect", m_currentIndex, oldIndex);
 }
 
 bool CTabLayoutUI::SelectChild(CControlUI* control)

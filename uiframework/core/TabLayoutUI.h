@@ -30,10 +30,16 @@ public:
     CControlUI* GetCurrentPage() const { return GetChildAt(m_currentIndex); }
 
 protected:
-    // Hides every page but the current one, which is shown, focused and, when asked, placed
-    // at once (before the pages after it are hidden). False when the focus listeners
-    // deleted this layout, which is then not to be touched again.
-    bool ShowOnly(bool placeWhenShown);
+    // What a walk over the pages does with the current one besides hiding the others.
+    enum class CurrentPage
+    {
+        ShowFocusPlace,  // shown, focused, and placed at once (before the pages after it are hidden)
+        ShowFocus,       // shown and focused; placed with the next layout
+        Leave,           // left as it is (a sliding page waits hidden for its first step)
+    };
+    // Hides every page but the current one, which is treated as asked. False when the focus
+    // listeners deleted this layout, which is then not to be touched again.
+    bool ShowOnly(CurrentPage current);
     // After a new page was shown: the focus moves one tab stop, and "tabselect" tells the
     // current page and the old one.
     void AnnounceSelection(int oldIndex, bool stepForward);

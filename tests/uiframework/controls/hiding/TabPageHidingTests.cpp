@@ -5,11 +5,14 @@
 // current page is the only one shown.
 #include <doctest/doctest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "AnimationTabLayoutUI.h"
 #include "TestWindow.h"
 #include "VerticalLayoutUI.h"
+#include "WideStringMaker.h"
 
 using namespace SkinUI;
 using namespace SkinTest;
@@ -149,5 +152,106 @@ TEST_CASE("a page removed before the slide's first step is not shown by it")
         CHECK(w.tabs->GetCurrentIndex() == 0);
         CHECK(w.pages[0]->IsVisible());
         CHECK(VisiblePages(w.tabs) == 1);
+    }
+}
+
+namespace {
+
+// Replaces any page of a tab layout that one focus notification names with a new page (shown,
+// as a new control is) at the same index, as an application that rebuilds a page as it is
+// entered or left would. A tab layout that does not own its pages leaves the old ones to it.
+// It stops replacing after kCap calls, so a selection that would go on for ever fails
+// instead of hanging the program.
+class PageReplacer : public INotifyUI
+{
+public:
+    static const int kCap = 1000;
+
+    PageReplacer(CPaintManagerUI& manager, CTabLayoutUI* tabs, const wchar_t* type)
+        : m_manager(manager), m_tabs(tabs), m_type(type)
+    {
+        m_manager.AttachNotifyListener(this);
+    }
+    ~PageReplacer() override { m_manager.DetachNotifyListener(this); }
+
+    void Notify(NotifyMessage& message) override
+    {
+        if (message.type != m_type.c_str() || calls >= kCap)
+            return;
+        const int index = m_tabs->GetChildIndex(message.sender);
+        if (index < 0)
+            return;
+        ++calls;
+        m_tabs->RemoveChild(message.sender);
+        if (!m_tabs->OwnsChildren())
+            taken.emplace_back(message.sender);
+        m_tabs->InsertChild(new PageUI, index);
+    }
+
+    int calls = 0;
+    std::vector<std::unique_ptr<CControlUI>> taken;
+
+private:
+    CPaintManagerUI& m_manager;
+    CTabLayoutUI* m_tabs;
+    std::wstring m_type;
+};
+
+}  // namespace
+
+TEST_CASE("a page selection whose focus listeners replace pages ends, the current page alone shown")
+{
+    struct Selection
+    {
+        int from, to;
+    };
+    const Selection selections[] = {{1, 3}, {3, 1}, {2, 0}};
+    for (const wchar_t* type : {L"setfocus", L"killfocus"}) {
+        for (const Selection& s : selections) {
+            for (bool owns : {true, false}) {
+                for (bool animated : {false, true}) {
+                    for (bool deferred : {false, true}) {
+                        CAPTURE(std::wstring(type));
+                        CAPTURE(s.from);
+                        CAPTURE(s.to);
+                        CAPTURE(owns);
+                        CAPTURE(animated);
+                        CAPTURE(deferred);
+                        TabWindow w(animated, deferred, s.from);
+                        w.tabs->SetOwnsChildren(owns);
+                        SetForegroundWindow(w.window.Handle());
+                        w.pages[s.from]->SetFocus();
+                        REQUIRE(w.window.Manager().GetFocus() == w.pages[s.from]);
+
+                        PageReplacer replacer(w.window.Manager(), w.tabs, type);
+                        CHECK(w.tabs->SelectIndex(s.to));
+                        // Each focus the selection gives or takes is heard once: the page's, and
+                        // the tab step's.
+                        CHECK(replacer.calls >= 1);
+                        CHECK(replacer.calls <= 2);
+                        REQUIRE(w.tabs->GetChildCount() == 4);
+                        const int current = w.tabs->GetCurrentIndex();
+                        REQUIRE(current >= 0);
+                        // No page but the current one is shown; the slide shows its page at its
+                        // first step.
+                        const bool currentShown = w.tabs->GetChildAt(current)->IsVisible();
+                        CHECK(VisiblePages(w.tabs) == (currentShown ? 1 : 0));
+                        CHECK((animated || currentShown));
+                        for (int tick = 0; animated && tick <= CAnimationTabLayoutUI::kSlideFrames; ++tick)
+                            w.window.FireTimer(kFirstTimer);
+                        CHECK(w.tabs->GetChildAt(current)->IsVisible());
+                        CHECK(VisiblePages(w.tabs) == 1);
+                        w.window.PumpUntilIdle();
+                        w.window.Repaint();
+                        CHECK(replacer.calls <= 2);
+                        // What a layout that does not own its pages holds is deleted here.
+                        for (int i = 0; !owns && i < w.tabs->GetChildCount(); ++i)
+                            replacer.taken.emplace_back(w.tabs->GetChildAt(i));
+                        if (!owns)
+                            w.tabs->RemoveAllChildren();
+                    }
+                }
+            }
+        }
     }
 }
