@@ -83,8 +83,12 @@ bool CTabLayoutUI::ShowOnly(CurrentPage current)
     // where it was, or the count changed), pages may have moved up past the walk: it starts
     // again. Hiding a hidden page or showing a shown one calls nobody, and the walk focuses a
     // page once at most: a listener that answers the focus with a new page is heard once, not
-    // for ever, and the focus it leaves stands.
+    // for ever, and the focus it leaves stands. A listener that answers every loss of the focus
+    // with a new focused page would still keep any walk going; the walk then ends after more
+    // rounds than listeners that settle ever cause, with the current page shown and the others
+    // as they stand.
     bool focusGiven = false;
+    int roundsLeft = 2 * GetChildCount() + 8;
     for (int i = 0; i < GetChildCount(); ++i) {
         const CControlWatch watch(m_manager);
         CControlUI* child = GetChildAt(i);
@@ -105,8 +109,15 @@ bool CTabLayoutUI::ShowOnly(CurrentPage current)
         if (!watch.IsAlive(this))
             return false;
         if (focusing || GetChildCount() != count || GetChildAt(i) != child ||
-            (m_manager != NULL && m_manager->GetFocus() != focus))
+            (m_manager != NULL && m_manager->GetFocus() != focus)) {
+            if (roundsLeft-- == 0) {
+                // Showing wakes no listener: the current page is shown at least.
+                if (current != CurrentPage::Leave && m_currentIndex >= 0 && m_currentIndex < GetChildCount())
+                    GetChildAt(m_currentIndex)->SetVisible(true);
+                break;
+            }
             i = -1;
+        }
     }
     return true;
 }

@@ -255,3 +255,59 @@ TEST_CASE("a page selection whose focus listeners replace pages ends, the curren
         }
     }
 }
+
+namespace {
+
+// Answers every loss of the focus with a new page, shown and focused, before the current one:
+// no walk can both hide it and keep it from coming back. Stops after kCap calls, so a walk that
+// would go on for ever fails instead of hanging the program.
+class FocusedPageMaker : public INotifyUI
+{
+public:
+    static const int kCap = 1000;
+
+    FocusedPageMaker(CPaintManagerUI& manager, CTabLayoutUI* tabs) : m_manager(manager), m_tabs(tabs)
+    {
+        m_manager.AttachNotifyListener(this);
+    }
+    ~FocusedPageMaker() override { m_manager.DetachNotifyListener(this); }
+
+    void Notify(NotifyMessage& message) override
+    {
+        if (message.type != L"killfocus" || calls >= kCap || m_tabs->GetChildIndex(message.sender) < 0)
+            return;
+        ++calls;
+        PageUI* page = new PageUI;
+        m_tabs->InsertChild(page, m_tabs->GetCurrentIndex());
+        page->SetFocus();
+    }
+
+    int calls = 0;
+
+private:
+    CPaintManagerUI& m_manager;
+    CTabLayoutUI* m_tabs;
+};
+
+}  // namespace
+
+TEST_CASE("a page selection ends even when every lost focus brings a new focused page")
+{
+    for (bool animated : {false, true}) {
+        CAPTURE(animated);
+        TabWindow w(animated, false, 1);
+        SetForegroundWindow(w.window.Handle());
+        w.pages[1]->SetFocus();
+        REQUIRE(w.window.Manager().GetFocus() == w.pages[1]);
+        FocusedPageMaker maker(w.window.Manager(), w.tabs);
+        CHECK(w.tabs->SelectIndex(3));
+        // Heard a few times for each page there was, not until the maker gives up.
+        CHECK(maker.calls > 0);
+        CHECK(maker.calls < 100);
+        const int current = w.tabs->GetCurrentIndex();
+        REQUIRE(current >= 0);
+        for (int tick = 0; animated && tick <= CAnimationTabLayoutUI::kSlideFrames; ++tick)
+            w.window.FireTimer(kFirstTimer);
+        CHECK(w.tabs->GetChildAt(current)->IsVisible());
+    }
+}
