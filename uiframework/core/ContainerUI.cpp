@@ -91,12 +91,22 @@ bool CContainerUI::SetChildIndex(CControlUI* control, int index)
     return false;
 }
 
+void CContainerUI::InitChild(CControlUI* control)
+{
+    if (m_manager == NULL)
+        return;
+    // A child this box does not own is recorded as its before it is given the manager and
+    // this box as its parent, so the record holds whatever its initialisation sets off.
+    if (!m_ownsChildren)
+        m_manager->KeepLooseControl(control, this);
+    m_manager->InitControls(control, this);
+}
+
 bool CContainerUI::AddChild(CControlUI* control)
 {
     if (control == NULL)
         return false;
-    if (m_manager != NULL)
-        m_manager->InitControls(control, this);
+    InitChild(control);
     if (IsVisible())
         RequestLayout();
     else
@@ -108,8 +118,7 @@ bool CContainerUI::InsertChild(CControlUI* control, int index)
 {
     if (control == NULL || index < 0 || index > m_items.GetSize())
         return false;
-    if (m_manager != NULL)
-        m_manager->InitControls(control, this);
+    InitChild(control);
     if (IsVisible())
         RequestLayout();
     else
@@ -120,11 +129,12 @@ bool CContainerUI::InsertChild(CControlUI* control, int index)
 void CContainerUI::ReleaseChild(CControlUI* child)
 {
     if (!m_ownsChildren) {
-        // Out of the tree, not deleted: its manager keeps it until it is put back, moved or
-        // deleted, and hands it to none if the manager goes first.
-        CPaintManagerUI* manager = child->GetManager();
-        if (manager != NULL && child->GetParent() == this)
-            manager->KeepLooseControl(child);
+        // Another's child, which its owner may have deleted already: it is read only when the
+        // manager's record says it is alive and still this box's. Then it no longer points at
+        // this box, which may go while it lives on, and its manager keeps it until it is put
+        // back, moved or deleted, handing it to none if the manager goes first.
+        if (m_manager != NULL && m_manager->LetGoOfLooseControl(child, this))
+            child->LeaveParent(this);
         return;
     }
     if (m_deferChildDeletion && m_manager != NULL)
@@ -227,7 +237,17 @@ bool CContainerUI::OwnsChildren() const
 
 void CContainerUI::SetOwnsChildren(bool owns)
 {
+    if (owns == m_ownsChildren)
+        return;
     m_ownsChildren = owns;
+    if (owns || m_manager == NULL)
+        return;
+    // Owned until now, so alive: from now on the manager's record answers for them.
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        CControlUI* child = static_cast<CControlUI*>(m_items[i]);
+        if (child->GetManager() == m_manager && child->GetParent() == this)
+            m_manager->KeepLooseControl(child, this);
+    }
 }
 
 bool CContainerUI::IsChildDeletionDeferred() const
@@ -293,8 +313,19 @@ CUIRect CContainerUI::GetInnerRect() const
 void CContainerUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init)
 {
     const bool attaching = m_manager == NULL && manager != NULL;
-    for (int i = 0; i < m_items.GetSize(); ++i)
-        static_cast<CControlUI*>(m_items[i])->SetManager(manager, this, init);
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        CControlUI* child = static_cast<CControlUI*>(m_items[i]);
+        if (m_ownsChildren) {
+            child->SetManager(manager, this, init);
+        } else if (manager != NULL) {
+            manager->KeepLooseControl(child, this);
+            child->SetManager(manager, this, init);
+        } else {
+            // Without a manager this box cannot tell whether another's child is alive when it
+            // lets go of it, or is deleted: the child does not point at it meanwhile.
+            child->SetManager(NULL, NULL, init);
+        }
+    }
     if (m_vScrollBar != NULL)
         m_vScrollBar->SetManager(manager, this, init);
     if (m_hScrollBar != NULL)

@@ -142,9 +142,12 @@ protected:
     void ScrollBy(int dx, int dy);
     // A size raised to its minimum, then lowered to its maximum (the maximum wins).
     static int ClampToLimits(int size, int minimum, int maximum);
+    // Gives a new child this box's manager and this box as its parent, and enters its names.
+    void InitChild(CControlUI* control);
     // Removes a child from the list, destroying or deferring it when owned.
     bool RemoveOwnedChild(int index);
-    // Gives a removed child away: deferred deletion, immediate deletion, or just unlink.
+    // Gives a removed child away: deferred deletion, immediate deletion, or, for a child this
+    // box does not own, letting go of it without reading it unless it is known to be alive.
     void ReleaseChild(CControlUI* child);
     bool IsScrollBarShown(const CScrollBarUI* bar) const;
     void ApplyScrollBarStyle(CScrollBarUI* bar, const CUIString& style);

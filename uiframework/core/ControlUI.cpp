@@ -28,8 +28,10 @@ CControlUI::~CControlUI()
     if (OnDestroy)
         OnDestroy(this);
     RemoveAllCustomAttributes();
-    if (m_manager != NULL)
+    if (m_manager != NULL) {
+        m_manager->DropLooseControl(this);
         m_manager->ForgetControl(this);
+    }
 }
 
 CControlUI* CControlUI::CreateControl()
@@ -76,15 +78,29 @@ CPaintManagerUI* CControlUI::GetManager() const
 
 void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init)
 {
-    if (m_manager != NULL) {
-        // In a tree again, or gone from the manager: no longer one it keeps out of a tree.
-        if (manager != m_manager || parent != NULL)
-            m_manager->DropLooseControl(this);
-        // Handed to another manager: the old one's watches must know it left. Handed to none,
-        // it was only lent (the markup builder lends its manager for the attributes and takes
-        // it back), or its manager forgot it already, deferring its deletion.
-        if (manager != NULL && manager != m_manager)
+    if (m_manager != NULL && manager != m_manager) {
+        // Gone from the manager: no longer one it keeps without an owner in its trees.
+        const bool wasLoose = m_manager->DropLooseControl(this);
+        if (manager != NULL && (wasLoose || m_parent == NULL)) {
+            // Out of the old manager's trees and into another's, which may delete it: the old
+            // one forgets it as it forgets a removed control (focus, hover, pressed control,
+            // key, caret, name, timers, option groups, queued notifications), and its watches
+            // learn that it left.
+            m_manager->ForgetControl(this);
+        } else if (manager != NULL) {
+            // Lent by a parent that owns it and stays in the old manager's tree (the combo
+            // shows its items in its drop-down, a menu item its sub-items in their sub-menu),
+            // which takes it back before it deletes it: the old window keeps its records (the
+            // focus it gave the control stays, so keys typed there reach the list), and only
+            // its watches learn that it left.
             m_manager->GetDepartures().Note(this);
+        }
+        // Handed to none, it was only lent (the markup builder lends its manager for the
+        // attributes and takes it back), or its manager forgot it already, deferring its
+        // deletion, or is going.
+    } else if (m_manager != NULL && parent != NULL) {
+        // Into a tree of the same manager: kept as held only by a parent that recorded it so.
+        m_manager->DropLooseControl(this, parent);
     }
     m_manager = manager;
     m_parent = parent;
@@ -95,6 +111,12 @@ void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool i
 CControlUI* CControlUI::GetParent() const
 {
     return m_parent;
+}
+
+void CControlUI::LeaveParent(const CControlUI* parent)
+{
+    if (m_parent == parent)
+        m_parent = NULL;
 }
 
 CUIString CControlUI::GetText() const

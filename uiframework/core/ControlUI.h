@@ -165,6 +165,9 @@ public:
     virtual void PaintOverlay(HDC dc, const RECT& paint);
 
     // Not virtual.
+    // Taken out of `parent`, a container that does not own it: the control no longer points
+    // at it, as the container may be deleted while the control lives on.
+    void LeaveParent(const CControlUI* parent);
     CUIString GetVirtualWnd() const;
     void SetVirtualWnd(const wchar_t* name);
 

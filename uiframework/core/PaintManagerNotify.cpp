@@ -116,7 +116,6 @@ void CPaintManagerUI::ForgetControl(CControlUI* control)
     if (control == NULL)
         return;
     m_departures.Note(control);
-    DropLooseControl(control);
     if (m_keyPressed == control)
         m_keyPressed = NULL;
     if (m_hover == control) {
@@ -154,24 +153,41 @@ void CPaintManagerUI::ForgetControl(CControlUI* control)
     }
 }
 
-void CPaintManagerUI::KeepLooseControl(CControlUI* control)
+void CPaintManagerUI::KeepLooseControl(CControlUI* control, CControlUI* holder)
 {
     if (control != NULL)
-        m_looseControls.insert(control);
+        m_looseControls[control] = holder;
 }
 
-void CPaintManagerUI::DropLooseControl(CControlUI* control)
+bool CPaintManagerUI::DropLooseControl(CControlUI* control, CControlUI* parent)
 {
-    if (!m_looseControls.empty())
-        m_looseControls.erase(control);
+    if (m_looseControls.empty())
+        return false;
+    const auto found = m_looseControls.find(control);
+    if (found == m_looseControls.end())
+        return false;
+    if (parent == NULL || found->second != parent)
+        m_looseControls.erase(found);
+    return true;
+}
+
+bool CPaintManagerUI::LetGoOfLooseControl(CControlUI* control, CControlUI* holder)
+{
+    // Deleted, in a tree of its own, in another window, or shown by another holder since: not
+    // this holder's to let go of, and not to be read.
+    const auto found = m_looseControls.find(control);
+    if (found == m_looseControls.end() || found->second != holder)
+        return false;
+    found->second = NULL;
+    return true;
 }
 
 void CPaintManagerUI::LetGoOfLooseControls()
 {
     // Each is handed to none with its subtree, as its own SetManager does it (a control that
-    // listens to its window lets go of it there); that drops it from the set.
+    // listens to its window lets go of it there); that drops it from the record.
     while (!m_looseControls.empty()) {
-        CControlUI* control = *m_looseControls.begin();
+        CControlUI* control = m_looseControls.begin()->first;
         m_looseControls.erase(m_looseControls.begin());
         control->SetManager(NULL, NULL, false);
     }

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "ControlDepartures.h"
@@ -191,13 +192,22 @@ public:
     void ForgetControl(CControlUI* control);
     // The control and every control below it.
     void ForgetControlTree(CControlUI* control);
-    // A control that a container which does not own it let go of is in no tree, yet still
-    // points at this manager: it may be put back, moved to another window or deleted. The
-    // manager keeps it until then; if the manager goes first, it hands the control (with its
-    // subtree) to no manager, so that nothing left behind points at a deleted one.
-    void KeepLooseControl(CControlUI* control);
-    // The control is in a tree again, handed to another manager, or forgotten.
-    void DropLooseControl(CControlUI* control);
+    // Loose controls point at this manager while no container of its trees owns them: a
+    // container that does not own its children holds them (a view of another's children, as
+    // the combo's drop-down shows the combo's items), or one let go of them. Their owner may
+    // delete them whenever it likes, so a holder never reads one as it lets go of it: it asks
+    // this record, which a control leaves as it is deleted, goes into a tree of its own or to
+    // another manager. If the manager goes first, it hands each control still recorded (with
+    // its subtree) to no manager, so that nothing left behind points at a deleted one.
+    // `holder` records the control before it gives it this manager and itself as its parent.
+    void KeepLooseControl(CControlUI* control, CControlUI* holder);
+    // The control is deleted or goes to another manager or none (no `parent`), or goes into
+    // `parent` in this manager's tree: it is loose no more unless `parent` recorded it. True
+    // when it was loose.
+    bool DropLooseControl(CControlUI* control, CControlUI* parent = NULL);
+    // `holder` lets go of the control. True when the record says the control is alive and
+    // still held by `holder`; it is then kept as let go of, held by none.
+    bool LetGoOfLooseControl(CControlUI* control, CControlUI* holder);
     // The controls that left this manager (forgotten, deleted, or handed to another
     // manager), as the watches held over calls out to handlers (CControlWatch) ask.
     CControlDepartures& GetDepartures() { return m_departures; }
@@ -475,8 +485,9 @@ private:
     std::unordered_set<CControlUI*> m_delayedSet;
     // A deferred-work message that will delete them is posted and not handled yet.
     bool m_deletionPosted;
-    // The controls let go of by containers that do not own them (KeepLooseControl).
-    std::unordered_set<CControlUI*> m_looseControls;
+    // The loose controls, each with the container that holds it, or null once let go of
+    // (KeepLooseControl).
+    std::unordered_map<CControlUI*, CControlUI*> m_looseControls;
     CUIPtrArray m_asyncNotifications;
     CUIPtrArray m_foundControls;
     CUIPtrArray m_fontResources;
