@@ -113,6 +113,17 @@ TEST_CASE("a test case whose queue never settles fails within seconds, named wit
 
 namespace {
 
+// A hidden window of its own class, whose procedure takes its time over some message.
+HWND MakeSlowWindow(const wchar_t* className, WNDPROC proc)
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = proc;
+    windowClass.hInstance = GetModuleHandleW(NULL);
+    windowClass.lpszClassName = className;
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(0, className, L"slow", WS_POPUP, 0, 0, 10, 10, NULL, NULL, GetModuleHandleW(NULL), NULL);
+}
+
 std::wstring g_seenFromHandler;
 bool g_hopelessFromHandler = true;
 
@@ -130,13 +141,7 @@ LRESULT CALLBACK SlowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 TEST_CASE("a pump held up in one message is told as such, and not as hopeless: the message may yet return")
 {
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = SlowProc;
-    windowClass.hInstance = GetModuleHandleW(NULL);
-    windowClass.lpszClassName = L"PumpSlowWindow";
-    RegisterClassW(&windowClass);
-    const HWND window = CreateWindowExW(0, L"PumpSlowWindow", L"slow", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
-                                        GetModuleHandleW(NULL), NULL);
+    const HWND window = MakeSlowWindow(L"PumpSlowWindow", SlowProc);
     bool hopeless = true;
     CHECK(SkinTest::StalledPump(&hopeless).empty());
     CHECK_FALSE(hopeless);
@@ -172,13 +177,7 @@ LRESULT CALLBACK SlowStepProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 TEST_CASE("slow messages that outlast the limit are a queue that settles late; a slow loop is still given up on")
 {
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = SlowStepProc;
-    windowClass.hInstance = GetModuleHandleW(NULL);
-    windowClass.lpszClassName = L"PumpSlowStepWindow";
-    RegisterClassW(&windowClass);
-    const HWND window = CreateWindowExW(0, L"PumpSlowStepWindow", L"slow", WS_POPUP, 0, 0, 10, 10, NULL, NULL,
-                                        GetModuleHandleW(NULL), NULL);
+    const HWND window = MakeSlowWindow(L"PumpSlowStepWindow", SlowStepProc);
     SkinTest::PumpOptions options;
     options.window = window;
     options.limitMs = 200;
