@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include "DebugTrace.h"
+#include "DebuggerOutputCapture.h"
 
 #include <windows.h>
 
@@ -42,39 +43,6 @@ TEST_CASE("FormatString")
         CHECK(Format("%*d", 33 * 1024 * 1024, 1).empty());
     }
 }
-
-namespace {
-
-// Reads back what the process sends to the debugger output. OutputDebugStringA hands its text
-// to a debugger as a DBG_PRINTEXCEPTION_C exception (length with the terminator, then the
-// text); a vectored handler sees that first and lets the call return at once.
-class DebuggerOutputCapture
-{
-public:
-    DebuggerOutputCapture() : m_handler(AddVectoredExceptionHandler(1, OnException)) { s_text.clear(); }
-    ~DebuggerOutputCapture() { RemoveVectoredExceptionHandler(m_handler); }
-    bool Installed() const { return m_handler != NULL; }
-    const std::string& Text() const { return s_text; }
-
-private:
-    static LONG CALLBACK OnException(EXCEPTION_POINTERS* info)
-    {
-        const EXCEPTION_RECORD* record = info->ExceptionRecord;
-        if (record->ExceptionCode != DBG_PRINTEXCEPTION_C || record->NumberParameters < 2)
-            return EXCEPTION_CONTINUE_SEARCH;
-        const size_t length = static_cast<size_t>(record->ExceptionInformation[0]);
-        const char* text = reinterpret_cast<const char*>(record->ExceptionInformation[1]);
-        if (text != NULL && length > 0)
-            s_text.append(text, length - 1);
-        return EXCEPTION_CONTINUE_EXECUTION;
-    }
-
-    static std::string s_text;
-    PVOID m_handler;
-};
-std::string DebuggerOutputCapture::s_text;
-
-}  // namespace
 
 TEST_CASE("DebugTrace sends the formatted text to the debugger output")
 {
