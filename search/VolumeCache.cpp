@@ -65,6 +65,7 @@ struct CacheContents
     uint64_t entryCount = 0;
     uint64_t nameFileSize = 0;
     uint32_t nameFileCrc = 0;
+    uint32_t furthestNameOffset = 0;  // of all records: found while they are read
     std::vector<IndexRecord> records;
     std::vector<char> names;
 };
@@ -148,11 +149,15 @@ Failure ReadEntries(FILE* file, CacheContents* cache, uint32_t* crc)
         if (!ReadExactly(file, chunk.data(), count * kEntrySize))
             return "the record file cannot be read";
         *crc = Crc(*crc, chunk.data(), count * kEntrySize);
+        uint32_t furthest = cache->furthestNameOffset;
         for (size_t entry = 0; entry < count; ++entry) {
             const unsigned char* bytes = chunk.data() + entry * kEntrySize;
-            cache->records.push_back(IndexRecord{ReadField<uint64_t>(bytes, 0), ReadField<uint64_t>(bytes, 8),
-                                                 ReadField<uint32_t>(bytes, 16), false});
+            const uint32_t nameOffset = ReadField<uint32_t>(bytes, 16);
+            furthest = std::max(furthest, nameOffset);
+            cache->records.push_back(
+                IndexRecord{ReadField<uint64_t>(bytes, 0), ReadField<uint64_t>(bytes, 8), nameOffset, false});
         }
+        cache->furthestNameOffset = furthest;
         entriesLeft -= count;
     }
     return nullptr;
@@ -211,8 +216,7 @@ bool NamesAreSound(const CacheContents& cache)
         return cache.records.empty();
     if (cache.names.back() != '\0')
         return false;
-    return std::all_of(cache.records.begin(), cache.records.end(),
-                       [&](const IndexRecord& record) { return record.nameOffset < cache.names.size(); });
+    return cache.records.empty() || cache.furthestNameOffset < cache.names.size();
 }
 
 CacheWriteFunction g_cacheWrite = nullptr;  // null: WriteFile
