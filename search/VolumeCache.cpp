@@ -5,7 +5,8 @@
 //                   ignored like any other mismatch: the volume is indexed afresh once)
 //   offset 1   u64  UsnJournalID of the journal the index was built from
 //   offset 9   i64  next USN: where the journal watcher goes on reading
-//   offset 17  u64  record count (only sizes the reservation on load; need not match)
+//   offset 17  u64  record count: the in-memory counter, restored as it was (need not match
+//                   the entries; the entry count below sizes the load)
 //   offset 25  u64  entry count: the number of entries that follow
 //   offset 33  u64  size of the name file in bytes
 //   offset 41  u32  CRC-32 (zlib's crc32) of the whole name file
@@ -115,8 +116,7 @@ bool AtEnd(FILE* file)
 // The header alone, checked against the live journal and the file's length before anything
 // else of the file is read: a cache of another journal, or one whose entries are not all
 // there, is never loaded into memory, however large it is.
-Failure ReadHeader(FILE* file, uint64_t fileSize, const USN_JOURNAL_DATA& journal, CacheContents* cache,
-                   uint32_t* crc)
+Failure ReadHeader(FILE* file, uint64_t fileSize, const USN_JOURNAL_DATA& journal, CacheContents* cache, uint32_t* crc)
 {
     unsigned char header[kHeaderSize];
     if (!ReadExactly(file, header, kHeaderSize))
@@ -255,7 +255,8 @@ public:
     bool Close()
     {
         LARGE_INTEGER size = {};
-        const bool complete = m_complete && GetFileSizeEx(m_file, &size) && static_cast<uint64_t>(size.QuadPart) == m_size;
+        const bool complete =
+            m_complete && GetFileSizeEx(m_file, &size) && static_cast<uint64_t>(size.QuadPart) == m_size;
         const bool closed = m_file == INVALID_HANDLE_VALUE || CloseHandle(m_file);
         m_file = INVALID_HANDLE_VALUE;
         return complete && closed;

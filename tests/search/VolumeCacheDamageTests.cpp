@@ -105,10 +105,12 @@ struct IndexState
     uint64_t recordCount = 0;
     std::set<std::string> paths;
 
-    explicit IndexState(CVolume& volume) : names(volume.NameBuffer()), nextUsn(volume.NextUsn()), recordCount(volume.RecordCount())
+    explicit IndexState(CVolume& volume)
+        : names(volume.NameBuffer()), nextUsn(volume.NextUsn()), recordCount(volume.RecordCount())
     {
         for (const IndexRecord& record : volume.Records())
-            fields.insert(fields.end(), {record.fileReference, record.parentReference, record.nameOffset, record.deleted});
+            fields.insert(fields.end(),
+                          {record.fileReference, record.parentReference, record.nameOffset, record.deleted});
         paths = LivePaths(volume);
     }
     bool operator==(const IndexState& other) const
@@ -118,7 +120,11 @@ struct IndexState
     }
 };
 
-enum class Outcome { Ignored, Loaded, Wrong };
+enum class Outcome {
+    Ignored,
+    Loaded,
+    Wrong
+};
 
 // Loads the files on disk into a volume that already holds something. A load must give one of
 // the indexes that a save wrote; an ignored cache must leave the volume as it was and say why.
@@ -194,9 +200,8 @@ std::vector<Damage> DamagesOf(const CachePair& intact)
             add("cut to " + std::to_string(length) + " of " + std::to_string(size) + " bytes",
                 [length](std::vector<unsigned char>& bytes) { bytes.resize(length); });
         }
-        add("second half zeroed", [](std::vector<unsigned char>& bytes) {
-            std::fill(bytes.begin() + bytes.size() / 2, bytes.end(), 0);
-        });
+        add("second half zeroed",
+            [](std::vector<unsigned char>& bytes) { std::fill(bytes.begin() + bytes.size() / 2, bytes.end(), 0); });
         add("a zero byte more", [](std::vector<unsigned char>& bytes) { bytes.push_back(0); });
         const size_t ranges = 48;
         for (size_t range = 0; range < ranges; ++range) {
