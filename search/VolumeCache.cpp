@@ -23,6 +23,7 @@
 // offset lies inside the names; anything else is ignored, the debug output says why, and the
 // volume is enumerated afresh.
 #include <io.h>
+#include <process.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -219,6 +220,52 @@ bool NamesAreSound(const CacheContents& cache)
     return cache.records.empty() || cache.furthestNameOffset < cache.names.size();
 }
 
+// The name owners of the loaded records, made on a thread of their own while this one reads
+// and checks the name file: they need the records alone and take about as long, so the load
+// costs little more than the reading. Where no thread can be had they are made at once. The
+// thread is waited for however the reading ends.
+class NameOwnersBuilder
+{
+public:
+    NameOwnersBuilder(const std::vector<IndexRecord>& records, size_t nameBufferSize)
+        : m_records(records), m_nameBufferSize(nameBufferSize),
+          m_thread(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Run, this, 0, nullptr)))
+    {
+        if (!m_thread)
+            Build();
+    }
+    ~NameOwnersBuilder() { Wait(); }
+    NameOwnersBuilder(const NameOwnersBuilder&) = delete;
+    NameOwnersBuilder& operator=(const NameOwnersBuilder&) = delete;
+
+    CNameOwners Take()
+    {
+        Wait();
+        return std::move(m_owners);
+    }
+
+private:
+    static unsigned __stdcall Run(void* builder)
+    {
+        static_cast<NameOwnersBuilder*>(builder)->Build();
+        return 0;
+    }
+    void Build() { m_owners.Build(m_records, m_nameBufferSize); }
+    void Wait()
+    {
+        if (m_thread) {
+            WaitForSingleObject(m_thread, INFINITE);
+            CloseHandle(m_thread);
+            m_thread = nullptr;
+        }
+    }
+
+    const std::vector<IndexRecord>& m_records;
+    size_t m_nameBufferSize;
+    CNameOwners m_owners;  // made before the thread starts
+    HANDLE m_thread;
+};
+
 CacheWriteFunction g_cacheWrite = nullptr;  // null: WriteFile
 
 // One cache file being written. Every byte must arrive: a write that reports fewer bytes
@@ -350,18 +397,24 @@ bool CVolume::LoadCache()
     const std::string nameFile = CacheFileName(kNameFilePattern);
     // Everything is read into a side copy first: a cache that fails half-way must leave the
     // volume exactly as it was, to be enumerated from the start. A cache too large for the
-    // address space is no cache either.
+    // address space is no cache either. The name owners are made aside too, so that searches
+    // wait for them no more than for the reading.
     CacheContents cache;
+    CNameOwners owners;
     Failure failure = nullptr;
     if (!FileExists(recordFile) || !FileExists(nameFile)) {
         failure = "there is no pair of cache files";
     } else {
         try {
             failure = ReadRecordFile(recordFile, m_journalData, &cache);
-            if (!failure)
+            if (!failure) {
+                NameOwnersBuilder builder(cache.records,
+                                          static_cast<size_t>(std::min(cache.nameFileSize, kMaxNameFileSize)));
                 failure = ReadNameFile(nameFile, cache, &cache.names);
-            if (!failure && !NamesAreSound(cache))
-                failure = "a name offset lies outside the names";
+                if (!failure && !NamesAreSound(cache))
+                    failure = "a name offset lies outside the names";
+                owners = builder.Take();
+            }
         } catch (const std::bad_alloc&) {
             failure = "it is too large to hold in memory";
         } catch (const std::length_error&) {  // more than a vector can hold here
@@ -372,10 +425,6 @@ bool CVolume::LoadCache()
         DebugTrace("lumoro Cache Disk %c ignored: %s\n", m_driveLetter, failure);
         return false;
     }
-
-    // Made aside too, so that searches wait for them no more than for the reading.
-    CNameOwners owners;
-    owners.Build(cache.records, cache.names.size());
 
     CCriticalSectionLock lock(m_lock);
     m_records.swap(cache.records);
