@@ -84,6 +84,7 @@ struct RawCache
     std::vector<IndexRecord> entries{{kRoot, 0, 0, false}, {0x100, kRoot, 3, false}};
     std::vector<unsigned char> names = Names("C:\0Win");
     uint64_t entryCount = kAsWritten;  // or a count of entries the file does not hold
+    uint64_t nameFileSize = kAsWritten;  // or a size the name file is not
 
     static constexpr uint64_t kAsWritten = ~0ULL;
 
@@ -95,7 +96,7 @@ struct RawCache
         Put(bytes, 9, nextUsn);
         Put(bytes, 17, recordCount);
         Put(bytes, 25, entryCount == kAsWritten ? uint64_t(entries.size()) : entryCount);
-        Put(bytes, 33, uint64_t(names.size()));
+        Put(bytes, 33, nameFileSize == kAsWritten ? uint64_t(names.size()) : nameFileSize);
         Put(bytes, 41, Crc(names.data(), names.size()));
         for (const IndexRecord& entry : entries) {
             const size_t at = bytes.size();
@@ -420,6 +421,18 @@ TEST_CASE("cache files too large for the address space never end the process")
         CHECK(volume.NameBuffer().empty());
         // The file was closed on the way out: it can be replaced at once.
         CHECK(DeleteFileW(L"cache\\C_usninfo.dat"));
+    }
+    SUBCASE("a name file too large to hold: rejected, once the name owners made meanwhile are done")
+    {
+        RawCache cache;
+        cache.nameFileSize = huge;
+        cache.Write();
+        ExtendFile(L"cache\\C_buffer.dat", huge);
+        DebuggerOutputCapture capture;
+        CHECK_FALSE(volume.LoadCache());
+        CHECK(capture.Text() == "lumoro Cache Disk C ignored: it is too large to hold in memory\n");
+        CHECK(volume.NameBuffer().empty());
+        CHECK(volume.NameOwners() == nullptr);
     }
     SUBCASE("a name file far longer than the record file says is rejected from its size, unread")
     {
