@@ -44,6 +44,8 @@ TEST_CASE("FormatString")
     }
 }
 
+using SkinTest::DebuggerOutputCapture;
+
 TEST_CASE("DebugTrace sends the formatted text to the debugger output")
 {
     DebuggerOutputCapture capture;

@@ -20,6 +20,8 @@
 #include "UsnBytes.h"
 #include "Volume.h"
 
+using SkinTest::DebuggerOutputCapture;
+
 namespace {
 
 constexpr uint64_t kRoot = kRootFileReference;

@@ -14,6 +14,8 @@
 #include "UsnBytes.h"
 #include "Volume.h"
 
+using SkinTest::DebuggerOutputCapture;
+
 namespace {
 
 constexpr uint64_t kRoot = kRootFileReference;

@@ -1,13 +1,14 @@
-// Reads back what the process sends to the debugger output, for tests of the traces.
+// Reads back what the process sends to the debugger output. OutputDebugStringA hands its text
+// to a debugger as a DBG_PRINTEXCEPTION_C exception (length with the terminator, then the
+// text); a vectored handler sees that first and lets the call return at once.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-// OutputDebugStringA hands its text to a debugger as a DBG_PRINTEXCEPTION_C exception (length
-// with the terminator, then the text); a vectored handler sees that first and lets the call
-// return at once. One capture at a time, on the thread that traces.
+namespace SkinTest {
+
 class DebuggerOutputCapture
 {
 public:
@@ -15,7 +16,9 @@ public:
     ~DebuggerOutputCapture() { RemoveVectoredExceptionHandler(m_handler); }
     DebuggerOutputCapture(const DebuggerOutputCapture&) = delete;
     DebuggerOutputCapture& operator=(const DebuggerOutputCapture&) = delete;
+
     bool Installed() const { return m_handler != NULL; }
+    // Everything written since the capture began.
     static std::string& Text()
     {
         static std::string text;
@@ -37,3 +40,5 @@ private:
 
     PVOID m_handler;
 };
+
+}  // namespace SkinTest
