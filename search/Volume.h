@@ -66,8 +66,11 @@ public:
     // watcher. False when the journal cannot be queried.
     bool EnumerateAfresh();
 
+    // True when both cache files are exactly the pair one save wrote and fit the journal;
+    // otherwise the volume is left as it was and the debug output says why.
     bool LoadCache();
-    // False when a file could not be written completely; the volume then stays dirty.
+    // False when a file could not be written completely or put in place; the volume then
+    // stays dirty.
     bool SaveCache();
 
     static DWORD WINAPI WatchThreadProc(LPVOID volume);

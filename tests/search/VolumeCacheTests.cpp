@@ -7,9 +7,14 @@
 #include <cstring>
 #include <vector>
 
+#include <zlib.h>
+
+#include "DebuggerOutputCapture.h"
 #include "ScratchDirectory.h"
 #include "UsnBytes.h"
 #include "Volume.h"
+
+using SkinTest::DebuggerOutputCapture;
 
 namespace {
 
@@ -65,15 +70,25 @@ std::vector<unsigned char> Names(const char (&text)[Size])
     return std::vector<unsigned char>(text, text + Size);
 }
 
-// A record file written by hand: header, then 20-byte entries.
+uint32_t Crc(const unsigned char* bytes, size_t size)
+{
+    return static_cast<uint32_t>(crc32(0, bytes, static_cast<uInt>(size)));
+}
+
+// A pair of cache files written by hand: the record file's header, its 20-byte entries and
+// its checksum; the names, whose size and checksum the header holds.
 struct RawCache
 {
-    uint8_t version = 1;
+    uint8_t version = 2;
     uint64_t journalId = kJournalId;
     int64_t nextUsn = 5000;
     uint64_t recordCount = 2;
     std::vector<IndexRecord> entries{{kRoot, 0, 0, false}, {0x100, kRoot, 3, false}};
     std::vector<unsigned char> names = Names("C:\0Win");
+    uint64_t entryCount = kAsWritten;  // or a count of entries the file does not hold
+    uint64_t nameFileSize = kAsWritten;  // or a size the name file is not
+
+    static constexpr uint64_t kAsWritten = ~0ULL;
 
     std::vector<unsigned char> RecordBytes() const
     {
@@ -82,12 +97,16 @@ struct RawCache
         Put(bytes, 1, journalId);
         Put(bytes, 9, nextUsn);
         Put(bytes, 17, recordCount);
+        Put(bytes, 25, entryCount == kAsWritten ? uint64_t(entries.size()) : entryCount);
+        Put(bytes, 33, nameFileSize == kAsWritten ? uint64_t(names.size()) : nameFileSize);
+        Put(bytes, 41, Crc(names.data(), names.size()));
         for (const IndexRecord& entry : entries) {
             const size_t at = bytes.size();
             Put(bytes, at, entry.fileReference);
             Put(bytes, at + 8, entry.parentReference);
             Put(bytes, at + 16, entry.nameOffset);
         }
+        Put(bytes, bytes.size(), Crc(bytes.data(), bytes.size()));
         return bytes;
     }
     void Write() const
@@ -148,19 +167,23 @@ TEST_CASE("cache round trip")
     CHECK(saved.SaveCache());
     CHECK_FALSE(saved.IsDirty());
 
-    SUBCASE("the record file is packed little-endian, 25 bytes of header and 20 per record")
+    SUBCASE("the record file is packed little-endian: 45 bytes of header, 20 per record, a checksum")
     {
         const std::vector<unsigned char> bytes = ReadFile("cache\\C_usninfo.dat");
-        REQUIRE(bytes.size() == 25 + 4 * 20);
-        CHECK(bytes[0] == 1);
+        const std::vector<unsigned char> names = ReadFile("cache\\C_buffer.dat");
+        REQUIRE(bytes.size() == 45 + 4 * 20 + 4);
+        CHECK(bytes[0] == 2);
         CHECK(Get<uint64_t>(bytes, 1) == kJournalId);
         CHECK(Get<int64_t>(bytes, 9) == 5000);
         CHECK(Get<uint64_t>(bytes, 17) == saved.RecordCount());
-        CHECK(Get<uint64_t>(bytes, 25) == 0x50);
-        CHECK(Get<uint64_t>(bytes, 33) == kRoot);
-        CHECK(Get<uint32_t>(bytes, 41) == saved.Records()[0].nameOffset);
-        CHECK(ReadFile("cache\\C_buffer.dat") ==
-              std::vector<unsigned char>(saved.NameBuffer().begin(), saved.NameBuffer().end()));
+        CHECK(Get<uint64_t>(bytes, 25) == 4);
+        CHECK(Get<uint64_t>(bytes, 33) == names.size());
+        CHECK(Get<uint32_t>(bytes, 41) == Crc(names.data(), names.size()));
+        CHECK(Get<uint64_t>(bytes, 45) == 0x50);
+        CHECK(Get<uint64_t>(bytes, 53) == kRoot);
+        CHECK(Get<uint32_t>(bytes, 61) == saved.Records()[0].nameOffset);
+        CHECK(Get<uint32_t>(bytes, 125) == Crc(bytes.data(), 125));
+        CHECK(names == std::vector<unsigned char>(saved.NameBuffer().begin(), saved.NameBuffer().end()));
         CHECK(ReadFile("cache\\C_usninfo.dat.tmp").empty());
     }
     SUBCASE("a load gives the same index, not dirty, with working lookups")
@@ -203,7 +226,8 @@ TEST_CASE("caches that do not fit or are damaged are rejected and leave the volu
         void (*damage)(RawCache&);
     };
     const Case cases[] = {
-        {"version other than 1", [](RawCache& c) { c.version = 2; }},
+        {"the first version's number", [](RawCache& c) { c.version = 1; }},
+        {"a later version", [](RawCache& c) { c.version = 3; }},
         {"another journal", [](RawCache& c) { c.journalId = kJournalId + 1; }},
         {"next USN before the journal's first", [](RawCache& c) { c.nextUsn = 999; }},
         {"next USN past the journal's end", [](RawCache& c) { c.nextUsn = 90001; }},
@@ -265,25 +289,26 @@ TEST_CASE("cache files of unusual shapes")
     CVolume volume('C');
     volume.SetJournalData(Journal());
 
-    SUBCASE("a record file of exactly 25 bytes loads no records and the name file")
+    SUBCASE("a record file without entries loads no records and the name file")
     {
         RawCache cache;
         cache.entries.clear();
         cache.Write();
+        CHECK(ReadFile("cache\\C_usninfo.dat").size() == 45 + 4);
         REQUIRE(volume.LoadCache());
         CHECK(volume.Records().empty());
         CHECK(volume.NameBuffer().size() == 7);
         CHECK(volume.RecordCount() == 2);
     }
-    SUBCASE("a trailing partial entry is ignored")
+    SUBCASE("bytes after the checksum make a file no save wrote: the cache is ignored")
     {
         RawCache cache;
         cache.Write();
         std::vector<unsigned char> bytes = cache.RecordBytes();
         bytes.insert(bytes.end(), 13, 0xAB);
         WriteFile("cache\\C_usninfo.dat", bytes);
-        REQUIRE(volume.LoadCache());
-        CHECK(volume.Records().size() == 2);
+        CHECK_FALSE(volume.LoadCache());
+        CHECK(volume.Records().empty());
     }
     SUBCASE("a record count far beyond the file only sizes nothing")
     {
@@ -319,7 +344,7 @@ TEST_CASE("30,000 records load across two chunks exactly as saved")
     saved.SetNextUsn(5000);
     saved.MarkDirty();
     REQUIRE(saved.SaveCache());
-    CHECK(ReadFile("cache\\C_usninfo.dat").size() == 25 + 30000 * 20);
+    CHECK(ReadFile("cache\\C_usninfo.dat").size() == 45 + 30000 * 20 + 4);
 
     CVolume loaded('C');
     loaded.SetJournalData(Journal());
@@ -370,8 +395,8 @@ TEST_CASE("cache files too large for the address space never end the process")
     CVolume volume('C');
     volume.SetJournalData(Journal());
     // Larger than any allocation a 32-bit process can make in one piece.
-    const uint64_t huge = 1900ULL * 1000 * 1000;
-    const uint64_t hugeEntries = (huge - 25) / 20;
+    const uint64_t hugeEntries = 1900ULL * 1000 * 1000 / 20;
+    const uint64_t huge = 45 + hugeEntries * 20 + 4;
 
     SUBCASE("another journal's files are rejected from the header, before any entry is read")
     {
@@ -388,22 +413,37 @@ TEST_CASE("cache files too large for the address space never end the process")
     {
         RawCache cache;
         cache.recordCount = hugeEntries;
+        cache.entryCount = hugeEntries;
         cache.Write();
         ExtendFile(L"cache\\C_usninfo.dat", huge);
+        DebuggerOutputCapture capture;
         CHECK_FALSE(volume.LoadCache());
+        CHECK(capture.Text() == "lumoro Cache Disk C ignored: it is too large to hold in memory\n");
         CHECK(volume.Records().empty());
         CHECK(volume.NameBuffer().empty());
         // The file was closed on the way out: it can be replaced at once.
         CHECK(DeleteFileW(L"cache\\C_usninfo.dat"));
     }
-    SUBCASE("a name file far longer than its names: only what the records reach is read")
+    SUBCASE("a name file too large to hold: rejected, once the name owners made meanwhile are done")
+    {
+        RawCache cache;
+        cache.nameFileSize = huge;
+        cache.Write();
+        ExtendFile(L"cache\\C_buffer.dat", huge);
+        DebuggerOutputCapture capture;
+        CHECK_FALSE(volume.LoadCache());
+        CHECK(capture.Text() == "lumoro Cache Disk C ignored: it is too large to hold in memory\n");
+        CHECK(volume.NameBuffer().empty());
+        CHECK(volume.NameOwners() == nullptr);
+    }
+    SUBCASE("a name file far longer than the record file says is rejected from its size, unread")
     {
         RawCache cache;
         cache.Write();
         ExtendFile(L"cache\\C_buffer.dat", huge);
-        REQUIRE(volume.LoadCache());
-        CHECK(volume.NameBuffer().size() <= 3 + 1024);
-        REQUIRE(volume.FindRecord(0x100) >= 0);
-        CHECK(volume.BuildFullPath(static_cast<size_t>(volume.FindRecord(0x100))) == "C:\\Win");
+        DebuggerOutputCapture capture;
+        CHECK_FALSE(volume.LoadCache());
+        CHECK(capture.Text() == "lumoro Cache Disk C ignored: the name file is not the size the record file says\n");
+        CHECK(volume.NameBuffer().empty());
     }
 }

@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include <windows.h>
+#include <winioctl.h>
 
 #include <string>
 
@@ -129,5 +130,44 @@ TEST_CASE("closing while the volumes are still being indexed waits for the index
         CHECK(engine->IsWorkerStarted());
     }
     volume->Dismount();
+    g_localSearch = previous;
+}
+
+TEST_CASE("a start from the cache the last run saved: the drive is not enumerated again and the first search finds it")
+{
+    CEmulatedVolume* volume = new CEmulatedVolume;  // read by watchers until the process ends
+    const uint64_t folder = volume->AddEntryBeforeJournal(CEmulatedVolume::kRootReference, L"plans", true);
+    for (int i = 0; i < 12; ++i)
+        volume->AddEntryBeforeJournal(folder, L"budget" + std::to_wstring(i) + L".xls", false);
+    InstallJournalStandIn();
+    REQUIRE(AttachEmulatedVolume('P', volume));
+    DetachEmulatedVolume('Q');  // only this test's drive
+    DetachEmulatedVolume('R');
+
+    CLocalSearch* previous = g_localSearch;
+    MainWndServices services = MainWindowFixture::QuietServices();
+    services.startIndexing = true;
+    unsigned long enumerations = 0;
+    for (int start = 1; start <= 2; ++start) {
+        CAPTURE(start);
+        g_localSearch = nullptr;
+        MainWindowFixture f(false, services);
+        REQUIRE(PumpUntil(f, [&] { return f.Window()->IsIndexReady(); }));
+        // The first start enumerates the drive and saves its cache; the second takes the cache.
+        if (start == 1)
+            CHECK(volume->ControlCount(FSCTL_ENUM_USN_DATA) > 0);
+        else
+            CHECK(volume->ControlCount(FSCTL_ENUM_USN_DATA) == enumerations);
+        enumerations = volume->ControlCount(FSCTL_ENUM_USN_DATA);
+        f.Type(L"budget");
+        REQUIRE(PumpUntil(f, [&] { return f.RowCount() > 0; }));
+        CHECK(f.RowCount() == 13);
+        REQUIRE(f.ResultRow(1) != NULL);
+        CHECK(f.ResultRow(1)->GetFilePath().rfind(L"P:\\plans\\budget", 0) == 0);
+        SendMessageW(f.Handle(), WM_CLOSE, 0, 0);
+        REQUIRE(f.Deleted());
+    }
+    volume->Dismount();
+    // The stopped engines stay with their watchers, which the dismount ended.
     g_localSearch = previous;
 }
