@@ -10,7 +10,10 @@
 //   query=Q hits=H total_ms=T min_ms=M spread_ms=L..H scan_ms=A names_ms=A1 records_ms=A2 paths_ms=B
 //      sort_ms=C free_ms=D bytes_per_hit=E [check=same]
 // build_ms is CVolume::Open, sort_ms the sort of the records as an enumeration leaves them and
-// load_ms a cache load; the last two include making the name owners, which both do.
+// load_ms a cache load (the median of R); the last two include making the name owners, which
+// both do. Then the load beside a plain read of the two cache files, R rounds of each taken in
+// turn, the fastest of each with its spread, against the target of three times the read:
+//   cache load: load_ms=X (L..H) plain_read_ms=X (L..H) load_vs_plain_read=F target<=3 met|MISSED
 // total_ms is one whole CLocalSearch::Search (both stages, sort, post), min_ms the fastest of
 // the runs and spread_ms the fastest and slowest; the parts are the
 // same steps run on their own: scan_ms which records match (names_ms the pass over the names,
@@ -461,29 +464,43 @@ int wmain(int argc, wchar_t** argv)
         volume->SaveCache();
         saveMs = saving.Milliseconds();
     }
-    std::unique_ptr<CVolume> reloaded(new CVolume(kDrive));
-    reloaded->SetJournalData(volume->JournalData());
-    const Stopwatch loading;
-    const bool loaded = reloaded->LoadCache();
-    const double loadMs = loading.Milliseconds();
+    // The load beside a plain read of the same two files, interleaved round by round; the
+    // verdict takes the fastest of each, the rounds least disturbed by other work.
+    std::unique_ptr<CVolume> reloaded;
     std::vector<char> recordBytes, nameBytes;
-    const Stopwatch plainReading;
-    ReadWholeFile(kRecordFile, &recordBytes);
-    ReadWholeFile(kNameFile, &nameBytes);
-    const double plainReadMs = plainReading.Milliseconds();
+    Samples loads, plainReads;
+    bool loaded = true;
+    for (unsigned round = 0; round < options.repeat; ++round) {
+        reloaded.reset(new CVolume(kDrive));
+        reloaded->SetJournalData(volume->JournalData());
+        const Stopwatch loading;
+        loaded = reloaded->LoadCache() && loaded;
+        loads.Add(loading.Milliseconds());
+        // Into new memory, as the load reads into new vectors: a reused buffer would spare
+        // the read the page faults that the load cannot avoid.
+        std::vector<char>().swap(recordBytes);
+        std::vector<char>().swap(nameBytes);
+        const Stopwatch plainReading;
+        ReadWholeFile(kRecordFile, &recordBytes);
+        ReadWholeFile(kNameFile, &nameBytes);
+        plainReads.Add(plainReading.Milliseconds());
+    }
 
     const size_t records = volume->Records().size();
     const size_t memory = volume->Records().capacity() * sizeof(IndexRecord) + volume->NameBuffer().capacity();
     printf("records=%u bytes_per_record=%.1f build_ms=%.0f sort_ms=%.1f save_ms=%.1f load_ms=%.1f cache_bytes=%llu\n",
-           unsigned(records), double(memory) / records, buildMs, sortMs, saveMs, loaded ? loadMs : -1.0,
+           unsigned(records), double(memory) / records, buildMs, sortMs, saveMs, loaded ? loads.Median() : -1.0,
            static_cast<unsigned long long>(recordBytes.size() + nameBytes.size()));
     // After a start from the cache the vectors are sized from the files, without growth slack.
     const size_t loadedMemory =
         reloaded->Records().capacity() * sizeof(IndexRecord) + reloaded->NameBuffer().capacity();
-    printf("record_bytes=%u name_bytes_per_record=%.1f loaded_bytes_per_record=%.1f plain_read_ms=%.1f "
-           "load_vs_plain_read=%.2f\n",
-           unsigned(sizeof(IndexRecord)), double(volume->NameBuffer().size()) / records, double(loadedMemory) / records,
-           plainReadMs, loadMs / plainReadMs);
+    printf("record_bytes=%u name_bytes_per_record=%.1f loaded_bytes_per_record=%.1f\n", unsigned(sizeof(IndexRecord)),
+           double(volume->NameBuffer().size()) / records, double(loadedMemory) / records);
+    const double loadOverPlainRead = loads.Min() / std::max(plainReads.Min(), 0.001);
+    const bool loadMet = loaded && loadOverPlainRead <= 3.0;
+    printf("cache load: load_ms=%.1f (%s) plain_read_ms=%.1f (%s) load_vs_plain_read=%.2f target<=3 %s\n",
+           loads.Min(), loads.Spread().c_str(), plainReads.Min(), plainReads.Spread().c_str(), loadOverPlainRead,
+           loadMet ? "met" : "MISSED");
     fflush(stdout);
     // Let go of the copies, so that the memory figures below count the searched index alone.
     reloaded.reset();
@@ -550,7 +567,8 @@ int wmain(int argc, wchar_t** argv)
     // Memory with the index and the folder texts the searches made, the lists freed; then
     // again once journal creations have grown the name buffer, which the folder texts made
     // anew by the same searches point into.
-    int missed = PrintMemoryPerEntry("after the searches", "", baseline, records) ? 0 : 1;
+    int missed = loadMet ? 0 : 1;
+    missed += PrintMemoryPerEntry("after the searches", "", baseline, records) ? 0 : 1;
     {
         const size_t newNames = static_cast<size_t>(uint64_t(records) * 38796 / 1000000);
         const void* const namesBefore = volume->SharedNames().get();
