@@ -143,6 +143,10 @@ Failure ReadHeader(FILE* file, uint64_t fileSize, const USN_JOURNAL_DATA& journa
 
 Failure ReadEntries(FILE* file, CacheContents* cache, uint32_t* crc)
 {
+    // Compared before the count becomes a size_t: on 32 bits a count of 2^32 or more would
+    // reserve its low bits only, and the entries would be read until memory ran out.
+    if (cache->entryCount > cache->records.max_size())
+        return "it is too large to hold in memory";
     cache->records.reserve(static_cast<size_t>(cache->entryCount));
     std::vector<unsigned char> chunk(kEntriesPerChunk * kEntrySize);
     for (uint64_t entriesLeft = cache->entryCount; entriesLeft != 0;) {

@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -127,6 +128,15 @@ void ExtendFile(const wchar_t* path, uint64_t size)
     CHECK(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
     CHECK(SetEndOfFile(file));
     CloseHandle(file);
+}
+
+// The most memory the process has had in use at once.
+size_t PeakWorkingSet()
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    REQUIRE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)));
+    return counters.PeakWorkingSetSize;
 }
 
 // A volume holding C:\Windows\notepad.exe and C:\Users, ready to be saved.
@@ -423,6 +433,22 @@ TEST_CASE("cache files too large for the address space never end the process")
         CHECK(volume.NameBuffer().empty());
         // The file was closed on the way out: it can be replaced at once.
         CHECK(DeleteFileW(L"cache\\C_usninfo.dat"));
+    }
+    SUBCASE("an entry count beyond 32 bits is rejected from the header, not read until memory runs out")
+    {
+        // 2^32 + 1 entries, 86 GB: all but the first bytes a hole that takes no disk space.
+        RawCache cache;
+        cache.entries.clear();
+        cache.entryCount = (1ULL << 32) + 1;
+        cache.Write();
+        ExtendFile(L"cache\\C_usninfo.dat", 45 + cache.entryCount * 20 + 4);
+        const size_t peakBefore = PeakWorkingSet();
+        DebuggerOutputCapture capture;
+        CHECK_FALSE(volume.LoadCache());
+        CHECK(capture.Text() == "lumoro Cache Disk C ignored: it is too large to hold in memory\n");
+        // Hardly more than the first chunk of entries was ever held.
+        CHECK(PeakWorkingSet() - peakBefore < 32 * 1024 * 1024);
+        CHECK(volume.Records().empty());
     }
     SUBCASE("a name file too large to hold: rejected, once the name owners made meanwhile are done")
     {
