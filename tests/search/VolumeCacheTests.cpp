@@ -139,6 +139,47 @@ size_t PeakWorkingSet()
     return counters.PeakWorkingSetSize;
 }
 
+// Takes every free range of the address space and every heap block of 64 KiB or more for one
+// scope: small allocations still succeed from what the heap holds, larger ones fail.
+class LargeAllocationsFail
+{
+public:
+    LargeAllocationsFail()
+    {
+        m_regions.reserve(65536);
+        m_blocks.reserve(65536);
+        for (size_t size = size_t(1) << 30; size >= 64 * 1024; size /= 2) {
+            while (m_regions.size() < m_regions.capacity()) {
+                void* region = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS);
+                if (!region)
+                    break;
+                m_regions.push_back(region);
+            }
+        }
+        for (size_t size = size_t(1) << 20; size >= 64 * 1024; size /= 2) {
+            while (m_blocks.size() < m_blocks.capacity()) {
+                void* block = malloc(size);
+                if (!block)
+                    break;
+                m_blocks.push_back(block);
+            }
+        }
+    }
+    ~LargeAllocationsFail()
+    {
+        for (void* block : m_blocks)
+            free(block);
+        for (void* region : m_regions)
+            VirtualFree(region, 0, MEM_RELEASE);
+    }
+    LargeAllocationsFail(const LargeAllocationsFail&) = delete;
+    LargeAllocationsFail& operator=(const LargeAllocationsFail&) = delete;
+
+private:
+    std::vector<void*> m_regions;
+    std::vector<void*> m_blocks;
+};
+
 // A volume holding C:\Windows\notepad.exe and C:\Users, ready to be saved.
 void FillVolume(CVolume& volume)
 {
@@ -382,6 +423,17 @@ TEST_CASE("a save that cannot complete keeps the old pair on disk and the volume
     {
         REQUIRE(CreateDirectoryW(L"cache\\C_buffer.dat.tmp", nullptr));
         CHECK_FALSE(volume.SaveCache());
+    }
+    SUBCASE("the memory to write with cannot be had")
+    {
+        bool saved = true;
+        {
+            const LargeAllocationsFail memoryTaken;
+            saved = volume.SaveCache();
+        }
+        CHECK_FALSE(saved);
+        CHECK(ReadFile("cache\\C_usninfo.dat.tmp").empty());
+        CHECK(ReadFile("cache\\C_buffer.dat.tmp").empty());
     }
     SUBCASE("the name file cannot be replaced: the record file is not replaced either")
     {
