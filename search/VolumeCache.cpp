@@ -143,6 +143,10 @@ Failure ReadHeader(FILE* file, uint64_t fileSize, const USN_JOURNAL_DATA& journa
 
 Failure ReadEntries(FILE* file, CacheContents* cache, uint32_t* crc)
 {
+    // Compared before the count becomes a size_t: on 32 bits a count of 2^32 or more would
+    // reserve its low bits only, and the entries would be read until memory ran out.
+    if (cache->entryCount > cache->records.max_size())
+        return "it is too large to hold in memory";
     cache->records.reserve(static_cast<size_t>(cache->entryCount));
     std::vector<unsigned char> chunk(kEntriesPerChunk * kEntrySize);
     for (uint64_t entriesLeft = cache->entryCount; entriesLeft != 0;) {
@@ -458,17 +462,23 @@ bool CVolume::SaveCache()
     // Both files are written aside and then swapped in. Should the second swap fail (another
     // program holds the old record file open), the new name file lies beside the old record
     // file, which names another name file: the next load refuses that pair.
+    // The writing takes a chunk of half a megabyte, which a fresh index built beside the old one
+    // can leave the address space without: that save fails like any other, on whichever thread.
     Failure failure = nullptr;
-    if (!MakeDirectories("cache"))
-        failure = "the folder cannot be made";
-    else if (!WriteNameFile(nameTemporary, names))
-        failure = "the name file cannot be written whole";
-    else if (!WriteRecordFile(recordTemporary, header, m_records))
-        failure = "the record file cannot be written whole";
-    else if (!SwapInFile(nameTemporary, nameFile))
-        failure = "the name file cannot be replaced";
-    else if (!SwapInFile(recordTemporary, recordFile))
-        failure = "the record file cannot be replaced";
+    try {
+        if (!MakeDirectories("cache"))
+            failure = "the folder cannot be made";
+        else if (!WriteNameFile(nameTemporary, names))
+            failure = "the name file cannot be written whole";
+        else if (!WriteRecordFile(recordTemporary, header, m_records))
+            failure = "the record file cannot be written whole";
+        else if (!SwapInFile(nameTemporary, nameFile))
+            failure = "the name file cannot be replaced";
+        else if (!SwapInFile(recordTemporary, recordFile))
+            failure = "the record file cannot be replaced";
+    } catch (const std::bad_alloc&) {
+        failure = "there is not the memory to write it";
+    }
     if (failure) {
         DeleteFileA(nameTemporary.c_str());
         DeleteFileA(recordTemporary.c_str());

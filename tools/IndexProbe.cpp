@@ -78,8 +78,8 @@ double SecondsSince(const LARGE_INTEGER& start)
     return double(now.QuadPart - start.QuadPart) / double(frequency.QuadPart);
 }
 
-// The record file's last write time, or 0 when it does not exist: an enumeration rewrites
-// it, a load from the cache does not.
+// The record file's last write time, or 0 when it does not exist: an enumeration saved
+// rewrites it, a load from the cache does not.
 int64_t CacheWriteTime(char letter)
 {
     const wchar_t path[] = {L'c', L'a', L'c', L'h', L'e', L'\\', static_cast<wchar_t>(letter),
@@ -198,7 +198,9 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
     const double seconds = SecondsSince(start);
-    const bool enumerated = CacheWriteTime(options.letter) != cacheBefore;
+    // A load leaves the volume clean; an enumeration whose save failed leaves it dirty and the
+    // record file as it was.
+    const bool enumerated = volume->IsDirty() || CacheWriteTime(options.letter) != cacheBefore;
     printf("%c: %u records (%u live), %s in %.3f s\n", options.letter, static_cast<unsigned>(volume->Records().size()),
            static_cast<unsigned>(LiveRecordCount(*volume)),
            enumerated ? "enumerated from the journal" : "loaded from the cache", seconds);

@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -128,6 +129,56 @@ void ExtendFile(const wchar_t* path, uint64_t size)
     CHECK(SetEndOfFile(file));
     CloseHandle(file);
 }
+
+// The most memory the process has had in use at once.
+size_t PeakWorkingSet()
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    REQUIRE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)));
+    return counters.PeakWorkingSetSize;
+}
+
+// Takes every free range of the address space and every heap block of 64 KiB or more for one
+// scope: small allocations still succeed from what the heap holds, larger ones fail.
+class LargeAllocationsFail
+{
+public:
+    LargeAllocationsFail()
+    {
+        m_regions.reserve(65536);
+        m_blocks.reserve(65536);
+        for (size_t size = size_t(1) << 30; size >= 64 * 1024; size /= 2) {
+            while (m_regions.size() < m_regions.capacity()) {
+                void* region = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS);
+                if (!region)
+                    break;
+                m_regions.push_back(region);
+            }
+        }
+        for (size_t size = size_t(1) << 20; size >= 64 * 1024; size /= 2) {
+            while (m_blocks.size() < m_blocks.capacity()) {
+                void* block = malloc(size);
+                if (!block)
+                    break;
+                m_blocks.push_back(block);
+            }
+        }
+    }
+    ~LargeAllocationsFail()
+    {
+        for (void* block : m_blocks)
+            free(block);
+        for (void* region : m_regions)
+            VirtualFree(region, 0, MEM_RELEASE);
+    }
+    LargeAllocationsFail(const LargeAllocationsFail&) = delete;
+    LargeAllocationsFail& operator=(const LargeAllocationsFail&) = delete;
+
+private:
+    std::vector<void*> m_regions;
+    std::vector<void*> m_blocks;
+};
 
 // A volume holding C:\Windows\notepad.exe and C:\Users, ready to be saved.
 void FillVolume(CVolume& volume)
@@ -373,6 +424,17 @@ TEST_CASE("a save that cannot complete keeps the old pair on disk and the volume
         REQUIRE(CreateDirectoryW(L"cache\\C_buffer.dat.tmp", nullptr));
         CHECK_FALSE(volume.SaveCache());
     }
+    SUBCASE("the memory to write with cannot be had")
+    {
+        bool saved = true;
+        {
+            const LargeAllocationsFail memoryTaken;
+            saved = volume.SaveCache();
+        }
+        CHECK_FALSE(saved);
+        CHECK(ReadFile("cache\\C_usninfo.dat.tmp").empty());
+        CHECK(ReadFile("cache\\C_buffer.dat.tmp").empty());
+    }
     SUBCASE("the name file cannot be replaced: the record file is not replaced either")
     {
         // Held open without delete sharing, as another process reading it would.
@@ -423,6 +485,22 @@ TEST_CASE("cache files too large for the address space never end the process")
         CHECK(volume.NameBuffer().empty());
         // The file was closed on the way out: it can be replaced at once.
         CHECK(DeleteFileW(L"cache\\C_usninfo.dat"));
+    }
+    SUBCASE("an entry count beyond 32 bits is rejected from the header, not read until memory runs out")
+    {
+        // 2^32 + 1 entries, 86 GB: all but the first bytes a hole that takes no disk space.
+        RawCache cache;
+        cache.entries.clear();
+        cache.entryCount = (1ULL << 32) + 1;
+        cache.Write();
+        ExtendFile(L"cache\\C_usninfo.dat", 45 + cache.entryCount * 20 + 4);
+        const size_t peakBefore = PeakWorkingSet();
+        DebuggerOutputCapture capture;
+        CHECK_FALSE(volume.LoadCache());
+        CHECK(capture.Text() == "lumoro Cache Disk C ignored: it is too large to hold in memory\n");
+        // Hardly more than the first chunk of entries was ever held.
+        CHECK(PeakWorkingSet() - peakBefore < 32 * 1024 * 1024);
+        CHECK(volume.Records().empty());
     }
     SUBCASE("a name file too large to hold: rejected, once the name owners made meanwhile are done")
     {
