@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "AnimationTabLayoutUI.h"
 #include "LabelUI.h"
@@ -49,6 +50,16 @@ TEST_CASE("a view box lets go of controls their owner deleted without reading th
              while (view->GetChildCount() > 0)
                  REQUIRE(view->RemoveChildAt(view->GetChildCount() - 1));
          }},
+        {"the view dropping them one by one, the first first",
+         [](TestWindow*&, CContainerUI* owner, CContainerUI* view) {
+             // Their addresses only: what they point at goes with the owner.
+             std::vector<CControlUI*> shown;
+             for (int i = 0; i < view->GetChildCount(); ++i)
+                 shown.push_back(view->GetChildAt(i));
+             owner->RemoveAllChildren();
+             for (CControlUI* control : shown)
+                 REQUIRE(view->RemoveChild(control));
+         }},
         {"the view removed from its box, which deletes it later",
          [](TestWindow*&, CContainerUI* owner, CContainerUI* view) {
              CContainerUI* box = static_cast<CContainerUI*>(view->GetParent());
@@ -57,28 +68,33 @@ TEST_CASE("a view box lets go of controls their owner deleted without reading th
              REQUIRE(box->RemoveChild(view));
          }},
     };
+    // A plain box, and a tab layout, which shows its first page when the shown one leaves.
     for (const Way& way : ways) {
-        // One control, and a large box of them.
-        for (const int count : {1, 2000}) {
-            CAPTURE(std::string(way.name));
-            CAPTURE(count);
-            TestWindow* window = new TestWindow;
-            CContainerUI* root = new CContainerUI;
-            root->SetChildDeletionDeferred(false);
-            CContainerUI* owner = Place(root, new CContainerUI, L"owner", 0, 0, 100, 100);
-            owner->SetChildDeletionDeferred(false);
-            CContainerUI* view = Place(root, new CContainerUI, L"view", 100, 0, 200, 100);
-            view->SetOwnsChildren(false);
-            for (int i = 0; i < count; ++i)
-                view->AddChild(Place(owner, new CLabelUI, L"shown", 0, 0, 30, 30));
-            window->Attach(root);
+        for (const bool tabs : {false, true}) {
+            // One control, and a large box of them.
+            for (const int count : {1, 2000}) {
+                CAPTURE(std::string(way.name));
+                CAPTURE(tabs);
+                CAPTURE(count);
+                TestWindow* window = new TestWindow;
+                CContainerUI* root = new CContainerUI;
+                root->SetChildDeletionDeferred(false);
+                CContainerUI* owner = Place(root, new CContainerUI, L"owner", 0, 0, 100, 100);
+                owner->SetChildDeletionDeferred(false);
+                CContainerUI* view =
+                    Place(root, tabs ? new CTabLayoutUI : new CContainerUI, L"view", 100, 0, 200, 100);
+                view->SetOwnsChildren(false);
+                for (int i = 0; i < count; ++i)
+                    view->AddChild(Place(owner, new CLabelUI, L"shown", 0, 0, 30, 30));
+                window->Attach(root);
 
-            way.letGo(window, owner, view);
-            if (window != nullptr) {
-                CHECK(owner->GetChildCount() == 0);
-                window->Repaint();
-                window->PumpUntilIdle();
-                delete window;
+                way.letGo(window, owner, view);
+                if (window != nullptr) {
+                    CHECK(owner->GetChildCount() == 0);
+                    window->Repaint();
+                    window->PumpUntilIdle();
+                    delete window;
+                }
             }
         }
     }
