@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "HeapsValid.h"
+
 namespace SkinTest {
 
 class EndWindowsWhileMade
@@ -63,16 +65,5 @@ private:
 
     HHOOK m_hook;
 };
-
-// Whether every heap of the process is whole: a block freed and written to since is not.
-inline bool HeapsValid()
-{
-    HANDLE heaps[64];
-    const DWORD count = GetProcessHeaps(64, heaps);
-    bool valid = true;
-    for (DWORD i = 0; i < count && i < 64; ++i)
-        valid = HeapValidate(heaps[i], 0, NULL) != FALSE && valid;
-    return valid;
-}
 
 }  // namespace SkinTest

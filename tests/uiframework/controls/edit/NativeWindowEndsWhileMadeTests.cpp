@@ -4,7 +4,6 @@
 // control stays a label and opens its window on the next focus.
 #include <doctest/doctest.h>
 
-#include <functional>
 #include <string>
 
 #include <winsock2.h>
