@@ -81,11 +81,16 @@ HRESULT CActiveXCtrl::CreateChildWindow()
     CActiveXWnd* window = new (std::nothrow) CActiveXWnd;
     if (window == NULL)
         return E_OUTOFMEMORY;
+    // Ours before it is made: a window that ends while it is made lets go of this site and
+    // deletes itself at its final message.
+    m_window = window;
     if (window->Init(this, m_owner->GetManager()->GetPaintWindow()) == NULL) {
-        delete window;
+        if (m_window == window) {
+            m_window = NULL;
+            delete window;
+        }
         return E_FAIL;
     }
-    m_window = window;
     m_owner->m_hostWindow = window->GetHWND();
     return S_OK;
 }

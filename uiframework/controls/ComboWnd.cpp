@@ -102,10 +102,18 @@ bool CComboWnd::Open(CComboUI* owner)
     GetMonitorInfoW(MonitorFromRect(&comboRect, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT placed = PlaceDropBox(comboRect, width, height, monitor.rcWork);
 
-    if (Create(ownerWindow, NULL, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, placed) == NULL) {
-        ReturnItems(false);
-        delete this;
-        return false;
+    {
+        // A window that ends while it is made has given the items back and deleted this
+        // object at its final message already.
+        LifeWatch life(this);
+        const HWND made = Create(ownerWindow, NULL, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, placed);
+        if (!life.Alive())
+            return false;
+        if (made == NULL) {
+            ReturnItems(false);
+            delete this;
+            return false;
+        }
     }
     // The class keeps the style of its first registration: the shadow choice of this
     // combo is set again on it (only one list is ever open at a time).

@@ -66,8 +66,8 @@ void CHotKeyWnd::Init(CHotKeyUI* owner)
     InitCommonControlsEx(&classes);
     const CUIRect rect =
         CenterOneLine(owner->TextRect(true), manager->GetFontInfoById(owner->GetFont())->metrics.tmHeight);
-    Create(manager->GetPaintWindow(), NULL, WS_CHILD | 0x80, 0, rect);
-    if (m_hWnd == NULL || !IsWindow(m_hWnd))
+    // A window that ended while it was made has deleted this object: only the result is read.
+    if (Create(manager->GetPaintWindow(), NULL, WS_CHILD | 0x80, 0, rect) == NULL)
         return;
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(manager->GetFontHandleById(owner->GetFont())), TRUE);
     SendMessage(HKM_SETHOTKEY, MAKEWORD(owner->m_virtualKey, owner->m_modifiers));

@@ -320,9 +320,10 @@ void CContainerUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool
         } else if (manager != NULL) {
             manager->KeepLooseControl(child, this);
             child->SetManager(manager, this, init);
-        } else {
+        } else if (m_manager != NULL && m_manager->IsLooseControlHeldBy(child, this)) {
             // Without a manager this box cannot tell whether another's child is alive when it
-            // lets go of it, or is deleted: the child does not point at it meanwhile.
+            // lets go of it, or is deleted: the child does not point at it meanwhile. One its
+            // owner deleted already, or that another box holds now, is left alone.
             child->SetManager(NULL, NULL, init);
         }
     }
@@ -790,8 +791,11 @@ CControlUI* CContainerUI::FindControl(FindControlCallback callback, void* data, 
         const CUIRect inner = GetInnerRect();
         const int count = m_items.GetSize();
         const bool fromLast = (flags & kFindLastChildFirst) != 0;
+        const bool heldOnly = (flags & kFindHeldOnly) != 0 && !m_ownsChildren;
         for (int n = 0; n < count; ++n) {
             CControlUI* child = static_cast<CControlUI*>(m_items[fromLast ? count - 1 - n : n]);
+            if (heldOnly && (m_manager == NULL || !m_manager->IsLooseControlHeldBy(child, this)))
+                continue;
             CControlUI* found = child->FindControl(callback, data, flags);
             if (found == NULL)
                 continue;

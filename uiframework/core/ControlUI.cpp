@@ -85,8 +85,9 @@ void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool i
             // Out of the old manager's trees and into another's, which may delete it: the old
             // one forgets it as it forgets a removed control (focus, hover, pressed control,
             // key, caret, name, timers, option groups, queued notifications), and its watches
-            // learn that it left.
-            m_manager->ForgetControl(this);
+            // learn that it left. Its subtree goes with it: the children went over first, as
+            // lent by a parent that stays, so they are forgotten with it here.
+            m_manager->ForgetControlTree(this);
         } else if (manager != NULL) {
             // Lent by a parent that owns it and stays in the old manager's tree (the combo
             // shows its items in its drop-down, a menu item its sub-items in their sub-menu),

@@ -31,6 +31,9 @@ enum FindControlFlags : UINT {
     kFindHitTest = 0x04,  // data starts with a POINT in client coordinates
     kFindUpdateTest = 0x08,
     kFindLastChildFirst = 0x10,  // children from the last (the top of the paint order)
+    // A box that does not own its children goes only into those its manager knows it holds:
+    // the others may be deleted already, or belong to another box.
+    kFindHeldOnly = 0x20,
     kFindMeFirst = 0x80000000,
 };
 

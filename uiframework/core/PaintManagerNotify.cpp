@@ -108,7 +108,7 @@ CControlUI* ForgetOne(CControlUI* control, void* data)
 void CPaintManagerUI::ForgetControlTree(CControlUI* control)
 {
     if (control != NULL)
-        control->FindControl(ForgetOne, this, kFindAll);
+        control->FindControl(ForgetOne, this, kFindHeldOnly);
 }
 
 void CPaintManagerUI::ForgetControl(CControlUI* control)
@@ -169,6 +169,14 @@ bool CPaintManagerUI::DropLooseControl(CControlUI* control, CControlUI* parent)
     if (parent == NULL || found->second != parent)
         m_looseControls.erase(found);
     return true;
+}
+
+bool CPaintManagerUI::IsLooseControlHeldBy(const CControlUI* control, const CControlUI* holder) const
+{
+    if (m_looseControls.empty())
+        return false;
+    const auto found = m_looseControls.find(const_cast<CControlUI*>(control));
+    return found != m_looseControls.end() && found->second == holder;
 }
 
 bool CPaintManagerUI::LetGoOfLooseControl(CControlUI* control, CControlUI* holder)

@@ -190,7 +190,8 @@ public:
     // forgotten first, so no hover, focus, timer or queued notification outlives them.
     void DeferControlDeletion(CControlUI* control);
     void ForgetControl(CControlUI* control);
-    // The control and every control below it.
+    // The control and every control below it; below a box that does not own its children,
+    // only those the box holds (KeepLooseControl): another's may be deleted already.
     void ForgetControlTree(CControlUI* control);
     // Loose controls point at this manager while no container of its trees owns them: a
     // container that does not own its children holds them (a view of another's children, as
@@ -208,6 +209,8 @@ public:
     // `holder` lets go of the control. True when the record says the control is alive and
     // still held by `holder`; it is then kept as let go of, held by none.
     bool LetGoOfLooseControl(CControlUI* control, CControlUI* holder);
+    // Whether the record says the control is alive and held by `holder` now.
+    bool IsLooseControlHeldBy(const CControlUI* control, const CControlUI* holder) const;
     // The controls that left this manager (forgotten, deleted, or handed to another
     // manager), as the watches held over calls out to handlers (CControlWatch) ask.
     CControlDepartures& GetDepartures() { return m_departures; }

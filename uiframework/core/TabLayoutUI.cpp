@@ -56,7 +56,12 @@ bool CTabLayoutUI::RemoveChild(CControlUI* control)
     if (index == m_currentIndex) {
         if (GetChildCount() > 0) {
             m_currentIndex = 0;
-            GetChildAt(0)->SetVisible(true);
+            // Pages this layout only shows may have been deleted by their owner, which then
+            // has them dropped one by one: in a window, the first is shown only when the
+            // window's record says it is alive and this layout's.
+            CControlUI* first = GetChildAt(0);
+            if (OwnsChildren() || m_manager == NULL || m_manager->IsLooseControlHeldBy(first, this))
+                first->SetVisible(true);
         } else {
             m_currentIndex = -1;
         }

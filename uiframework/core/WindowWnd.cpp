@@ -18,7 +18,9 @@ bool RegisteredOrAlreadyThere(ATOM atom)
 
 }  // namespace
 
-CWindowWnd::CWindowWnd() : m_hWnd(NULL), m_previousProc(DefWindowProcW), m_subclassed(false) {}
+CWindowWnd::CWindowWnd() : m_hWnd(NULL), m_previousProc(DefWindowProcW), m_subclassed(false), m_endedWhileMade(NULL)
+{
+}
 
 CWindowWnd::~CWindowWnd() {}
 
@@ -70,11 +72,17 @@ HWND CWindowWnd::Create(HWND parent, const wchar_t* name, DWORD style, DWORD exS
     const bool registered = GetSuperClassName() != NULL ? RegisterSuperclass() : RegisterWindowClass();
     if (!registered)
         return NULL;
+    bool ended = false;
+    m_endedWhileMade = &ended;
     const HWND made = CreateWindowExW(exStyle, GetWindowClassName(), name, style, x, y, cx, cy, parent, menu,
                                       CPaintManagerUI::GetModuleInstance(), this);
-    // The window can end before the call returns (the system shows a visible one after
-    // WM_CREATE, and a hook may destroy it there); the handle returned then is a dead one,
-    // and the final message has already left the object without a window.
+    // The window can end before the call returns (a hook may destroy it at WM_CREATE, or as
+    // the system shows a visible one after it); the handle returned then is a dead one or
+    // none, and the final message has already left the object without a window, or deleted
+    // it: nothing of it is touched.
+    if (ended)
+        return NULL;
+    m_endedWhileMade = NULL;
     if (made == NULL || m_hWnd != made)
         m_hWnd = NULL;
     return m_hWnd;
@@ -233,6 +241,10 @@ LRESULT CWindowWnd::FinishWindow(CWindowWnd* self, HWND window, WPARAM wParam, L
             self->Unsubclass();
     }
     self->m_hWnd = NULL;
+    if (self->m_endedWhileMade != NULL) {
+        *self->m_endedWhileMade = true;
+        self->m_endedWhileMade = NULL;
+    }
     self->OnFinalMessage(window);
     return result;
 }

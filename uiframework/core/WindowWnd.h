@@ -18,6 +18,8 @@ public:
     bool RegisterWindowClass();
     bool RegisterSuperclass();
 
+    // Null when no window was made, or when it ended before CreateWindowEx returned (its final
+    // message came then; an object that deletes itself there is gone when Create returns).
     HWND Create(HWND parent, const wchar_t* name, DWORD style, DWORD exStyle, int x = CW_USEDEFAULT,
                 int y = CW_USEDEFAULT, int cx = CW_USEDEFAULT, int cy = CW_USEDEFAULT, HMENU menu = NULL);
     HWND Create(HWND parent, const wchar_t* name, DWORD style, DWORD exStyle, const RECT& rect, HMENU menu = NULL);
@@ -53,6 +55,10 @@ protected:
     bool m_subclassed;
 
 private:
+    // While Create runs: its flag, raised when the window ends before CreateWindowEx returns
+    // (the final message may delete the object then, and Create must not touch it after).
+    bool* m_endedWhileMade;
+
     CWindowWnd(const CWindowWnd&);
     CWindowWnd& operator=(const CWindowWnd&);
 

@@ -12,6 +12,7 @@
 #include "ControlFactory.h"
 #include "TestWindow.h"
 #include "VerticalLayoutUI.h"
+#include "WindowEndsWhileMade.h"
 
 using namespace SkinUI;
 using namespace ActiveXTest;
@@ -425,6 +426,22 @@ TEST_CASE("a windowed object lives in the host's child window, placed at the con
         CHECK(State().runningLocks == 0);
         CHECK(w.host->GetHostWindow() == NULL);
     }
+}
+
+TEST_CASE("a host child window that ends as the system shows it leaves no window and a whole heap")
+{
+    // A hook destroys the host's window inside CreateWindowEx; its object goes at the
+    // window's end, once, and nothing writes into it after.
+    SkinTest::EndWindowsWhileMade ends(L"ActiveXWnd", WM_SHOWWINDOW);
+    REQUIRE(ends.Hooked());
+    {
+        HostWindow w(ModuleAttributes(TEST_WINDOWED_CLSID_TEXT));
+        CHECK(ends.Ended() >= 1);
+        CHECK(SkinTest::HeapsValid());
+        w.window.Repaint();
+        w.window.PumpUntilIdle();
+    }
+    CHECK(SkinTest::HeapsValid());
 }
 
 TEST_CASE("destroying the window while objects are active")

@@ -10,6 +10,7 @@
 #include "ListLabelElementUI.h"
 #include "TestWindow.h"
 #include "VerticalLayoutUI.h"
+#include "WindowEndsWhileMade.h"
 
 using namespace SkinUI;
 using namespace SkinTest;
@@ -335,6 +336,29 @@ TEST_CASE("a combo deleted while its drop-down is open closes it")
     fixture.root->RemoveChild(fixture.combo);
     fixture.window.PumpUntilIdle();
     CHECK_FALSE(IsWindow(drop));
+}
+
+TEST_CASE("a drop-down whose window ends while it is made leaves the items the combo's, and opens again")
+{
+    // A hook destroys the list's window inside CreateWindowEx; the list's object goes at the
+    // window's end, once, and nothing writes into it after.
+    ComboFixture fixture({L"a", L"b"});
+    {
+        EndWindowsWhileMade ends(L"ComboWnd", WM_CREATE);
+        REQUIRE(ends.Hooked());
+        CHECK(fixture.Open() == NULL);
+        CHECK(ends.Ended() == 1);
+    }
+    CHECK(HeapsValid());
+    CHECK(fixture.combo->GetDropWindow() == nullptr);
+    for (int i = 0; i < 2; ++i) {
+        CHECK(fixture.combo->GetChildAt(i)->GetManager() == &fixture.window.Manager());
+        CHECK(fixture.combo->GetChildAt(i)->GetParent() == fixture.combo);
+    }
+    HWND drop = fixture.Open();
+    CHECK(drop != NULL);
+    ::SendMessageW(drop, WM_CLOSE, 0, 0);
+    CHECK(HeapsValid());
 }
 
 TEST_CASE("with showshadow the pop-up's own shadow is asked for, without it the system's")

@@ -1,6 +1,6 @@
-// A control handed from one window to another: the first window forgets it as it would a
-// removed control, so once the second window deletes it nothing of the first reads it (under
-// the heap checks such a read faults).
+// A control handed from one window to another, alone or inside a box handed over with it: the
+// first window forgets it as it would a removed control, so once the second window deletes it
+// nothing of the first reads it (under the heap checks such a read faults).
 #include <doctest/doctest.h>
 
 #include "OptionUI.h"
@@ -12,12 +12,18 @@ using namespace PaintTest;
 
 TEST_CASE("a control handed to another window is forgotten by the first as if it were removed")
 {
+    // Handed over itself, or inside a box (which owns it) handed over with it.
+    bool inBox = false;
+    SUBCASE("the control") {}
+    SUBCASE("a box holding the control") { inBox = true; }
     TestWindow first;
     CContainerUI* root = new CContainerUI;
     // The box shows the control without owning it, so taking it out leaves it alive.
     CContainerUI* box = Place(root, new CContainerUI, L"box", 0, 0, 200, 150);
     box->SetOwnsChildren(false);
-    COptionUI* control = Place(box, new COptionUI, L"handed", 10, 10, 110, 60);
+    CContainerUI* carrier = inBox ? Place(box, new CContainerUI, L"carrier", 0, 0, 200, 150) : nullptr;
+    COptionUI* control = Place(inBox ? carrier : box, new COptionUI, L"handed", 10, 10, 110, 60);
+    CControlUI* handed = inBox ? static_cast<CControlUI*>(carrier) : control;
     control->SetGroup(L"group");
     first.Attach(root);
     NotifyRecorder recorder(first.Manager());
@@ -49,11 +55,11 @@ TEST_CASE("a control handed to another window is forgotten by the first as if it
     manager.RaiseNotify(control, L"queued", 0, 0, true);
 
     // Taken out of its box, into the second window, and deleted there; nothing pumped.
-    CHECK(box->RemoveChild(control));
-    CHECK(otherRoot->AddChild(control));
+    CHECK(box->RemoveChild(handed));
+    CHECK(otherRoot->AddChild(handed));
     CHECK(control->GetManager() == &second.Manager());
     CHECK(second.Manager().FindControlByName(L"handed") == control);
-    CHECK(otherRoot->RemoveChild(control));
+    CHECK(otherRoot->RemoveChild(handed));
 
     CHECK(manager.GetHover() == nullptr);
     CHECK(manager.GetClick() == nullptr);

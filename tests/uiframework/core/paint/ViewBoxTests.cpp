@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "AnimationTabLayoutUI.h"
 #include "LabelUI.h"
@@ -49,29 +50,51 @@ TEST_CASE("a view box lets go of controls their owner deleted without reading th
              while (view->GetChildCount() > 0)
                  REQUIRE(view->RemoveChildAt(view->GetChildCount() - 1));
          }},
+        {"the view dropping them one by one, the first first",
+         [](TestWindow*&, CContainerUI* owner, CContainerUI* view) {
+             // Their addresses only: what they point at goes with the owner.
+             std::vector<CControlUI*> shown;
+             for (int i = 0; i < view->GetChildCount(); ++i)
+                 shown.push_back(view->GetChildAt(i));
+             owner->RemoveAllChildren();
+             for (CControlUI* control : shown)
+                 REQUIRE(view->RemoveChild(control));
+         }},
+        {"the view removed from its box, which deletes it later",
+         [](TestWindow*&, CContainerUI* owner, CContainerUI* view) {
+             CContainerUI* box = static_cast<CContainerUI*>(view->GetParent());
+             box->SetChildDeletionDeferred(true);
+             owner->RemoveAllChildren();
+             REQUIRE(box->RemoveChild(view));
+         }},
     };
+    // A plain box, and a tab layout, which shows its first page when the shown one leaves.
     for (const Way& way : ways) {
-        // One control, and a large box of them.
-        for (const int count : {1, 2000}) {
-            CAPTURE(std::string(way.name));
-            CAPTURE(count);
-            TestWindow* window = new TestWindow;
-            CContainerUI* root = new CContainerUI;
-            root->SetChildDeletionDeferred(false);
-            CContainerUI* owner = Place(root, new CContainerUI, L"owner", 0, 0, 100, 100);
-            owner->SetChildDeletionDeferred(false);
-            CContainerUI* view = Place(root, new CContainerUI, L"view", 100, 0, 200, 100);
-            view->SetOwnsChildren(false);
-            for (int i = 0; i < count; ++i)
-                view->AddChild(Place(owner, new CLabelUI, L"shown", 0, 0, 30, 30));
-            window->Attach(root);
+        for (const bool tabs : {false, true}) {
+            // One control, and a large box of them.
+            for (const int count : {1, 2000}) {
+                CAPTURE(std::string(way.name));
+                CAPTURE(tabs);
+                CAPTURE(count);
+                TestWindow* window = new TestWindow;
+                CContainerUI* root = new CContainerUI;
+                root->SetChildDeletionDeferred(false);
+                CContainerUI* owner = Place(root, new CContainerUI, L"owner", 0, 0, 100, 100);
+                owner->SetChildDeletionDeferred(false);
+                CContainerUI* view =
+                    Place(root, tabs ? new CTabLayoutUI : new CContainerUI, L"view", 100, 0, 200, 100);
+                view->SetOwnsChildren(false);
+                for (int i = 0; i < count; ++i)
+                    view->AddChild(Place(owner, new CLabelUI, L"shown", 0, 0, 30, 30));
+                window->Attach(root);
 
-            way.letGo(window, owner, view);
-            if (window != nullptr) {
-                CHECK(owner->GetChildCount() == 0);
-                window->Repaint();
-                window->PumpUntilIdle();
-                delete window;
+                way.letGo(window, owner, view);
+                if (window != nullptr) {
+                    CHECK(owner->GetChildCount() == 0);
+                    window->Repaint();
+                    window->PumpUntilIdle();
+                    delete window;
+                }
             }
         }
     }
@@ -167,4 +190,55 @@ TEST_CASE("a control that listeners move from one view box to another, in either
         control->SetText(L"after its window");
         delete control;
     }
+}
+
+TEST_CASE("a view box that outlives its window lets go of controls their owner deleted without reading them")
+{
+    // The view is taken out of a box that does not own it either, and the window ends: the
+    // owner deletes what the view shows, then the window hands the loose view to no manager.
+    TestWindow* window = new TestWindow;
+    CContainerUI* root = new CContainerUI;
+    root->SetChildDeletionDeferred(false);
+    CContainerUI* owner = Place(root, new CContainerUI, L"owner", 0, 0, 100, 100);
+    owner->SetChildDeletionDeferred(false);
+    CContainerUI* holder = Place(root, new CContainerUI, L"holder", 100, 0, 200, 100);
+    holder->SetOwnsChildren(false);
+    CContainerUI* view = Place(holder, new CContainerUI, L"view", 0, 0, 100, 100);
+    view->SetOwnsChildren(false);
+    view->AddChild(Place(owner, new CLabelUI, L"shown", 0, 0, 30, 30));
+    window->Attach(root);
+    CHECK(holder->RemoveChild(view));
+
+    delete window;
+    CHECK(view->GetManager() == nullptr);
+    CHECK(view->GetParent() == nullptr);
+    delete view;
+}
+
+TEST_CASE("a control shown by two view boxes stays its window's when one of them is removed")
+{
+    // Owned by a box of the window, shown by two views; the view it joined last holds it.
+    TestWindow window;
+    CContainerUI* root = new CContainerUI;
+    CContainerUI* owner = Place(root, new CContainerUI, L"owner", 0, 0, 100, 100);
+    CContainerUI* one = Place(root, new CContainerUI, L"one", 100, 0, 200, 100);
+    CContainerUI* other = Place(root, new CContainerUI, L"other", 100, 0, 200, 100);
+    one->SetOwnsChildren(false);
+    other->SetOwnsChildren(false);
+    CLabelUI* shown = Place(owner, new CLabelUI, L"shown", 0, 0, 30, 30);
+    CHECK(one->AddChild(shown));
+    CHECK(other->AddChild(shown));
+    window.Attach(root);
+    REQUIRE(window.Manager().StartControlTimer(shown, 1, 100000));
+
+    CHECK(root->RemoveChild(one));
+    window.PumpUntilIdle();
+    CHECK(shown->GetManager() == &window.Manager());
+    CHECK(shown->GetParent() == other);
+    CHECK(window.Manager().FindControlByName(L"shown") == shown);
+    CHECK(window.Manager().StopControlTimer(shown, 1));
+    // The other view lets go of it, and its owner deletes it with the window.
+    CHECK(other->RemoveChild(shown));
+    CHECK(shown->GetParent() == nullptr);
+    window.Repaint();
 }
