@@ -7,8 +7,9 @@
 # Without DISPLAY the session runs on a virtual screen of its own (Xvfb), whatever $DISPLAY
 # says, so tests and benches never put windows or keys on the user's screen; with one (the
 # user's own screen, for scripts/run) it runs there. Wine's desktop process binds to the
-# display it first saw, so a prefix runs on one display at a time: a prefix left running on
-# another display by a script that was killed is stopped first.
+# display it first saw, so a prefix runs on one display at a time: a prefix left running by a
+# script that was killed is stopped first (its display, when it is the one wanted, is taken
+# up again).
 
 wine_session_start() {
   local wanted=${1:-}
@@ -35,10 +36,14 @@ wine_session_start() {
     elif [ -n "$pid" ] && [ "$pid" != external ] && kill -0 "$pid" 2>/dev/null; then
       reusable=1
     fi
+    # Left by a script that did not get to stop it (nobody else holds the lock). What Wine
+    # left running goes, also where the display is taken up again: with its server still up,
+    # nothing below would start a desktop process, the first program started later would,
+    # and that one would hold the program's output (a test's pipe, which ctest waits for)
+    # for as long as the interpreter below keeps it up.
+    wineserver -k >/dev/null 2>&1 7>&- 8>&- || true
+    timeout 20 wineserver -w >/dev/null 2>&1 7>&- 8>&- || true
     if [ $reusable -eq 0 ]; then
-      # Left by a script that did not get to stop it (nobody else holds the lock).
-      wineserver -k >/dev/null 2>&1 8>&- || true
-      timeout 20 wineserver -w >/dev/null 2>&1 8>&- || true
       if [ -n "$pid" ] && [ "$pid" != external ]; then kill "$pid" 2>/dev/null || true; fi
       rm -f "$_wine_session_state"
       display=""

@@ -23,6 +23,21 @@ check() { "$work/scripts/draw-skin-pictures" --check 2>&1; }
 
 check >/dev/null || { echo "FAILED: the check fails on the skins as they are"; exit 1; }
 
+# The compiler CXX names, as builds take it: a command with arguments of its own (a compiler
+# cache in front) reads the table; one that cannot be run, or whose programs do not run on
+# this machine (a cross compiler), is named, with no trace of the script's insides.
+CXX="env g++" check >/dev/null || fail "the check fails with CXX=\"env g++\": $(CXX="env g++" check)"
+for compiler in "$work/no-compiler" "$work/cross-compiler"; do
+  # As a cross compiler does, it writes PROGRAM.exe for -o PROGRAM.
+  printf '#!/bin/sh\nfor a; do [ "$o" ] && : >"$a.exe"; o=; [ "$a" != -o ] || o=1; done\n' >"$work/cross-compiler"
+  chmod +x "$work/cross-compiler"
+  if output=$(CXX=$compiler check); then
+    fail "the check passed with CXX=$compiler"
+  elif ! [[ $output == "the theme table in launcher/ThemeSettings.cpp "*"$compiler"* ]] || [[ $output == *Traceback* ]]; then
+    fail "with CXX=$compiler the check said: $output"
+  fi
+done
+
 # A third theme's folder: the night theme's pictures less two.
 cp -r "$work/launcher/skin/img/skin_black" "$work/launcher/skin/img/skin_green"
 rm "$work/launcher/skin/img/skin_green/calc.png" "$work/launcher/skin/img/skin_green/logo@150.png"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs of scripts/run beside each other, as a user starts them: one on a display of one's own
 # (an Xvfb that this check starts stands in for it) and one on the virtual screen, in either
-# order, then two on the virtual screen. Each must answer its word with its hit, and the run on
-# the display of one's own must keep its program and its log while the other runs. Not run
-# by ctest: it runs the launcher itself, in the Wine session that scripts/test would hold.
+# order, then two on the virtual screen, then a build beside a run. Each must answer its word
+# with its hit, and the run on the display of one's own must keep its program and its log
+# while the other runs; a run reads nothing out of the build once it has copied its programs
+# (a build that writes there meanwhile half-writes one). Not run by ctest: it runs the
+# launcher itself, in the Wine session that scripts/test would hold.
 #   tests/scripts/run-side-by-side-check.sh        (from a clone; builds first, like scripts/run)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -27,7 +29,9 @@ stop_own_run() {
     own_run=""
   fi
 }
-trap 'stop_own_run; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+# A program of the build that the check set aside goes back, whatever ends the check.
+restore_tool() { [ ! -f "$work/lumoro_type.exe" ] || mv -f "$work/lumoro_type.exe" "$build/tools/lumoro_type.exe"; }
+trap 'stop_own_run; kill $xvfb 2>/dev/null; restore_tool; rm -rf "$work"' EXIT
 
 # start_own_run: scripts/run . README on the display of one's own (stopped by a TERM, on
 # which it ends its Wine session, and so the launcher).
@@ -110,6 +114,25 @@ virtual_run two || failed=$((failed + 1))
 wait "$one" || failed=$((failed + 1))
 grep -q "waiting for the Wine session" "$work/one.err" "$work/two.err" ||
   fail "neither of two runs on the virtual screen said that it waits for the other"
+
+echo "a build beside a run on the virtual screen, writing into the build once the run has copied its programs"
+log=$build/run/wine-prefix/lumoro/lumoro.log
+rm -f "$log"
+virtual_run during-build &
+run=$!
+for ((i = 0; i < 1200; i++)); do
+  [ -s "$log" ] && break
+  sleep 0.05
+done
+# As a build does: the build folder's lock, taken when the run lets it go, and meanwhile a
+# program half written (the typing tool, which the run needs last).
+exec 6>>"$build/.build-lock"
+flock -x 6
+mv "$build/tools/lumoro_type.exe" "$work/lumoro_type.exe"
+: >"$build/tools/lumoro_type.exe"
+wait "$run" || failed=$((failed + 1))
+restore_tool
+exec 6>&-
 
 [ "$failed" -eq 0 ] || exit 1
 echo "runs side by side: all passed"

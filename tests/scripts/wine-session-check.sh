@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # wine_session_start (scripts/wine-session.sh) gives every session the command interpreter
 # that keeps Wine's desktop process up: a new session and one that a script killed before it
-# could stop it left behind, on a display of one's own and on a virtual screen. Wine, its
-# server and Xvfb are played by stand-ins that note what they are asked to run, so that no
-# session of the build's prefix is touched.
+# could stop it left behind, on a display of one's own and on a virtual screen. A session taken
+# up again first stops what Wine left running there, so that Wine starts anew, desktop and
+# all, from the session's start: a desktop started later by a test program would hold the
+# test's output open for as long as the interpreter keeps it up. Wine, its server and Xvfb are
+# played by stand-ins that note what they are asked to run, so that no session of the build's
+# prefix is touched.
 #   wine-session-check.sh SOURCE_DIR WORK_FOLDER
 set -euo pipefail
 root=$1
@@ -17,11 +20,17 @@ export STAND_INS=$work
 # ended; its process id is noted in $STAND_INS/interpreters.
 cat >"$work/bin/wine" <<'EOF'
 #!/usr/bin/env bash
-if [ "$1" = cmd.exe ] && [ $# = 1 ]; then echo $$ >>"$STAND_INS/interpreters"; exec cat >/dev/null; fi
+if [ "$1" = cmd.exe ] && [ $# = 1 ]; then
+  echo $$ >>"$STAND_INS/interpreters"
+  echo interpreter >>"$STAND_INS/calls"
+  exec cat >/dev/null
+fi
 EOF
 # wineserver: -k ends the interpreters (as the real one ends every program of the prefix).
+# Each call is noted in $STAND_INS/calls.
 cat >"$work/bin/wineserver" <<'EOF'
 #!/usr/bin/env bash
+echo "wineserver $*" >>"$STAND_INS/calls"
 if [ "$1" = -k ]; then xargs -r kill <"$STAND_INS/interpreters" 2>/dev/null || true; fi
 EOF
 # Xvfb: display :4242, until it is ended; its process id is noted in $STAND_INS/screens.
@@ -33,7 +42,7 @@ exec 3>&-
 exec sleep 600
 EOF
 chmod +x "$work/bin/"*
-touch "$work/interpreters" "$work/screens"
+touch "$work/interpreters" "$work/screens" "$work/calls"
 # Each process a stand-in started, ended by its id.
 stop_stand_ins() { cat "$work/interpreters" "$work/screens" | xargs -r kill 2>/dev/null || true; }
 trap stop_stand_ins EXIT
@@ -47,6 +56,7 @@ session() {
   mkdir -p "$prefix"
   echo "$version" >"$prefix/.lumoro-ready"
   : >"$work/$name.out"
+  echo "session $name" >>"$work/calls"
   PATH=$work/bin:$PATH LUMORO_WINEPREFIX=$prefix setsid bash -c \
     'source "$1/scripts/wine-session.sh"; wine_session_start "$2"; echo started; exec sleep 600' _ "$root" "${3:-}" \
     >"$work/$name.out" 2>&1 &
@@ -70,6 +80,13 @@ interpreter() {
   fail "the $1 session has no command interpreter"
 }
 
+# stopped_first NAME: the NAME session stopped Wine's server, and so every program left
+# running, before it started its interpreter.
+stopped_first() {
+  sed -n "/^session $1\$/,/^interpreter\$/p" "$work/calls" | grep -qx "wineserver -k" ||
+    fail "the $1 session started its interpreter beside what Wine left running: $(tr '\n' ',' <"$work/calls")"
+}
+
 # On a display of one's own: the run's process group is killed (every process of it), and the
 # next run on that display takes the session up again.
 session new-own "$work/own" :77
@@ -77,6 +94,7 @@ interpreter "new own display's"
 end_group
 session reused-own "$work/own" :77
 interpreter "reused own display's"
+stopped_first reused-own
 grep -qx ":77 external" "$work/own.session" || fail "the own display's session was not taken up again"
 end_group
 
@@ -87,6 +105,7 @@ interpreter "new virtual screen's"
 kill -9 "$group" $(cat "$work/interpreters")
 session reused-virtual "$work/virtual"
 interpreter "reused virtual screen's"
+stopped_first reused-virtual
 [ "$(wc -l <"$work/screens")" = 1 ] || fail "the virtual screen's session was not taken up again"
 end_group
 
@@ -94,4 +113,4 @@ stop_stand_ins
 trap - EXIT
 rm -rf "$work"
 [ "$failed" -eq 0 ] || exit 1
-echo "wine sessions, new and taken up again: each has its command interpreter"
+echo "wine sessions, new and taken up again: each has its command interpreter, and Wine starts anew in each"
