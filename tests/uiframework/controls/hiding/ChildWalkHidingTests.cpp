@@ -25,6 +25,17 @@ public:
     UINT GetControlFlags() const override { return kControlFlagTabStop; }
 };
 
+// Every child the hidden box has left is hidden, and none of them holds the focus.
+void CheckAllHiddenAndUnfocused(CContainerUI* box, CPaintManagerUI& manager)
+{
+    int visible = 0;
+    for (int i = 0; i < box->GetChildCount(); ++i)
+        visible += box->GetChildAt(i)->IsVisible() ? 1 : 0;
+    CHECK(visible == 0);
+    CControlUI* focus = manager.GetFocus();
+    CHECK((focus == NULL || box->GetChildIndex(focus) < 0));
+}
+
 }  // namespace
 
 TEST_CASE("a box hidden while the killfocus listener removes its focused child hides every child left")
@@ -70,12 +81,7 @@ TEST_CASE("a box hidden while the killfocus listener removes its focused child h
                     box->SetVisible(false);
                     CHECK(calls == 1);
                     REQUIRE(box->GetChildCount() == count - 1);
-                    int visible = 0;
-                    for (int i = 0; i < box->GetChildCount(); ++i)
-                        visible += box->GetChildAt(i)->IsVisible() ? 1 : 0;
-                    CHECK(visible == 0);
-                    CControlUI* focus = window.Manager().GetFocus();
-                    CHECK((focus == NULL || box->GetChildIndex(focus) < 0));
+                    CheckAllHiddenAndUnfocused(box, window.Manager());
                     window.PumpUntilIdle();
                     window.Repaint();
                     box->RemoveAllChildren();
@@ -136,12 +142,7 @@ TEST_CASE("a box hidden while the killfocus listener adds children ends, every c
             // The focused child loses the focus once, and with focusNext each child there was
             // before, in turn; the children added are hidden as they come and never take it.
             CHECK(calls == (focusNext ? 3 : 1));
-            int visible = 0;
-            for (int i = 0; i < box->GetChildCount(); ++i)
-                visible += box->GetChildAt(i)->IsVisible() ? 1 : 0;
-            CHECK(visible == 0);
-            CControlUI* focus = window.Manager().GetFocus();
-            CHECK((focus == NULL || box->GetChildIndex(focus) < 0));
+            CheckAllHiddenAndUnfocused(box, window.Manager());
             window.PumpUntilIdle();
             window.Repaint();
             box->RemoveAllChildren();

@@ -10,6 +10,7 @@
 
 #include "AnimationTabLayoutUI.h"
 #include "EditUI.h"
+#include "HeapsValid.h"
 #include "PaintTestTree.h"
 #include "TestPump.h"
 #include "VerticalLayoutUI.h"
@@ -19,17 +20,6 @@ using namespace SkinTest;
 using namespace PaintTest;
 
 namespace {
-
-// Whether every heap of the process is whole: a block freed and written to since is not.
-bool HeapsValid()
-{
-    HANDLE heaps[64];
-    const DWORD count = GetProcessHeaps(64, heaps);
-    bool valid = true;
-    for (DWORD i = 0; i < count && i < 64; ++i)
-        valid = HeapValidate(heaps[i], 0, NULL) != FALSE && valid;
-    return valid;
-}
 
 enum class Kind { Plain, Sliding, LayeredWithEdit };
 
