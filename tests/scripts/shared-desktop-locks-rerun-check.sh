@@ -29,6 +29,22 @@ printf '#include "Helper.h"\nvoid Test() { Help(); }\n' >"$src/tests/a/ATests.cp
 printf 'inline void Help() {}\n' >"$src/tests/a/Helper.h"
 printf 'inline void Paste() { OpenClipboard(0); }\n' >"$src/tests/support/Paste.h"
 cmake -G Ninja -S "$src" -B "$build" >/dev/null
+# File times move in clock ticks of a few milliseconds, and ninja counts a file as changed
+# only when it is newer than what the build last wrote: an edit made in the tick of the
+# build's last write (the comparison's dependency file) would go unseen, as no person typing
+# could make it. So after each build the check waits, a second at most, for a file written
+# now to be newer than every file of the build.
+next_tick() {
+  local newest now i
+  newest=$(find "$build" -type f -printf '%T@\n' | sort -n | tail -1)
+  for ((i = 0; i < 200; i++)); do
+    touch "$work/tick"
+    now=$(stat -c %.9Y "$work/tick")
+    awk -v now="$now" -v newest="$newest" 'BEGIN { exit !(now > newest) }' && return 0
+    sleep 0.005
+  done
+  fail "the file clock did not pass the build's last write within a second"
+}
 # step NAME EXPECTED_LINE EXPECTED_LOCKS: builds as scripts/build does; its output must be
 # EXPECTED_LINE (or nothing) and the program's locks EXPECTED_LOCKS.
 step() {
@@ -36,6 +52,7 @@ step() {
   output=$(cmake --build "$build" 2>&1 | awk -v build="$build" -v first=0 -v tty=0 -f "$root/scripts/build-progress.awk")
   [ "$output" = "$2" ] || fail "$1: the build said \"$output\", not \"$2\""
   [ "$(cat "$build/locks.txt")" = "$3" ] || fail "$1: the locks are \"$(cat "$build/locks.txt")\", not \"$3\""
+  next_tick
 }
 again="configuring the build in $build again"
 step "the first build" "" ""
