@@ -40,17 +40,24 @@ bool Checked(MainWindowFixture& f, const wchar_t* name)
     return state != NULL && state->checked;
 }
 
+// A task and Run value of the test's own, named after its process, for this program's path.
+AutorunPlaces TestAutorunPlaces(const std::wstring& kind)
+{
+    const std::wstring id = std::to_wstring(GetCurrentProcessId());
+    AutorunPlaces places;
+    places.taskName = L"LumoroWindowTest" + kind + id;
+    places.runRoot = HKEY_CURRENT_USER;
+    places.runKeyPath = L"Software\\LumoroWindowTests\\" + kind + L"Run" + id;
+    places.valueName = L"Pelko\u641c\u7d22";
+    places.programPath = TestFolder() + L"lumoro.exe";
+    return places;
+}
+
 }  // namespace
 
 TEST_CASE("the log-on start item switches the registered start, and its mark shows what is registered")
 {
-    const std::wstring id = std::to_wstring(GetCurrentProcessId());
-    AutorunPlaces places;
-    places.taskName = L"LumoroWindowTest" + id;
-    places.runRoot = HKEY_CURRENT_USER;
-    places.runKeyPath = L"Software\\LumoroWindowTests\\Run" + id;
-    places.valueName = L"Pelko\u641c\u7d22";
-    places.programPath = TestFolder() + L"lumoro.exe";
+    const AutorunPlaces places = TestAutorunPlaces(L"");
     const Autorun autorun(places);
     autorun.SetEnabled(false);
 
@@ -72,13 +79,7 @@ TEST_CASE("the log-on start item switches the registered start, and its mark sho
 
 TEST_CASE("a Run value that starts another program leaves the item unchecked; the item then starts this one")
 {
-    const std::wstring id = std::to_wstring(GetCurrentProcessId());
-    AutorunPlaces places;
-    places.taskName = L"LumoroWindowTestForeign" + id;
-    places.runRoot = HKEY_CURRENT_USER;
-    places.runKeyPath = L"Software\\LumoroWindowTests\\ForeignRun" + id;
-    places.valueName = L"Pelko\u641c\u7d22";
-    places.programPath = TestFolder() + L"lumoro.exe";
+    const AutorunPlaces places = TestAutorunPlaces(L"Foreign");
     const Autorun autorun(places);
     autorun.SetEnabled(false);
     HKEY key = NULL;
